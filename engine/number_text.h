@@ -1,0 +1,23 @@
+// Locale-free conversions between doubles and the short texts of the settings file, the clipboard,
+// the entry line and the trace line. The decimal separator is handed in (one character, UTF-8).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The general number form: at most 15 significant digits (rounded at the 15th), trailing zeros
+// removed, no digit grouping. Plain notation from 1E-4 up to below 1E15, otherwise "1.5E-5" /
+// "1E15" (no "+", no leading exponent zeros). Zero is "0"; non-finite values "INF", "-INF", "NAN".
+std::string FloatToText(double value, std::string_view decimalSeparator);
+
+// The strict text-to-number form shared by paste, the settings file and the entry line: optional
+// blanks, an optional sign, digits with at most one decimal separator, an optional "E"/"e" with an
+// optional sign and optional digits, optional blanks, nothing else; at least one digit or the
+// separator. Returns nullopt for any other text. A value beyond the double range throws
+// OverflowFault (engine/fp_faults.h); one below it becomes a denormal or zero.
+std::optional<double> TryTextToFloat(std::string_view text, std::string_view decimalSeparator);
+
+} // namespace engine

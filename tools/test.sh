@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Orrery with warnings as errors and runs every test through CTest.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+stage() { printf '\n=== %s ===\n' "$*"; stage_start=$(date +%s); }
+stage_done() { printf '=== done in %ss ===\n' "$(( $(date +%s) - stage_start ))"; }
+
+stage "setup"
+bash tools/setup.sh
+stage_done
+
+# Tests never see the real home, desktop or settings: everything they write lands in a scratch folder.
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/orrery-test.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/home" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+unset DISPLAY WAYLAND_DISPLAY
+
+stage "configure and build"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORRERY_WERROR=ON -DBUILD_TESTING=ON
+cmake --build build/test -j "$jobs"
+stage_done
+
+stage "tests"
+ctest --test-dir build/test --output-on-failure --timeout 300 -j "$jobs"
+stage_done
