@@ -29,3 +29,13 @@ stage_done
 stage "tests"
 ctest --test-dir build/test --output-on-failure --timeout 300 -j "$jobs"
 stage_done
+
+stage "sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer) and its tests"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORRERY_WERROR=ON -DBUILD_TESTING=ON \
+    -DORRERY_BENCH=OFF -DORRERY_SANITIZE=ON
+cmake --build build/asan -j "$jobs"
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1" \
+UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0" \
+    ctest --test-dir build/asan --output-on-failure --timeout 300 -j "$jobs"
+stage_done
