@@ -26,38 +26,49 @@ bool WriteProfileString(const std::filesystem::path& file, std::string_view sect
 
 // A profile file held in memory, for callers that read or write many keys at once. get and put
 // behave as GetProfileString and WriteProfileString do; nothing reaches the disk before save.
+// A file that starts with the UTF-16LE byte order mark is held as UTF-8 and saved as UTF-16LE again.
 class ProfileDocument {
 public:
-    ProfileDocument() = default;
-
-    // Loads the file's bytes. A missing or unreadable file gives an empty document; load returns
-    // false then, so that a caller can tell "no file" from "empty file" if it cares.
+    // Loads the file. A missing file gives an empty document and false. An existing file that cannot
+    // be read also gives false, and save then refuses to replace it, so its contents are never lost.
     bool load(const std::filesystem::path& file);
+    // Takes the bytes as if they had been loaded from a file.
+    void setFileBytes(std::string_view bytes);
 
     std::string get(std::string_view section, std::string_view key, std::string_view defaultValue,
                     std::size_t bufferSize = 2048) const;
+    // The stored value as get gives it, or nullopt when the section or the key is missing.
+    std::optional<std::string> find(std::string_view section, std::string_view key,
+                                    std::size_t bufferSize = 2048) const;
     // A null value (std::nullopt) deletes the key's line, as a NULL value does for the Windows
     // function. Names are trimmed; a new key is spelled as given.
     void put(std::string_view section, std::string_view key, std::optional<std::string_view> value);
 
     // The names of the keys of the first section of that name, in file order, duplicates included.
     std::vector<std::string> keys(std::string_view section) const;
+    // The names of all section lines, in file order, duplicates included.
+    std::vector<std::string> sections() const;
+    // True when a section line of that name exists, also when no key follows it.
     bool hasSection(std::string_view section) const;
 
-    // Replaces the file atomically: a temporary file beside it, flushed, then renamed over it. A file
-    // whose permission bits allow no writing is left untouched, even for root. False when the file
-    // could not be written; the old file is then kept as it was. Writes nothing when unchanged and the
-    // file already holds these bytes.
+    // Replaces the file atomically: a temporary file beside it, flushed, then renamed over it, keeping
+    // the old file's permissions; a symbolic link is written through. A file whose permission bits
+    // allow no writing is left untouched, even for root. False when the file could not be written;
+    // the old file is then kept as it was. Writes nothing when nothing was put since the load of
+    // that same file.
     bool save(const std::filesystem::path& file) const;
 
-    const std::string& bytes() const { return m_text; }
-    void setBytes(std::string text);
+    // The bytes that save writes.
+    std::string fileBytes() const;
     bool isModified() const { return m_modified; }
 
 private:
-    std::string m_text;  // the file's bytes, as loaded and edited
+    std::string m_text;        // the file's text; UTF-8 when the file is UTF-16LE
+    bool m_utf16 = false;      // the file started with the UTF-16LE byte order mark
+    std::string m_oddTail;     // a last odd byte of a UTF-16LE file, kept as it was
     bool m_modified = false;
-    bool m_loadedFromFile = false;
+    bool m_unreadable = false;  // the file exists but could not be read
+    std::filesystem::path m_loadedFrom;
 };
 
 // The language manager's header reader, like GetPrivateProfileStringW: a file that starts with the

@@ -1,0 +1,59 @@
+// The line rules of profile files, on text held in memory: which line is a section, a key or a
+// comment, where a section ends, and the edits of one key.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::profile_text {
+
+enum class LineKind { Blank, Section, Comment, Key, Other };
+
+struct Line {
+    std::size_t begin = 0;  // first byte of the line
+    std::size_t end = 0;    // first byte of the line end (CR LF, LF or CR), or of the next line
+    std::size_t next = 0;   // first byte of the next line
+    LineKind kind = LineKind::Blank;
+    std::string_view name;   // section or key name, trimmed
+    std::string_view value;  // key value, trimmed, quotes not yet removed
+};
+
+std::vector<Line> SplitLines(std::string_view text);
+
+// Space and tab only; the profile rules know no other blanks.
+std::string_view TrimBlanks(std::string_view text);
+bool NamesMatch(std::string_view a, std::string_view b);  // without regard to ASCII case
+
+// The lines of the first section of that name: [header + 1, end). nullopt when it is missing.
+struct SectionLines {
+    std::size_t header = 0;
+    std::size_t end = 0;
+};
+std::optional<SectionLines> FindSection(const std::vector<Line>& lines, std::string_view section);
+// The index of the first key line of that name in the section, if any.
+std::optional<std::size_t> FindKey(const std::vector<Line>& lines, SectionLines range,
+                                   std::string_view key);
+
+// One pair of enclosing quotes (both ends the same, single or double) removed.
+std::string_view RemoveQuotes(std::string_view value);
+// The text as a buffer of bufferSize bytes would hold it: at most bufferSize - 1.
+std::string CutToBuffer(std::string_view value, std::size_t bufferSize);
+// The default as the reader returns it: trailing spaces removed (never the first character), then
+// one pair of enclosing quotes.
+std::string_view CleanDefault(std::string_view defaultValue);
+
+std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
+                                          std::string_view key);
+std::vector<std::string> KeyNames(std::string_view text, std::string_view section);
+std::vector<std::string> SectionNames(std::string_view text);
+
+// Edits text as the Windows writer does: the key's own line, a new line after the last line of the
+// section, or a new section at the end. Every other byte stays. A null value deletes the key's
+// line. Returns false when the text was left as it was.
+bool PutValue(std::string& text, std::string_view section, std::string_view key,
+              std::optional<std::string_view> value);
+
+}  // namespace platform::profile_text
