@@ -45,12 +45,10 @@ LocaleSeparators ReadLocaleSeparators()
     const char* codeset = ::nl_langinfo(CODESET);
     if (codeset == nullptr)
         codeset = "ANSI_X3.4-1968";
-    LocaleSeparators separators;
-    separators.decimal = ToUtf8(::nl_langinfo(RADIXCHAR), codeset);
-    separators.thousands = ToUtf8(::nl_langinfo(THOUSEP), codeset);
-    if (separators.decimal.empty())
-        separators.decimal = ".";
-    return separators;
+    std::string decimal = ToUtf8(::nl_langinfo(RADIXCHAR), codeset);
+    if (decimal.empty())
+        decimal.push_back('.');
+    return LocaleSeparators{std::move(decimal), ToUtf8(::nl_langinfo(THOUSEP), codeset)};
 }
 
 }  // namespace platform

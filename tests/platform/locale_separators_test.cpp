@@ -1,0 +1,50 @@
+// The separators of the process locale, in UTF-8.
+#include "platform/locale_separators.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+namespace {
+
+struct LocaleCase {
+    const char* name;
+    const char* locale;
+    const char* decimal;
+    const char* thousands;
+};
+
+class LocaleSeparators : public ::testing::TestWithParam<LocaleCase> {
+protected:
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+};
+
+TEST_P(LocaleSeparators, AreReadFromTheProcessLocale)
+{
+    if (std::setlocale(LC_ALL, GetParam().locale) == nullptr)
+        GTEST_SKIP() << GetParam().locale << " is not generated on this machine";
+    const platform::LocaleSeparators separators = platform::ReadLocaleSeparators();
+    EXPECT_EQ(separators.decimal, GetParam().decimal);
+    EXPECT_EQ(separators.thousands, GetParam().thousands);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platform, LocaleSeparators, ::testing::Values(
+    LocaleCase{"CLocaleHasNoGrouping", "C", ".", ""},
+    LocaleCase{"Utf8CLocale", "C.UTF-8", ".", ""},
+    LocaleCase{"GermanComma", "de_DE.UTF-8", ",", "."},
+    LocaleCase{"SwissApostrophe", "fr_CH.UTF-8", ".", "\xE2\x80\x99"},
+    LocaleCase{"AmericanPoint", "en_US.UTF-8", ".", ","}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LocaleSeparatorsMixed, NumericCategoryDecides)
+{
+    if (std::setlocale(LC_ALL, "en_US.UTF-8") == nullptr || std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "en_US and de_DE are not generated on this machine";
+    const platform::LocaleSeparators separators = platform::ReadLocaleSeparators();
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(separators.decimal, ",");
+    EXPECT_EQ(separators.thousands, ".");
+}
+
+}  // namespace
