@@ -90,6 +90,14 @@ public:
     static int EngExponent(double value);
 
 private:
+    void perform(std::uint8_t code);
+    // One-operand and two-operand patterns: operands taken with Pop, the stored result pushed.
+    template <typename F> void unary(F f);
+    template <typename F> void binary(F f);
+    double toRadians(double angle) const;
+    double fromRadians(long double angle) const;
+    double nextRandom();
+
     std::mt19937 m_random;
 };
 

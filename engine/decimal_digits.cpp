@@ -1,0 +1,176 @@
+// Exact decimal digits of doubles and extended values, rounded half away from zero.
+#include "engine/decimal_digits.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace engine::detail {
+
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr int MaxPow5 = 27; // 5^27 < 2^64, so a 64-bit significand times it fits in 128 bits
+
+constexpr std::array<std::uint64_t, MaxPow5 + 1> Pow5 = [] {
+    std::array<std::uint64_t, MaxPow5 + 1> table{};
+    table[0] = 1;
+    for (int i = 1; i <= MaxPow5; ++i)
+        table[i] = table[i - 1] * 5;
+    return table;
+}();
+
+constexpr std::array<std::uint64_t, MaxDigits + 1> Pow10 = [] {
+    std::array<std::uint64_t, MaxDigits + 1> table{};
+    table[0] = 1;
+    for (int i = 1; i <= MaxDigits; ++i)
+        table[i] = table[i - 1] * 10;
+    return table;
+}();
+
+void writeDigits(std::uint64_t n, int count, int exponent, Digits& out)
+{
+    out.count = count;
+    out.exponent = exponent;
+    for (int i = count - 1; i >= 0; --i, n /= 10)
+        out.d[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+}
+
+Digits zeroDigits(int count)
+{
+    Digits out;
+    writeDigits(0, count, 0, out);
+    return out;
+}
+
+// value = significand x 2^exp2. Exact integer arithmetic whenever the scaled value
+// significand x 10^k x 2^exp2 (k = count - 1 - decimal exponent) fits in 128 bits, that is for
+// magnitudes from about 1E-10 to 1E18. Returns false outside that range.
+bool scaledDigits(std::uint64_t significand, int exp2, int count, Digits& out)
+{
+    const int topExp2 = exp2 + 63 - std::countl_zero(significand);
+    // A lower bound of the decimal exponent, at most one too low.
+    int exponent = static_cast<int>(std::floor(topExp2 * 0.30102999566398119521));
+    for (int attempt = 0; attempt < 2; ++attempt, ++exponent) {
+        const int k = count - 1 - exponent;
+        if (k < 0 || k > MaxPow5)
+            return false;
+        const Wide scaled = static_cast<Wide>(significand) * Pow5[static_cast<std::size_t>(k)];
+        const int shift = -(exp2 + k); // digits = scaled x 2^-shift
+        Wide n = 0;
+        bool roundUp = false;
+        if (shift <= 0) {
+            n = scaled << -shift;
+        } else if (shift < 128) {
+            n = scaled >> shift;
+            const Wide rest = scaled - (n << shift);
+            roundUp = rest >= (static_cast<Wide>(1) << (shift - 1));
+        } else {
+            return false;
+        }
+        if (n >= Pow10[static_cast<std::size_t>(count)])
+            continue;
+        int finalExponent = exponent;
+        if (roundUp && ++n == Pow10[static_cast<std::size_t>(count)]) {
+            n = Pow10[static_cast<std::size_t>(count - 1)];
+            ++finalExponent;
+        }
+        writeDigits(static_cast<std::uint64_t>(n), count, finalExponent, out);
+        return true;
+    }
+    return false;
+}
+
+// Parses the output of to_chars in scientific form into digits.
+Digits parseScientific(const char* text, const char* end)
+{
+    Digits out;
+    for (; text != end && *text != 'e'; ++text)
+        if (*text != '.')
+            out.d[static_cast<std::size_t>(out.count++)] = *text;
+    int exponent = 0;
+    if (text != end)
+        std::from_chars(text + (text[1] == '+' ? 2 : 1), end, exponent);
+    out.exponent = exponent;
+    return out;
+}
+
+void roundUpLast(Digits& digits)
+{
+    for (int i = digits.count - 1; i >= 0; --i) {
+        char& c = digits.d[static_cast<std::size_t>(i)];
+        if (c != '9') {
+            ++c;
+            return;
+        }
+        c = '0';
+    }
+    digits.d[0] = '1';
+    ++digits.exponent;
+}
+
+// Any double: to_chars is exact but rounds an exact tie to even, so ties are found and rounded up.
+Digits libraryDigits(double value, int count, std::uint64_t significand, int exp2)
+{
+    char text[64];
+    auto printed = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, count - 1);
+    Digits rounded = parseScientific(text, printed.ptr);
+
+    // An exact tie at `count` digits needs an expansion of exactly count + 1 digits ending in 5:
+    // an odd significand with a negative binary exponent whose decimal exponent is count + exp2.
+    const int trailing = std::countr_zero(significand);
+    const int lowExp2 = exp2 + trailing;
+    if (lowExp2 >= 0 || std::abs(rounded.exponent - (count + lowExp2)) > 1)
+        return rounded;
+    printed = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, count);
+    Digits longer = parseScientific(text, printed.ptr);
+    if (longer.d[static_cast<std::size_t>(count)] != '5' || longer.exponent != count + lowExp2)
+        return rounded;
+    longer.count = count;
+    roundUpLast(longer);
+    return longer;
+}
+
+} // namespace
+
+Digits SignificantDigits(double value, int count)
+{
+    value = std::fabs(value);
+    if (value == 0 || !std::isfinite(value))
+        return zeroDigits(count);
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const int biased = static_cast<int>(bits >> 52);
+    std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+    int exp2 = -1074;
+    if (biased != 0) {
+        significand |= std::uint64_t{1} << 52;
+        exp2 = biased - 1075;
+    }
+    Digits out;
+    if (scaledDigits(significand, exp2, count, out))
+        return out;
+    return libraryDigits(value, count, significand, exp2);
+}
+
+Digits SignificantDigits(long double value, int count)
+{
+    value = std::fabs(value);
+    if (value == 0 || !std::isfinite(value))
+        return zeroDigits(count);
+    if (value == static_cast<long double>(static_cast<double>(value)))
+        return SignificantDigits(static_cast<double>(value), count);
+    int exponent = 0;
+    const long double fraction = std::frexp(value, &exponent);
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+    Digits out;
+    if (scaledDigits(significand, exponent - 64, count, out))
+        return out;
+    // Extended values reach here only far outside the engineering mantissa range [1, 1000),
+    // where the double nearest is as good as the display can tell.
+    return SignificantDigits(static_cast<double>(value), count);
+}
+
+} // namespace engine::detail
