@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack and checks its control fields and contents.
+# Usage: deb_build.sh <build folder> <output folder> <project version>
+set -euo pipefail
+build=$1 out=$2 version=$3
+id=org.example.Orrery
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+rm -rf "$out"
+mkdir -p "$out"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || {
+    cat "$out/cpack.log"; fail "cpack failed"; }
+deb="$out/orrery_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || { ls "$out"; fail "no package named $(basename "$deb")"; }
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = orrery ] || fail "package name is $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "package version is $(field Version)"
+depends=$(field Depends)
+echo "Depends: $depends"
+echo "Recommends: $(field Recommends)"
+# The fonts are named by hand; the libraries must come from shlibdeps.
+for dep in fonts-dejavu-core fonts-liberation libc6 libqt6widgets6 libqt6svg6; do
+    grep -qE "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep"
+done
+grep -qE '(^|, )xdg-utils( |,|$)' <<<"$(field Recommends)" || fail "Recommends lacks xdg-utils"
+
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for path in ./usr/bin/orrery "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml" \
+            "./usr/share/icons/hicolor/scalable/apps/$id.svg" "./usr/share/icons/hicolor/16x16/apps/$id.png" \
+            "./usr/share/icons/hicolor/256x256/apps/$id.png" ./usr/share/man/man1/orrery.1.gz \
+            ./usr/share/doc/orrery/copyright ./usr/share/doc/orrery/changelog.gz; do
+    grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
+done
+outside=$(grep -vE '^\./(usr/.*)?$' <<<"$contents" || true)
+[ -z "$outside" ] || fail "the package installs outside /usr: $outside"
+echo "built $deb"
