@@ -1,0 +1,157 @@
+// Finding and styling the links of the About text.
+#include "about/lumo_bases.h"
+
+#include <QColor>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <array>
+
+namespace about {
+namespace {
+
+// The prefixes that start a web link, in lower case.
+const std::array<QString, 3> WebPrefixes = {QStringLiteral("http:/"), QStringLiteral("https:/"),
+                                            QStringLiteral("www.")};
+
+bool isSeparator(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
+// The character at a 1-based position; outside the text it reads as a separator (code 0).
+QChar charAt(const QString& text, int position)
+{
+    return position >= 1 && position <= text.size() ? text.at(position - 1) : QChar(0);
+}
+
+// Lower case one character at a time, so that every position keeps its place (a full case
+// mapping may turn one character into two).
+QString lowerPerChar(const QString& text)
+{
+    QString lower = text;
+    for (QChar& c : lower)
+        c = c.toLower();
+    return lower;
+}
+
+bool containsWebPrefix(const QString& word)
+{
+    for (const QString& prefix : WebPrefixes)
+        if (word.contains(prefix, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// 0-based index of the earliest web prefix at or after from, or -1.
+qsizetype nextWebPrefix(const QString& lowerText, qsizetype from)
+{
+    qsizetype earliest = -1;
+    for (const QString& prefix : WebPrefixes) {
+        const qsizetype at = lowerText.indexOf(prefix, from);
+        if (at >= 0 && (earliest < 0 || at < earliest))
+            earliest = at;
+    }
+    return earliest;
+}
+
+// Blue and underlined, and no other emphasis.
+void styleAsLink(QTextDocument* document, int start, int end)
+{
+    QTextCursor cursor(document);
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setForeground(QColor(0, 0, 255));
+    format.setFontUnderline(true);
+    format.setFontWeight(QFont::Normal);
+    format.setFontItalic(false);
+    format.setFontStrikeOut(false);
+    format.setFontOverline(false);
+    cursor.mergeCharFormat(format);
+}
+
+}  // namespace
+
+bool IsMailAddress(const QString& Word)
+{
+    const qsizetype at = Word.indexOf(QLatin1Char('@'));
+    return at >= 0 && Word.indexOf(QLatin1Char('.'), at + 1) >= 0;
+}
+
+void WordAt(const QString& Text, int& Start, int& Stop, QString& Word)
+{
+    if (Text.isEmpty()) {
+        Word.clear();
+        return;
+    }
+    int i = Start;
+    while (i > 0 && !isSeparator(charAt(Text, i)))
+        --i;
+    int j = i + 1;
+    while (j <= Text.size() && !isSeparator(charAt(Text, j)))
+        ++j;
+    // Characters i + 1 .. j - 1 (1-based); none when j <= i + 1.
+    Word = j - 1 > i ? Text.mid(i, j - 1 - i) : QString();
+    Start = i;
+    Stop = j;
+}
+
+QString EditText(const QTextEdit* Edit)
+{
+    // toPlainText() would also turn no-break spaces into blanks; only the block and line
+    // separators must become line breaks.
+    QString text = Edit->document()->toRawText();
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator || u == 0xfdd0 || u == 0xfdd1)
+            c = QLatin1Char('\n');
+    }
+    return text;
+}
+
+void StyleLinks(QTextEdit* Edit)
+{
+    QTextDocument* document = Edit->document();
+    const QString text = lowerPerChar(EditText(Edit));
+
+    for (qsizetype from = 0;;) {
+        const qsizetype start = nextWebPrefix(text, from);
+        if (start < 0)
+            break;
+        qsizetype end = start;
+        while (end < text.size() && !isSeparator(text.at(end)))
+            ++end;
+        styleAsLink(document, int(start), int(end));
+        from = end;
+    }
+
+    for (qsizetype at = text.indexOf(QLatin1Char('@')); at >= 0;) {
+        int start = int(at) + 1;
+        int stop = 0;
+        QString word;
+        WordAt(text, start, stop, word);
+        if (IsMailAddress(word))
+            styleAsLink(document, start, start + int(word.size()));
+        // stop is 1-based, so as a 0-based index it is the character behind the separator.
+        at = text.indexOf(QLatin1Char('@'), stop);
+    }
+}
+
+void LinkAtCaret(const QTextEdit* Edit, QString& Url, QString& Mail)
+{
+    int start = Edit->textCursor().selectionStart() + 1;
+    int stop = 0;
+    QString word;
+    WordAt(EditText(Edit), start, stop, word);
+    Url.clear();
+    Mail.clear();
+    if (IsMailAddress(word))
+        Mail = word;
+    else if (containsWebPrefix(word))
+        Url = word;
+}
+
+}  // namespace about

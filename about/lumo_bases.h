@@ -1,0 +1,35 @@
+// Rich-text link routines of the About box: find words, mail addresses and web links in a text
+// control, and show the links blue and underlined.
+#pragma once
+
+#include <QString>
+
+class QTextEdit;
+
+namespace about {
+
+// True when Word is not empty, holds an "@", and holds a "." somewhere after the first "@".
+bool IsMailAddress(const QString& Word);
+
+// Takes the word around the 1-based position Start of Text. A character of code 32 or below
+// separates words; when the character at Start is one, the word taken is the one after it.
+// On return Start is the 0-based offset of the word's first character and Stop the 1-based
+// position of the separator (or end + 1) behind it. Positions outside the text count as
+// separators, so a caret at the very end takes an empty word. An empty Text changes nothing
+// but Word.
+void WordAt(const QString& Text, int& Start, int& Stop, QString& Word);
+
+// Text of the control with one character per caret position: paragraph and line separators
+// become '\n', so positions in it match QTextCursor positions.
+QString EditText(const QTextEdit* Edit);
+
+// Colours every web link ("http:/", "https:/", "www." up to the next separator) and every mail
+// address of the control blue and underlines it; other characters keep their format. The
+// control's own selection is not touched.
+void StyleLinks(QTextEdit* Edit);
+
+// The web link (Url) or mail address (Mail) in the word right of the caret; both empty when that
+// word is neither.
+void LinkAtCaret(const QTextEdit* Edit, QString& Url, QString& Mail);
+
+}  // namespace about
