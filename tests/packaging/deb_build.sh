@@ -8,6 +8,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$out"
 mkdir -p "$out"
+# cpack rewrites the build folder's install_manifest.txt with the package's /usr paths; keep the
+# one a person's own `cmake --install` left there, which the README's uninstall step may use.
+manifest="$build/install_manifest.txt"
+if [ -f "$manifest" ]; then cp -p "$manifest" "$out/install_manifest.kept"; fi
+restore_manifest() {
+    if [ -f "$out/install_manifest.kept" ]; then mv -f "$out/install_manifest.kept" "$manifest"; else rm -f "$manifest"; fi
+}
+trap restore_manifest EXIT
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || {
     cat "$out/cpack.log"; fail "cpack failed"; }
 deb="$out/orrery_${version}_$(dpkg --print-architecture).deb"
@@ -24,6 +32,10 @@ for dep in fonts-dejavu-core fonts-liberation libc6 libqt6widgets6 libqt6svg6; d
     grep -qE "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep"
 done
 grep -qE '(^|, )xdg-utils( |,|$)' <<<"$(field Recommends)" || fail "Recommends lacks xdg-utils"
+# The description reaches apt and the package managers as written, with no markup entities.
+if dpkg-deb -f "$deb" Description | grep -qE "&[a-z]+;"; then
+    fail "the description holds markup entities: $(dpkg-deb -f "$deb" Description)"
+fi
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in ./usr/bin/orrery "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml" \

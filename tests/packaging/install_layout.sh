@@ -8,7 +8,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$stage"
 prefix="$stage/usr"
-cmake --install "$build" --prefix "$prefix" >/dev/null
+# The component keeps the build folder's install_manifest.txt as a person's own install left it.
+cmake --install "$build" --prefix "$prefix" --component Unspecified >/dev/null
 
 share="$prefix/share"
 for f in "applications/$id.desktop" "metainfo/$id.metainfo.xml" "icons/hicolor/scalable/apps/$id.svg" \

@@ -148,6 +148,7 @@ inner_launch() {
 inner() {
     local mode=$1
     root=$2 work=$3
+    [ "$(id -u)" -ne 0 ] || fail "the program must not run as root here"
     # A private session bus, so nothing reaches a bus outside the test and nothing is left behind.
     if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
         exec dbus-run-session -- bash "$script" __inner "$@"
@@ -168,7 +169,7 @@ outer() {
     trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
     root=$work/root
     case "$mode" in
-    settings-prefix | launch) cmake --install "$source" --prefix "$root/usr" >/dev/null ;;
+    settings-prefix | launch) cmake --install "$source" --prefix "$root/usr" --component Unspecified >/dev/null ;;
     settings-deb) dpkg-deb -x "$source" "$root" ;;
     *) fail "unknown mode $mode" ;;
     esac
