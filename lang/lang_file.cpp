@@ -1,0 +1,192 @@
+// Reading, looking up, changing and writing back the in-memory language file.
+#include "lang/lang_file.h"
+
+#include "lang/case_fold.h"
+#include "lang/lang_values.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <unistd.h>
+
+namespace lang {
+
+LangFile LangFile::Open(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::error_code error;
+    if (!in || std::filesystem::is_directory(file, error))
+        return LangFile(file);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    LangFile result = FromBytes(bytes, file);
+    result.m_existed = true;
+    return result;
+}
+
+LangFile LangFile::FromBytes(std::string_view bytes, std::filesystem::path file)
+{
+    LangFile result(std::move(file));
+    DecodedText decoded = DecodeText(bytes);
+    result.m_encoding = decoded.encoding;
+    result.parse(decoded.utf8);
+    return result;
+}
+
+// CR LF, a lone CR and a lone LF each end a line.
+void LangFile::parse(std::string_view text)
+{
+    Section* current = nullptr;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = TrimControls(text.substr(pos, end - pos));
+        pos = end;
+        if (pos < text.size() && text[pos] == '\r')
+            ++pos;
+        if (pos < text.size() && text[pos] == '\n')
+            ++pos;  // the LF of CR LF, or a lone LF
+        if (line.empty() || line.front() == ';')
+            continue;
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            current = &sectionFor(TrimControls(line.substr(1, line.size() - 2)));
+            continue;
+        }
+        if (current)
+            addLine(*current, line);
+    }
+}
+
+void LangFile::addLine(Section& section, std::string_view line)
+{
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) {
+        section.lines.push_back({std::string(line), std::string::npos});
+        return;
+    }
+    const std::string_view name = TrimControls(line.substr(0, eq));
+    const std::string_view value = TrimControls(line.substr(eq + 1));
+    std::string kept;
+    kept.reserve(name.size() + 1 + value.size());
+    kept.append(name).append("=").append(value);
+    section.entries.emplace(FoldCase(name), section.lines.size());  // the first of equal names wins
+    section.lines.push_back({std::move(kept), name.size()});
+}
+
+// A second section of a name already seen continues the first one.
+LangFile::Section& LangFile::sectionFor(std::string_view name)
+{
+    auto [it, added] = m_sectionIndex.emplace(FoldCase(name), m_sections.size());
+    if (added)
+        m_sections.push_back({std::string(name), {}, {}});
+    return m_sections[it->second];
+}
+
+const LangFile::Section* LangFile::findSection(std::string_view name) const
+{
+    const auto it = m_sectionIndex.find(FoldCase(name));
+    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+}
+
+const LangFile::Line* LangFile::findLine(std::string_view section, std::string_view name) const
+{
+    const Section* found = findSection(section);
+    if (!found)
+        return nullptr;
+    const auto it = found->entries.find(FoldCase(name));
+    return it == found->entries.end() ? nullptr : &found->lines[it->second];
+}
+
+std::string LangFile::readEntry(std::string_view section, std::string_view name,
+                                std::string_view defaultValue) const
+{
+    const Line* line = findLine(section, name);
+    if (!line)
+        return std::string(defaultValue);
+    return line->text.substr(line->nameLength + 1);
+}
+
+bool LangFile::hasEntry(std::string_view section, std::string_view name) const
+{
+    return findLine(section, name) != nullptr;
+}
+
+bool LangFile::hasSection(std::string_view section) const
+{
+    const Section* found = findSection(section);
+    return found && !found->lines.empty();
+}
+
+void LangFile::writeEntry(std::string_view sectionName, std::string_view name, std::string_view value)
+{
+    const std::string cleanName = CollapseLineBreaks(TrimControls(name));
+    std::string text = cleanName;
+    text.append("=").append(CollapseLineBreaks(value));
+    Section& section = sectionFor(TrimControls(sectionName));
+    auto [it, added] = section.entries.emplace(FoldCase(cleanName), section.lines.size());
+    if (added)
+        section.lines.push_back({std::move(text), cleanName.size()});
+    else
+        section.lines[it->second] = {std::move(text), cleanName.size()};
+}
+
+std::string LangFile::toBytes() const
+{
+    std::string utf8;
+    for (const Section& section : m_sections) {
+        utf8.append("[").append(section.name).append("]\r\n");
+        for (const Line& line : section.lines)
+            utf8.append(line.text).append("\r\n");
+        utf8.append("\r\n");
+    }
+    return "\xFF\xFE" + EncodeUtf16Le(utf8);
+}
+
+bool LangFile::save() const
+{
+    if (m_file.empty())
+        return false;
+    const std::string bytes = toBytes();
+    std::filesystem::path temporary = m_file;
+    temporary += ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, m_file, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> LangFile::sectionNames() const
+{
+    std::vector<std::string> names;
+    for (const Section& section : m_sections)
+        names.push_back(section.name);
+    return names;
+}
+
+std::vector<std::string> LangFile::sectionLines(std::string_view sectionName) const
+{
+    std::vector<std::string> lines;
+    if (const Section* section = findSection(sectionName))
+        for (const Line& line : section->lines)
+            lines.push_back(line.text);
+    return lines;
+}
+
+}  // namespace lang

@@ -1,0 +1,73 @@
+// A language file held in memory: sections of entries read from any bytes, looked up through hash
+// tables, changed in place and written back whole as UTF-16LE.
+#pragma once
+
+#include "lang/text_encoding.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace lang {
+
+class LangFile {
+public:
+    LangFile() = default;
+    explicit LangFile(std::filesystem::path file) : m_file(std::move(file)) {}
+
+    // Reads the whole file; a missing or unreadable file gives an empty copy that keeps the name.
+    static LangFile Open(const std::filesystem::path& file);
+    static LangFile FromBytes(std::string_view bytes, std::filesystem::path file = {});
+
+    const std::filesystem::path& fileName() const { return m_file; }
+    bool existedOnDisk() const { return m_existed; }
+    TextEncoding encoding() const { return m_encoding; }
+
+    // The raw stored value (UTF-8), or defaultValue when the section or entry is missing. Names match
+    // without regard to case; of two sections or entries of the same name the first one counts.
+    std::string readEntry(std::string_view section, std::string_view name,
+                          std::string_view defaultValue) const;
+    bool hasEntry(std::string_view section, std::string_view name) const;
+    // A section exists when it holds at least one line.
+    bool hasSection(std::string_view section) const;
+
+    // Replaces the entry's line in place, or appends it to its section, or appends a new section.
+    // Line breaks in the value are stored as the line-break token, so an entry keeps to one line.
+    void writeEntry(std::string_view section, std::string_view name, std::string_view value);
+
+    // Every section's line, its kept lines and one empty line, each ended by CR LF, after FF FE.
+    std::string toBytes() const;
+    // Writes toBytes() to fileName() through a temporary file beside it and a rename, so a failed
+    // write keeps the old file. False when the file could not be written.
+    bool save() const;
+
+    std::vector<std::string> sectionNames() const;
+    std::vector<std::string> sectionLines(std::string_view section) const;
+
+private:
+    struct Line {
+        std::string text;                          // "name=value", or a line without "="
+        std::size_t nameLength = std::string::npos;  // npos: not an entry
+    };
+    struct Section {
+        std::string name;
+        std::vector<Line> lines;
+        std::unordered_map<std::string, std::size_t> entries;  // folded name -> index in lines
+    };
+
+    void parse(std::string_view text);
+    void addLine(Section& section, std::string_view line);
+    const Section* findSection(std::string_view name) const;
+    const Line* findLine(std::string_view section, std::string_view name) const;
+    Section& sectionFor(std::string_view name);
+
+    std::filesystem::path m_file;
+    std::vector<Section> m_sections;
+    std::unordered_map<std::string, std::size_t> m_sectionIndex;  // folded name -> index
+    TextEncoding m_encoding = TextEncoding::Utf16Le;
+    bool m_existed = false;
+};
+
+}  // namespace lang
