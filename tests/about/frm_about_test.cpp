@@ -2,11 +2,15 @@
 // message when nothing can open a link, the trace line, and the modal showing.
 #include "about/frm_about.h"
 #include "about/lumo_bases.h"
+#include "lang/lang_component.h"
+#include "lang/lang_dialogs.h"
+#include "lang/lang_manager.h"
 #include "tests/about/link_format.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -14,6 +18,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -21,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -156,6 +164,11 @@ struct ClickCase {
     const char* opens; // nullptr: nothing opens
 };
 
+void PrintTo(const ClickCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class AboutBoxClick : public AboutBox, public ::testing::WithParamInterface<ClickCase> {};
 
 TEST_P(AboutBoxClick, OpensWhatTheClickedWordLinksTo)
@@ -228,6 +241,11 @@ struct NoHandlerCase {
     const char* message;
 };
 
+void PrintTo(const NoHandlerCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class AboutBoxNoHandler : public AboutBox, public ::testing::WithParamInterface<NoHandlerCase> {};
 
 TEST_P(AboutBoxNoHandler, ReportsThroughTheErrorHookAndStaysOpen)
@@ -243,6 +261,112 @@ INSTANTIATE_TEST_SUITE_P(FrmAbout, AboutBoxNoHandler, ::testing::Values(
     NoHandlerCase{"NoBrowser", "https", "https://orrery", "No web browser installed, cannot open the link"},
     NoHandlerCase{"NoMailProgram", "mailto", "orrery@", "No mail program installed, cannot send the message"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Any message the language manager would show lands here instead of in a blocking dialog.
+class RecordingLangDialogs final : public lang::LangDialogs {
+public:
+    explicit RecordingLangDialogs(QStringList& errors) : m_errors(errors) {}
+    void ShowError(const QString& message) override { m_errors.append(message); }
+    std::optional<QString> AskSaveFileName(const lang::SaveFileRequest&) override { return std::nullopt; }
+    bool AskYesNo(const QString&) override { return false; }
+
+private:
+    QStringList& m_errors;
+};
+
+const QString AppTitle = QStringLiteral("Sextant Emulator (https://orrery.example.org)");
+
+// A language file as the manager's writer produces it: UTF-16LE after FF FE, CR LF line ends.
+void writeLanguageFile(const QString& path, const QStringList& lines)
+{
+    QStringEncoder toUtf16(QStringConverter::Utf16LE);
+    QByteArray bytes("\xff\xfe", 2);
+    bytes += toUtf16(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+class AboutBoxLanguages : public AboutBox {
+protected:
+    void SetUp() override
+    {
+        AboutBox::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        manager.SetApplicationTitle(AppTitle);
+        manager.SetDialogs(std::make_unique<RecordingLangDialogs>(langErrors));
+        box->LangComponent1->setLanManager(&manager);
+        QApplication::processEvents();  // the component's posted translation request
+    }
+
+    // One application file naming its own common file, which holds the About texts given.
+    void addLanguage(const QString& name, const QStringList& aboutEntries)
+    {
+        const QString common = name + QStringLiteral(".ori");
+        writeLanguageFile(folder.filePath(name + QStringLiteral(".lan")),
+                          {QLatin1Char('[') + AppTitle + QLatin1Char(']'),
+                           QStringLiteral("Language=\"%1\"").arg(name), QStringLiteral("Version=1.0"),
+                           QStringLiteral("CommonLanguageFile=\"%1\"").arg(common)});
+        writeLanguageFile(folder.filePath(common),
+                          QStringList{QStringLiteral("[Common]"), QStringLiteral("Language=\"%1\"").arg(name),
+                                      QString(), QStringLiteral("[FrmAbout]")}
+                              + aboutEntries);
+    }
+
+    QTemporaryDir folder;
+    QStringList langErrors;
+    lang::TLangManager manager;
+};
+
+TEST_F(AboutBoxLanguages, ShowsTheBuiltInTextsWhenNoFolderIsConfigured)
+{
+    buildAsShown();
+    EXPECT_EQ(box->windowTitle(), DefaultCaption);
+    EXPECT_EQ(box->VersionLine(), QStringLiteral("Orrery Version 1.0.4"));
+    EXPECT_EQ(text(), DefaultText);
+    EXPECT_TRUE(langErrors.isEmpty());
+}
+
+TEST_F(AboutBoxLanguages, FollowsTheChosenLanguageAtTheNextShowing)
+{
+    addLanguage(QStringLiteral("Deutsch"),
+                {QStringLiteral("SVersion=\"Orrery Fassung %s\""),
+                 QStringLiteral("SCaptionAbout=\"\u00dcber Orrery\""),
+                 QStringLiteral("SAboutNotice=\"/r/n/r/n\u00a9 Die Entwickler/r/nwww.example.org/r/n"
+                                "Post: orrery@example.org/r/n\"")});
+    addLanguage(QStringLiteral("Kurz"), {QStringLiteral("SCaptionAbout=\"Nur der Titel\"")});
+    manager.SetLanguageFolder(folder.path());
+    ASSERT_EQ(manager.LanguageNames().size(), 2);
+
+    manager.SetLanguage(QStringLiteral("Deutsch"));
+    buildAsShown();
+    const QString german = QStringLiteral("Orrery Fassung 1.0.4\n\n\u00a9 Die Entwickler\nwww.example.org\n"
+                                          "Post: orrery@example.org\n");
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("\u00dcber Orrery"));
+    EXPECT_EQ(box->VersionLine(), QStringLiteral("Orrery Fassung 1.0.4"));
+    EXPECT_EQ(text(), german);
+    EXPECT_EQ(about_test::LinkMask(box->RichEdit1),
+              about_test::MaskOf(german, {QStringLiteral("www.example.org"), MailAddress}));
+
+    // A language without "SVersion" or a notice of its own shows the built-in ones again.
+    manager.SetLanguage(QStringLiteral("Kurz"));
+    buildAsShown();
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Nur der Titel"));
+    EXPECT_EQ(box->VersionLine(), QStringLiteral("Orrery Version 1.0.4"));
+    EXPECT_EQ(text(), DefaultText);
+    EXPECT_TRUE(langErrors.isEmpty()) << langErrors.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(AboutBoxLanguages, TranslatedMailLinkCarriesTheTranslatedVersionLine)
+{
+    addLanguage(QStringLiteral("Deutsch"), {QStringLiteral("SVersion=\"Orrery Fassung %s & mehr\"")});
+    manager.SetLanguageFolder(folder.path());
+    manager.SetLanguage(QStringLiteral("Deutsch"));
+    showNonModal();
+    clickAtOffset(int(text().indexOf(MailAddress)) + 3);
+    EXPECT_EQ(catcher.urls,
+              QStringList{QStringLiteral("mailto:orrery@example.org?subject=Orrery%20Fassung%201.0.4%20%26%20mehr")});
+}
 
 // Collects the lines of the trace category while it is switched on.
 class TraceCapture {

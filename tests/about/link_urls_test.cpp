@@ -1,11 +1,13 @@
 // Which words open as web links, how mail links are encoded, and how the version line is made.
 #include "about/about_texts.h"
 #include "about/link_urls.h"
+#include "tests/about/link_format.h"
 
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -19,6 +21,11 @@ struct WebCase {
     const char* word;
     const char* opens;  // nullptr: opens nothing
 };
+
+void PrintTo(const WebCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class WebUrlForTest : public ::testing::TestWithParam<WebCase> {};
 
@@ -81,6 +88,11 @@ struct VersionCase {
     const char* format;
     const char* line;
 };
+
+void PrintTo(const VersionCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class VersionLineTest : public ::testing::TestWithParam<VersionCase> {};
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -28,6 +29,11 @@ struct MailCase {
     const char* word;
     bool isMail;
 };
+
+void PrintTo(const MailCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class IsMailAddressTest : public ::testing::TestWithParam<MailCase> {};
 
@@ -59,6 +65,11 @@ struct WordCase {
     int expectedStop;    // out
     const char* word;
 };
+
+void PrintTo(const WordCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class WordAtTest : public ::testing::TestWithParam<WordCase> {};
 
@@ -107,6 +118,11 @@ struct CaretCase {
     const char* url;
     const char* mail;
 };
+
+void PrintTo(const CaretCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class LinkAtCaretTest : public AboutTextControl, public ::testing::WithParamInterface<CaretCase> {};
 
@@ -167,6 +183,11 @@ struct StyleCase {
     const char* text;
     QStringList links;  // the substrings shown as links, in text order
 };
+
+void PrintTo(const StyleCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class StyleLinksTest : public AboutTextControl, public ::testing::WithParamInterface<StyleCase> {};
 
