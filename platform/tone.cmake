@@ -1,0 +1,8 @@
+# Tone output: the key click's sound device, through PulseAudio's simple API. No Qt.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(PULSE_SIMPLE REQUIRED IMPORTED_TARGET libpulse-simple)
+find_package(Threads REQUIRED)
+add_library(orrery_tone STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/tone_pulse.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tone_wave.cpp)
+target_link_libraries(orrery_tone PUBLIC PkgConfig::PULSE_SIMPLE Threads::Threads)

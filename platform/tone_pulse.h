@@ -1,0 +1,30 @@
+// platform/tone_pulse.h: the PulseAudio tone sink behind systemTone(), with the knobs tests need.
+#pragma once
+
+#include "platform/tone.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+struct PulseToneOptions {
+    // Server address as libpulse takes it ("unix:/path"); empty means the default server
+    // (PULSE_SERVER, else the session's).
+    std::string server;
+    // After a failed open the sink stays silent for this long, doubling with each failure up to
+    // maxRetry; a click in that time is not an attempt, so a missing server costs nothing per key.
+    std::chrono::milliseconds firstRetry{1000};
+    std::chrono::milliseconds maxRetry{60000};
+    // Receives the one warning of the sink's life; empty means one line on stderr.
+    std::function<void(const std::string&)> warn;
+};
+
+// A sink that opens its stream at its first play(), on the thread that plays. Not thread-safe: one
+// thread plays at a time. The first play() may block for as long as the server takes to answer
+// (about 30 s for a hung server), so only the click thread may call it.
+std::unique_ptr<ToneOutput> MakePulseTone(PulseToneOptions options = {});
+
+}  // namespace platform

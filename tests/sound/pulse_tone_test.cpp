@@ -1,0 +1,438 @@
+// The PulseAudio tone sink against a real sound server with a null sink: every click arrives whole,
+// sample for sample; no server means silence, one warning and no delay; a hung server never holds up
+// a press or the program's end; a server that comes back is used again.
+#include "platform/tone_pulse.h"
+#include "platform/tone_wave.h"
+#include "window/beep_thread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
+using namespace std::chrono_literals;
+using Samples = std::vector<std::int16_t>;
+
+namespace {
+
+// A private sound server with one null sink; its time is bounded twice over (by `timeout` and by
+// the destructor, which stops it by its process id).
+class PulseServer {
+public:
+    explicit PulseServer(const QString& root) : m_root(root)
+    {
+        QDir().mkpath(root + "/home");
+        QDir().mkpath(root + "/run");
+        QFile::setPermissions(root + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert("HOME", root + "/home");
+        m_env.insert("XDG_RUNTIME_DIR", root + "/run");
+        m_env.insert("XDG_CONFIG_HOME", root + "/home/.config");
+        m_env.remove("PULSE_SERVER");
+        m_env.remove("DBUS_SESSION_BUS_ADDRESS");
+    }
+    ~PulseServer() { stop(); }
+
+    QString address() const { return "unix:" + m_root + "/native"; }
+
+    bool start()
+    {
+        m_daemon.setProcessEnvironment(m_env);
+        m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_daemon.setStandardOutputFile(QProcess::nullDevice());
+        m_daemon.start("timeout", {"60", "pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                                   "-n", "--log-level=error", "--disable-shm=yes", "--use-pid-file=no",
+                                   "--load=module-null-sink sink_name=nullsink rate=48000 channels=1 format=s16le",
+                                   "--load=module-native-protocol-unix auth-anonymous=1 socket=" + m_root + "/native"});
+        if (!m_daemon.waitForStarted(5000))
+            return false;
+        const auto limit = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < limit) {
+            if (pactl({"info"}).has_value())
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    void stop()
+    {
+        if (m_daemon.state() == QProcess::NotRunning)
+            return;
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(3000)) {
+            m_daemon.kill();
+            m_daemon.waitForFinished(3000);
+        }
+    }
+
+    std::optional<QByteArray> pactl(const QStringList& args) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(m_env);
+        p.start("pactl", QStringList{"--server=" + address()} + args);
+        if (!p.waitForFinished(3000)) {
+            p.kill();
+            p.waitForFinished(1000);
+            return std::nullopt;
+        }
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return std::nullopt;
+        return p.readAllStandardOutput();
+    }
+
+    const QProcessEnvironment& environment() const { return m_env; }
+
+private:
+    QString m_root;
+    QProcessEnvironment m_env;
+    QProcess m_daemon;
+};
+
+// Records the null sink's monitor, raw 16-bit mono at the tone rate, until finish().
+class MonitorRecording {
+public:
+    MonitorRecording(const PulseServer& server, const QString& file) : m_server(server), m_file(file) {}
+    ~MonitorRecording()
+    {
+        if (m_parec.state() != QProcess::NotRunning) {
+            m_parec.kill();
+            m_parec.waitForFinished(3000);
+        }
+    }
+
+    bool start()
+    {
+        m_parec.setProcessEnvironment(m_server.environment());
+        m_parec.setStandardOutputFile(m_file);
+        m_parec.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_parec.start("timeout", {"30", "parec", "--server=" + m_server.address(), "--device=nullsink.monitor",
+                                  "--format=s16le", "--rate=48000", "--channels=1", "--latency-msec=5", "--raw"});
+        if (!m_parec.waitForStarted(5000))
+            return false;
+        const auto limit = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < limit) {
+            const auto outputs = m_server.pactl({"list", "short", "source-outputs"});
+            if (outputs && !outputs->trimmed().isEmpty()) {
+                std::this_thread::sleep_for(200ms);  // the recording stream is flowing
+                return true;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    Samples finish()
+    {
+        std::this_thread::sleep_for(300ms);  // the last click travels through the monitor
+        m_parec.terminate();
+        if (!m_parec.waitForFinished(3000)) {
+            m_parec.kill();
+            m_parec.waitForFinished(3000);
+        }
+        QFile f(m_file);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray bytes = f.readAll();
+        Samples samples(static_cast<std::size_t>(bytes.size()) / 2);
+        std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
+        return samples;
+    }
+
+private:
+    const PulseServer& m_server;
+    QString m_file;
+    QProcess m_parec;
+};
+
+// Passes tones on to a real sink and counts the ones that have ended.
+class CountingTone final : public platform::ToneOutput {
+public:
+    explicit CountingTone(std::unique_ptr<platform::ToneOutput> sink) : m_sink(std::move(sink)) {}
+    void play(int hertz, int milliseconds) override
+    {
+        m_sink->play(hertz, milliseconds);
+        std::lock_guard lock(m_mutex);
+        ++m_ended;
+        m_changed.notify_all();
+    }
+    bool waitFor(int count, std::chrono::milliseconds limit)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, limit, [&] { return m_ended >= count; });
+    }
+
+private:
+    std::unique_ptr<platform::ToneOutput> m_sink;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_ended = 0;
+};
+
+Samples generatedClick()
+{
+    Samples click;
+    double phase = 0;
+    platform::AppendTone(click, phase, 600, 1);
+    platform::AppendTone(click, phase, 800, 2);
+    return click;
+}
+
+struct Burst {
+    std::size_t first;  // index of the first non-zero sample
+    std::size_t last;   // index of the last non-zero sample
+};
+
+// Sound separated by at least 1 ms of exact silence counts as separate bursts; a sine's own zero
+// crossings are single samples.
+std::vector<Burst> burstsIn(const Samples& samples)
+{
+    std::vector<Burst> bursts;
+    constexpr std::size_t Gap = platform::ToneSampleRate / 1000;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (samples[i] == 0)
+            continue;
+        if (bursts.empty() || i - bursts.back().last > Gap)
+            bursts.push_back({i, i});
+        else
+            bursts.back().last = i;
+    }
+    return bursts;
+}
+
+struct ClickMatch {
+    int whole = 0;     // bursts equal to the generated click, sample for sample
+    int maxError = 0;  // largest |recorded - generated| over all bursts
+};
+
+ClickMatch compareBursts(const Samples& recorded, const std::vector<Burst>& bursts)
+{
+    const Samples click = generatedClick();
+    const auto firstSound = static_cast<std::size_t>(
+        std::find_if(click.begin(), click.end(), [](std::int16_t s) { return s != 0; }) - click.begin());
+    ClickMatch match;
+    for (const Burst& b : bursts) {
+        const std::size_t origin = b.first - std::min(b.first, firstSound);
+        int error = 0;
+        for (std::size_t i = 0; i < click.size(); ++i) {
+            const int got = origin + i < recorded.size() ? recorded[origin + i] : 0;
+            error = std::max(error, std::abs(got - click[i]));
+        }
+        if (b.last - origin >= click.size())
+            error = std::max<int>(error, std::abs(recorded[b.last]));  // sound beyond the click's end
+        match.maxError = std::max(match.maxError, error);
+        match.whole += error == 0 ? 1 : 0;
+    }
+    return match;
+}
+
+void playClick(platform::ToneOutput& tone)
+{
+    tone.play(600, 1);
+    tone.play(800, 2);
+}
+
+class PulseToneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_FALSE(QStandardPaths::findExecutable("pulseaudio").isEmpty()) << "pulseaudio is not installed";
+        ASSERT_FALSE(QStandardPaths::findExecutable("parec").isEmpty()) << "pulseaudio-utils is not installed";
+    }
+
+    platform::PulseToneOptions optionsFor(const PulseServer& server)
+    {
+        platform::PulseToneOptions options;
+        options.server = server.address().toStdString();
+        options.firstRetry = 100ms;
+        options.warn = [this](const std::string& text) { m_warnings.push_back(text); };
+        return options;
+    }
+
+    QTemporaryDir m_dir{QDir::tempPath() + "/orrery-pa-XXXXXX"};
+    std::vector<std::string> m_warnings;
+};
+
+}  // namespace
+
+TEST(ToneWave, ClickIsSixHundredThenEightHundredHertzWithoutAStep)
+{
+    const Samples click = generatedClick();
+    ASSERT_EQ(click.size(), 48u + 96u);  // 1 ms and 2 ms at 48 kHz
+    const auto crossings = [&](std::size_t from, std::size_t to) {
+        int n = 0;
+        for (std::size_t i = from + 1; i < to; ++i)
+            n += (click[i - 1] < 0) != (click[i] < 0) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(crossings(0, 48), 1);    // 0.6 cycles of 600 Hz
+    EXPECT_EQ(crossings(48, 144), 3);  // 1.6 cycles of 800 Hz, starting where 600 Hz left off
+    // Phase-continuous: the step at the joint is no larger than the steepest step of either tone.
+    const double steepest = platform::ToneAmplitude * 2 * 3.14159265 * 800 / platform::ToneSampleRate + 1;
+    EXPECT_LE(std::abs(click[48] - click[47]), steepest);
+    EXPECT_EQ(*std::max_element(click.begin(), click.end()), platform::ToneAmplitude);
+}
+
+TEST_F(PulseToneTest, EveryClickArrivesWholeAtTheNullSink)
+{
+    PulseServer server(m_dir.path());
+    ASSERT_TRUE(server.start());
+    MonitorRecording recording(server, m_dir.path() + "/monitor.raw");
+    ASSERT_TRUE(recording.start());
+
+    constexpr int Clicks = 10;
+    {
+        auto tone = platform::MakePulseTone(optionsFor(server));
+        for (int i = 0; i < Clicks; ++i) {
+            playClick(*tone);
+            std::this_thread::sleep_for(40ms);
+        }
+    }
+    const Samples recorded = recording.finish();
+    const auto bursts = burstsIn(recorded);
+    const ClickMatch match = compareBursts(recorded, bursts);
+    std::printf("clicks played %d, bursts recorded %zu, whole %d, max error %d\n", Clicks, bursts.size(),
+                match.whole, match.maxError);
+    EXPECT_EQ(bursts.size(), static_cast<std::size_t>(Clicks));
+    EXPECT_EQ(match.whole, Clicks);
+    EXPECT_EQ(match.maxError, 0);
+    EXPECT_TRUE(m_warnings.empty());
+}
+
+TEST_F(PulseToneTest, ClicksFromTheClickThreadArriveWhole)
+{
+    PulseServer server(m_dir.path());
+    ASSERT_TRUE(server.start());
+    MonitorRecording recording(server, m_dir.path() + "/monitor.raw");
+    ASSERT_TRUE(recording.start());
+
+    constexpr int Clicks = 5;
+    CountingTone tone(platform::MakePulseTone(optionsFor(server)));
+    {
+        window::TBeepThread beep(tone);
+        for (int i = 1; i <= Clicks; ++i) {
+            beep.Ping();
+            // Each press after the last click has ended: a fresh stream may take a second to settle.
+            ASSERT_TRUE(tone.waitFor(2 * i, 5s));
+            std::this_thread::sleep_for(30ms);
+        }
+        beep.Stop(2s);
+    }
+    const Samples recorded = recording.finish();
+    const auto bursts = burstsIn(recorded);
+    const ClickMatch match = compareBursts(recorded, bursts);
+    EXPECT_EQ(bursts.size(), static_cast<std::size_t>(Clicks));
+    EXPECT_EQ(match.whole, Clicks);
+}
+
+TEST_F(PulseToneTest, NoServerMeansSilenceOneWarningAndNoDelay)
+{
+    const QByteArray old = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/orrery-no-server");
+    platform::PulseToneOptions options;  // the default server, which PULSE_SERVER now names
+    options.warn = [this](const std::string& text) { m_warnings.push_back(text); };
+    auto tone = platform::MakePulseTone(options);
+
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i)
+        playClick(*tone);
+    const auto spent = std::chrono::steady_clock::now() - start;
+    if (old.isNull())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", old);
+
+    EXPECT_LT(spent, 500ms);  // five 3 ms clicks, the first with a failed open
+    ASSERT_EQ(m_warnings.size(), 1u);
+    EXPECT_NE(m_warnings[0].find("silent"), std::string::npos);
+
+    // Ping stays instant on the click thread over the dead server.
+    window::TBeepThread beep(*tone);
+    const auto pingStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < 100; ++i)
+        beep.Ping();
+    EXPECT_LT(std::chrono::steady_clock::now() - pingStart, 100ms);
+    beep.Stop(1s);
+    EXPECT_EQ(m_warnings.size(), 1u);
+}
+
+TEST_F(PulseToneTest, HungServerHoldsUpNeitherPressesNorTheEnd)
+{
+    // A server that takes the connection and never answers: the sink's open blocks on the click
+    // thread for as long as libpulse waits.
+    const QString socketPath = m_dir.path() + "/hung";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(socketPath).constData(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(listener, 8), 0);
+
+    platform::PulseToneOptions options;
+    options.server = "unix:" + socketPath.toStdString();
+    options.warn = [](const std::string&) {};
+    // Both outlive the test: the click thread stays inside the open until libpulse gives up.
+    static platform::ToneOutput* const tone = platform::MakePulseTone(options).release();
+    auto* beep = new window::TBeepThread(*tone);
+    beep->Ping();
+    std::this_thread::sleep_for(200ms);  // the click thread is now inside the open
+
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 100; ++i)
+        beep->Ping();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+
+    const auto stopStart = std::chrono::steady_clock::now();
+    beep->Stop(200ms);
+    delete beep;
+    const auto stopped = std::chrono::steady_clock::now() - stopStart;
+    EXPECT_GE(stopped, 200ms);  // the thread really was stuck
+    EXPECT_LT(stopped, 1s);
+}
+
+TEST_F(PulseToneTest, ServerThatComesBackIsUsedAgain)
+{
+    auto tone = platform::MakePulseTone([&] {
+        platform::PulseToneOptions o;
+        o.server = ("unix:" + m_dir.path() + "/native").toStdString();
+        o.firstRetry = 100ms;
+        o.warn = [this](const std::string& text) { m_warnings.push_back(text); };
+        return o;
+    }());
+    {
+        PulseServer first(m_dir.path());
+        ASSERT_TRUE(first.start());
+        playClick(*tone);
+        ASSERT_TRUE(m_warnings.empty());
+        first.stop();
+    }
+    playClick(*tone);  // the server is gone: silent, one warning
+    playClick(*tone);
+    EXPECT_EQ(m_warnings.size(), 1u);
+
+    PulseServer second(m_dir.path());
+    ASSERT_TRUE(second.start());
+    MonitorRecording recording(second, m_dir.path() + "/monitor.raw");
+    ASSERT_TRUE(recording.start());
+    for (int i = 0; i < 3; ++i) {  // the back-off has long passed by now
+        playClick(*tone);
+        std::this_thread::sleep_for(40ms);
+    }
+    const Samples recorded = recording.finish();
+    const ClickMatch match = compareBursts(recorded, burstsIn(recorded));
+    EXPECT_EQ(match.whole, 3);
+    EXPECT_EQ(m_warnings.size(), 1u);
+}

@@ -1,0 +1,42 @@
+// tests/support/recording_tone.cpp: the fake tone sink of the click tests.
+#include "tests/support/recording_tone.h"
+
+#include <thread>
+
+void RecordingTone::play(int hertz, int milliseconds)
+{
+    {
+        std::unique_lock lock(m_mutex);
+        m_played.emplace_back(hertz, milliseconds);
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return !m_held; });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool RecordingTone::waitFor(std::size_t count, std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, limit, [&] { return m_played.size() >= count; });
+}
+
+std::vector<std::pair<int, int>> RecordingTone::played()
+{
+    std::lock_guard lock(m_mutex);
+    return m_played;
+}
+
+void RecordingTone::hold()
+{
+    std::lock_guard lock(m_mutex);
+    m_held = true;
+}
+
+void RecordingTone::release()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = false;
+    }
+    m_changed.notify_all();
+}

@@ -1,0 +1,30 @@
+// tests/support/recording_tone.h: records tones instead of sounding them. The click thread calls
+// play() while the test thread waits, hence the lock.
+#pragma once
+
+#include "platform/tone.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+class RecordingTone final : public platform::ToneOutput {
+public:
+    // Records the tone, then takes its length, as a real device would; while held, play() also
+    // waits for release(), which stands for a sound server that does not answer.
+    void play(int hertz, int milliseconds) override;
+    bool waitFor(std::size_t count, std::chrono::milliseconds limit);  // false on time-out
+    std::vector<std::pair<int, int>> played();
+
+    void hold();
+    void release();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::pair<int, int>> m_played;
+    bool m_held = false;
+};

@@ -1,0 +1,68 @@
+// window/beep_thread.cpp: the key-click thread and its auto-reset event.
+#include "window/beep_thread.h"
+
+namespace window {
+
+void AutoResetEvent::SetEvent()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_signalled = true;
+    }
+    m_changed.notify_one();
+}
+
+bool AutoResetEvent::WaitFor()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_signalled || m_cancelled; });
+    if (m_cancelled)
+        return false;
+    m_signalled = false;
+    return true;
+}
+
+void AutoResetEvent::Cancel()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_cancelled = true;
+    }
+    m_changed.notify_all();
+}
+
+TBeepThread::TBeepThread(platform::ToneOutput& tone) : ClickEvent(std::make_shared<AutoResetEvent>())
+{
+    // The event exists before the thread body runs.
+    std::promise<void> finished;
+    m_finished = finished.get_future();
+    m_thread = std::thread([event = ClickEvent, &tone, finished = std::move(finished)]() mutable {
+        Execute(*event, tone);
+        finished.set_value();
+    });
+}
+
+TBeepThread::~TBeepThread() { Stop(std::chrono::milliseconds(200)); }
+
+void TBeepThread::Ping() { ClickEvent->SetEvent(); }
+
+void TBeepThread::Stop(std::chrono::milliseconds bound)
+{
+    if (!m_thread.joinable())
+        return;
+    ClickEvent->Cancel();
+    if (m_finished.wait_for(bound) == std::future_status::ready)
+        m_thread.join();
+    else
+        m_thread.detach();
+}
+
+void TBeepThread::Execute(AutoResetEvent& event, platform::ToneOutput& tone)
+{
+    while (event.WaitFor()) {
+        tone.play(600, 1);
+        tone.play(800, 2);
+    }
+}
+
+}  // namespace window
