@@ -13,18 +13,15 @@ namespace {
 // nl_langinfo answers in the locale's own character set; the program's texts are UTF-8.
 std::string ToUtf8(const char* text, const char* codeset)
 {
-    if (text == nullptr)
-        return {};
+    if (text == nullptr) return {};
     const std::string bytes(text);
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii)
-        return bytes;
+    const bool ascii =
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) return bytes;
     if (std::strcmp(codeset, "UTF-8") == 0)
         return profile_encoding::IsValidUtf8(bytes) ? bytes : std::string();
     iconv_t converter = ::iconv_open("UTF-8", codeset);
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        return {};
+    if (converter == reinterpret_cast<iconv_t>(-1)) return {};
     std::string out(bytes.size() * 4 + 4, '\0');
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();
@@ -32,23 +29,20 @@ std::string ToUtf8(const char* text, const char* codeset)
     std::size_t outLeft = out.size();
     const std::size_t done = ::iconv(converter, &in, &inLeft, &outPtr, &outLeft);
     ::iconv_close(converter);
-    if (done == static_cast<std::size_t>(-1))
-        return {};
+    if (done == static_cast<std::size_t>(-1)) return {};
     out.resize(out.size() - outLeft);
     return out;
 }
 
-}  // namespace
+} // namespace
 
 LocaleSeparators ReadLocaleSeparators()
 {
     const char* codeset = ::nl_langinfo(CODESET);
-    if (codeset == nullptr)
-        codeset = "ANSI_X3.4-1968";
+    if (codeset == nullptr) codeset = "ANSI_X3.4-1968";
     std::string decimal = ToUtf8(::nl_langinfo(RADIXCHAR), codeset);
-    if (decimal.empty())
-        decimal.push_back('.');
+    if (decimal.empty()) decimal.push_back('.');
     return LocaleSeparators{std::move(decimal), ToUtf8(::nl_langinfo(THOUSEP), codeset)};
 }
 
-}  // namespace platform
+} // namespace platform

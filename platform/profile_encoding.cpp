@@ -57,22 +57,18 @@ std::size_t DecodeUtf8(std::string_view bytes, std::size_t i, std::uint32_t& cp,
     } else {
         return 0;
     }
-    if (i + length > bytes.size())
-        return 0;
+    if (i + length > bytes.size()) return 0;
     for (std::size_t k = 1; k < length; ++k) {
         const auto b = static_cast<unsigned char>(bytes[i + k]);
-        if ((b & 0xC0) != 0x80)
-            return 0;
+        if ((b & 0xC0) != 0x80) return 0;
         cp = (cp << 6) | (b & 0x3F);
     }
-    if (cp < minimum || cp > 0x10FFFF)
-        return 0;
-    if (!allowSurrogates && cp >= 0xD800 && cp <= 0xDFFF)
-        return 0;
+    if (cp < minimum || cp > 0x10FFFF) return 0;
+    if (!allowSurrogates && cp >= 0xD800 && cp <= 0xDFFF) return 0;
     return length;
 }
 
-}  // namespace
+} // namespace
 
 bool HasUtf16LeBom(std::string_view bytes)
 {
@@ -99,7 +95,7 @@ std::string Utf16LeToUtf8(std::string_view bytes)
                 continue;
             }
         }
-        AppendUtf8(out, u);  // lone surrogates included, so that the text converts back exactly
+        AppendUtf8(out, u); // lone surrogates included, so that the text converts back exactly
     }
     return out;
 }
@@ -132,8 +128,7 @@ bool IsValidUtf8(std::string_view bytes)
     for (std::size_t i = 0; i < bytes.size();) {
         std::uint32_t cp = 0;
         const std::size_t length = DecodeUtf8(bytes, i, cp, false);
-        if (length == 0)
-            return false;
+        if (length == 0) return false;
         i += length;
     }
     return true;
@@ -155,4 +150,4 @@ std::string Cp1252ToUtf8(std::string_view bytes)
     return out;
 }
 
-}  // namespace platform::profile_encoding
+} // namespace platform::profile_encoding

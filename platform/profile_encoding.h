@@ -21,4 +21,4 @@ bool IsValidUtf8(std::string_view bytes);
 // control characters of the same number, as Windows maps them.
 std::string Cp1252ToUtf8(std::string_view bytes);
 
-}  // namespace platform::profile_encoding
+} // namespace platform::profile_encoding

@@ -24,9 +24,10 @@ ReadResult ReadWholeFile(const fs::path& file, std::string& bytes)
 {
     bytes.clear();
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
-    struct stat info {};
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return ReadResult::Unreadable;
@@ -35,11 +36,9 @@ ReadResult ReadWholeFile(const fs::path& file, std::string& bytes)
     char chunk[65536];
     for (;;) {
         const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got == 0)
-            break;
+        if (got == 0) break;
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             ::close(fd);
             bytes.clear();
             return ReadResult::Unreadable;
@@ -55,8 +54,7 @@ bool WriteAll(int fd, std::string_view bytes)
     while (!bytes.empty()) {
         const ssize_t done = ::write(fd, bytes.data(), bytes.size());
         if (done < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(done));
@@ -71,8 +69,7 @@ fs::path SaveTarget(const fs::path& file)
     fs::path target = file;
     for (int depth = 0; depth < 40 && fs::is_symlink(target, error); ++depth) {
         const fs::path link = fs::read_symlink(target, error);
-        if (error)
-            break;
+        if (error) break;
         target = link.is_absolute() ? link : target.parent_path() / link;
     }
     return target;
@@ -82,11 +79,12 @@ fs::path SaveTarget(const fs::path& file)
 // old file or the new one, never a part of either, whatever happens in between.
 bool ReplaceAtomically(const fs::path& target, std::string_view bytes)
 {
-    struct stat old {};
+    struct stat old
+    {
+    };
     const bool exists = ::lstat(target.c_str(), &old) == 0;
     if (exists) {
-        if (!S_ISREG(old.st_mode))
-            return false;
+        if (!S_ISREG(old.st_mode)) return false;
         // Root may write any file; the permission bits still say whether the user wants it kept.
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)
             return false;
@@ -96,17 +94,15 @@ bool ReplaceAtomically(const fs::path& target, std::string_view bytes)
 
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     static std::atomic<unsigned> counter{0};
-    const fs::path temporary =
-        folder / ("." + target.filename().string() + ".save-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(++counter));
+    const fs::path temporary = folder / ("." + target.filename().string() + ".save-" +
+                                         std::to_string(::getpid()) + "-" + std::to_string(++counter));
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     bool ok = WriteAll(fd, bytes);
     if (ok && exists) {
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
         if (ok && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
-            (void)!::fchown(fd, old.st_uid, old.st_gid);  // only root can; others keep their own
+            (void)!::fchown(fd, old.st_uid, old.st_gid); // only root can; others keep their own
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
@@ -133,8 +129,7 @@ std::string CutUtf8(std::string_view value, std::size_t characters)
         const auto lead = static_cast<unsigned char>(value[i]);
         const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
         const std::size_t width = length == 4 ? 2 : 1;
-        if (units + width > characters)
-            break;
+        if (units + width > characters) break;
         units += width;
         i += length;
     }
@@ -145,15 +140,13 @@ std::string CutUtf8(std::string_view value, std::size_t characters)
 std::string WideReaderText(const fs::path& file)
 {
     std::string bytes;
-    if (ReadWholeFile(file, bytes) != ReadResult::Ok)
-        return {};
-    if (enc::HasUtf16LeBom(bytes))
-        return enc::Utf16LeToUtf8(std::string_view(bytes).substr(2));
+    if (ReadWholeFile(file, bytes) != ReadResult::Ok) return {};
+    if (enc::HasUtf16LeBom(bytes)) return enc::Utf16LeToUtf8(std::string_view(bytes).substr(2));
     // Any other file is ANSI text; its byte order mark, if any, stays part of the first line.
     return enc::IsValidUtf8(bytes) ? bytes : enc::Cp1252ToUtf8(bytes);
 }
 
-}  // namespace
+} // namespace
 
 bool ProfileDocument::load(const fs::path& file)
 {
@@ -195,16 +188,14 @@ std::optional<std::string> ProfileDocument::find(std::string_view section, std::
 std::string ProfileDocument::get(std::string_view section, std::string_view key,
                                  std::string_view defaultValue, std::size_t bufferSize) const
 {
-    if (auto value = find(section, key, bufferSize))
-        return std::move(*value);
+    if (auto value = find(section, key, bufferSize)) return std::move(*value);
     return text::CutToBuffer(text::CleanDefault(defaultValue), bufferSize);
 }
 
 void ProfileDocument::put(std::string_view section, std::string_view key,
                           std::optional<std::string_view> value)
 {
-    if (text::PutValue(m_text, section, key, value))
-        m_modified = true;
+    if (text::PutValue(m_text, section, key, value)) m_modified = true;
 }
 
 std::vector<std::string> ProfileDocument::keys(std::string_view section) const
@@ -224,8 +215,7 @@ bool ProfileDocument::hasSection(std::string_view section) const
 
 std::string ProfileDocument::fileBytes() const
 {
-    if (!m_utf16)
-        return m_text;
+    if (!m_utf16) return m_text;
     std::string bytes(Utf16LeBom);
     bytes += enc::Utf8ToUtf16Le(m_text);
     bytes += m_oddTail;
@@ -235,10 +225,8 @@ std::string ProfileDocument::fileBytes() const
 bool ProfileDocument::save(const fs::path& file) const
 {
     const bool sameFile = !m_loadedFrom.empty() && m_loadedFrom == file;
-    if (sameFile && m_unreadable)
-        return false;  // replacing a file we could not read would lose what it holds
-    if (sameFile && !m_modified)
-        return true;
+    if (sameFile && m_unreadable) return false; // replacing a file we could not read would lose what it holds
+    if (sameFile && !m_modified) return true;
     return ReplaceAtomically(SaveTarget(file), fileBytes());
 }
 
@@ -264,8 +252,7 @@ std::string GetProfileStringW(const fs::path& file, std::string_view section, st
 {
     constexpr std::size_t BufferCharacters = 2047;
     const std::string fileText = WideReaderText(file);
-    if (const auto value = text::FindValue(fileText, section, key))
-        return CutUtf8(*value, BufferCharacters);
+    if (const auto value = text::FindValue(fileText, section, key)) return CutUtf8(*value, BufferCharacters);
     return CutUtf8(text::CleanDefault(defaultValue), BufferCharacters);
 }
 
@@ -274,4 +261,4 @@ std::vector<std::string> GetProfileSectionKeysW(const fs::path& file, std::strin
     return text::KeyNames(WideReaderText(file), section);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -21,14 +21,15 @@ std::string GetProfileString(const std::filesystem::path& file, std::string_view
 // Writes one key like WritePrivateProfileStringA: the key's own line is edited in place, a new key
 // goes after the last line of its section, a missing section or file is created; every other line
 // keeps its bytes. False when the file could not be written; the old file is then kept.
-bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
-                        std::string_view key, std::string_view value);
+bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                        std::string_view value);
 
 // A profile file held in memory, for callers that read or write many keys at once. get and put
 // behave as GetProfileString and WriteProfileString do; nothing reaches the disk before save.
 // A file that starts with the UTF-16LE byte order mark is held as UTF-8 and saved as UTF-16LE again.
-class ProfileDocument {
-public:
+class ProfileDocument
+{
+  public:
     // Loads the file. A missing file gives an empty document and false. An existing file that cannot
     // be read also gives false, and save then refuses to replace it, so its contents are never lost.
     bool load(const std::filesystem::path& file);
@@ -62,12 +63,12 @@ public:
     std::string fileBytes() const;
     bool isModified() const { return m_modified; }
 
-private:
-    std::string m_text;        // the file's text; UTF-8 when the file is UTF-16LE
-    bool m_utf16 = false;      // the file started with the UTF-16LE byte order mark
-    std::string m_oddTail;     // a last odd byte of a UTF-16LE file, kept as it was
+  private:
+    std::string m_text;    // the file's text; UTF-8 when the file is UTF-16LE
+    bool m_utf16 = false;  // the file started with the UTF-16LE byte order mark
+    std::string m_oddTail; // a last odd byte of a UTF-16LE file, kept as it was
     bool m_modified = false;
-    bool m_unreadable = false;  // the file exists but could not be read
+    bool m_unreadable = false; // the file exists but could not be read
     std::filesystem::path m_loadedFrom;
 };
 
@@ -80,7 +81,6 @@ std::string GetProfileStringW(const std::filesystem::path& file, std::string_vie
 
 // The key names of the first section of that name in file order, read as GetProfileStringW reads the
 // file; empty when the section or the file is missing or the section holds no entry.
-std::vector<std::string> GetProfileSectionKeysW(const std::filesystem::path& file,
-                                                std::string_view section);
+std::vector<std::string> GetProfileSectionKeysW(const std::filesystem::path& file, std::string_view section);
 
-}  // namespace platform
+} // namespace platform

@@ -5,9 +5,15 @@ namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 void Classify(std::string_view text, Line& line)
 {
@@ -29,7 +35,7 @@ void Classify(std::string_view text, Line& line)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string_view TrimBlanks(std::string_view text)
 {
@@ -42,11 +48,9 @@ std::string_view TrimBlanks(std::string_view text)
 
 bool NamesMatch(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     }
     return true;
 }
@@ -62,8 +66,8 @@ std::vector<Line> SplitLines(std::string_view text)
         line.end = stop == std::string_view::npos ? text.size() : stop;
         line.next = line.end;
         if (line.next < text.size()) {
-            const bool crlf = text[line.next] == '\r' && line.next + 1 < text.size() &&
-                              text[line.next + 1] == '\n';
+            const bool crlf =
+                text[line.next] == '\r' && line.next + 1 < text.size() && text[line.next + 1] == '\n';
             line.next += crlf ? 2 : 1;
         }
         Classify(text, line);
@@ -77,8 +81,7 @@ std::optional<SectionLines> FindSection(const std::vector<Line>& lines, std::str
 {
     section = TrimBlanks(section);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind != LineKind::Section || !NamesMatch(lines[i].name, section))
-            continue;
+        if (lines[i].kind != LineKind::Section || !NamesMatch(lines[i].name, section)) continue;
         std::size_t end = i + 1;
         while (end < lines.size() && lines[end].kind != LineKind::Section)
             ++end;
@@ -87,29 +90,25 @@ std::optional<SectionLines> FindSection(const std::vector<Line>& lines, std::str
     return std::nullopt;
 }
 
-std::optional<std::size_t> FindKey(const std::vector<Line>& lines, SectionLines range,
-                                   std::string_view key)
+std::optional<std::size_t> FindKey(const std::vector<Line>& lines, SectionLines range, std::string_view key)
 {
     key = TrimBlanks(key);
     for (std::size_t i = range.header + 1; i < range.end; ++i) {
-        if (lines[i].kind == LineKind::Key && NamesMatch(lines[i].name, key))
-            return i;
+        if (lines[i].kind == LineKind::Key && NamesMatch(lines[i].name, key)) return i;
     }
     return std::nullopt;
 }
 
 std::string_view RemoveQuotes(std::string_view value)
 {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         return value.substr(1, value.size() - 2);
     return value;
 }
 
 std::string CutToBuffer(std::string_view value, std::size_t bufferSize)
 {
-    if (bufferSize == 0)
-        return {};
+    if (bufferSize == 0) return {};
     return std::string(value.substr(0, bufferSize - 1));
 }
 
@@ -125,11 +124,9 @@ std::optional<std::string_view> FindValue(std::string_view text, std::string_vie
 {
     const std::vector<Line> lines = SplitLines(text);
     const auto range = FindSection(lines, section);
-    if (!range)
-        return std::nullopt;
+    if (!range) return std::nullopt;
     const auto index = FindKey(lines, *range, key);
-    if (!index)
-        return std::nullopt;
+    if (!index) return std::nullopt;
     return RemoveQuotes(lines[*index].value);
 }
 
@@ -139,8 +136,7 @@ std::vector<std::string> KeyNames(std::string_view text, std::string_view sectio
     const std::vector<Line> lines = SplitLines(text);
     if (const auto range = FindSection(lines, section)) {
         for (std::size_t i = range->header + 1; i < range->end; ++i) {
-            if (lines[i].kind == LineKind::Key)
-                names.emplace_back(lines[i].name);
+            if (lines[i].kind == LineKind::Key) names.emplace_back(lines[i].name);
         }
     }
     return names;
@@ -150,8 +146,7 @@ std::vector<std::string> SectionNames(std::string_view text)
 {
     std::vector<std::string> names;
     for (const Line& line : SplitLines(text)) {
-        if (line.kind == LineKind::Section)
-            names.emplace_back(line.name);
+        if (line.kind == LineKind::Section) names.emplace_back(line.name);
     }
     return names;
 }
@@ -166,8 +161,7 @@ bool PutValue(std::string& text, std::string_view section, std::string_view key,
     const auto index = range ? FindKey(lines, *range, key) : std::nullopt;
 
     if (!value) {
-        if (!index)
-            return false;
+        if (!index) return false;
         const Line& line = lines[*index];
         text.erase(line.begin, line.next - line.begin);
         return true;
@@ -175,8 +169,7 @@ bool PutValue(std::string& text, std::string_view section, std::string_view key,
     if (index) {
         // The stored spelling of the name stays; only this line's text changes.
         const Line& line = lines[*index];
-        if (line.value == *value)
-            return false;
+        if (line.value == *value) return false;
         std::string replacement(line.name);
         replacement += '=';
         replacement += *value;
@@ -193,17 +186,15 @@ bool PutValue(std::string& text, std::string_view section, std::string_view key,
         // stay where they were.
         std::size_t last = range->header;
         for (std::size_t i = range->header + 1; i < range->end; ++i) {
-            if (lines[i].kind != LineKind::Blank)
-                last = i;
+            if (lines[i].kind != LineKind::Blank) last = i;
         }
         const Line& after = lines[last];
-        if (after.next == after.end)  // the file's last line, without a line end
+        if (after.next == after.end) // the file's last line, without a line end
             entry.insert(0, LineEnd);
         text.insert(after.next, entry);
         return true;
     }
-    if (!text.empty() && text.back() != '\n' && text.back() != '\r')
-        text += LineEnd;
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += LineEnd;
     text += '[';
     text += section;
     text += ']';
@@ -212,4 +203,4 @@ bool PutValue(std::string& text, std::string_view section, std::string_view key,
     return true;
 }
 
-}  // namespace platform::profile_text
+} // namespace platform::profile_text

@@ -12,30 +12,31 @@ namespace platform::profile_text {
 
 enum class LineKind { Blank, Section, Comment, Key, Other };
 
-struct Line {
-    std::size_t begin = 0;  // first byte of the line
-    std::size_t end = 0;    // first byte of the line end (CR LF, LF or CR), or of the next line
-    std::size_t next = 0;   // first byte of the next line
+struct Line
+{
+    std::size_t begin = 0; // first byte of the line
+    std::size_t end = 0;   // first byte of the line end (CR LF, LF or CR), or of the next line
+    std::size_t next = 0;  // first byte of the next line
     LineKind kind = LineKind::Blank;
-    std::string_view name;   // section or key name, trimmed
-    std::string_view value;  // key value, trimmed, quotes not yet removed
+    std::string_view name;  // section or key name, trimmed
+    std::string_view value; // key value, trimmed, quotes not yet removed
 };
 
 std::vector<Line> SplitLines(std::string_view text);
 
 // Space and tab only; the profile rules know no other blanks.
 std::string_view TrimBlanks(std::string_view text);
-bool NamesMatch(std::string_view a, std::string_view b);  // without regard to ASCII case
+bool NamesMatch(std::string_view a, std::string_view b); // without regard to ASCII case
 
 // The lines of the first section of that name: [header + 1, end). nullopt when it is missing.
-struct SectionLines {
+struct SectionLines
+{
     std::size_t header = 0;
     std::size_t end = 0;
 };
 std::optional<SectionLines> FindSection(const std::vector<Line>& lines, std::string_view section);
 // The index of the first key line of that name in the section, if any.
-std::optional<std::size_t> FindKey(const std::vector<Line>& lines, SectionLines range,
-                                   std::string_view key);
+std::optional<std::size_t> FindKey(const std::vector<Line>& lines, SectionLines range, std::string_view key);
 
 // One pair of enclosing quotes (both ends the same, single or double) removed.
 std::string_view RemoveQuotes(std::string_view value);
@@ -56,4 +57,4 @@ std::vector<std::string> SectionNames(std::string_view text);
 bool PutValue(std::string& text, std::string_view section, std::string_view key,
               std::optional<std::string_view> value);
 
-}  // namespace platform::profile_text
+} // namespace platform::profile_text

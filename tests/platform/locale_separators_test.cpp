@@ -8,15 +8,17 @@
 
 namespace {
 
-struct LocaleCase {
+struct LocaleCase
+{
     const char* name;
     const char* locale;
     const char* decimal;
     const char* thousands;
 };
 
-class LocaleSeparators : public ::testing::TestWithParam<LocaleCase> {
-protected:
+class LocaleSeparators : public ::testing::TestWithParam<LocaleCase>
+{
+  protected:
     void TearDown() override { std::setlocale(LC_ALL, "C"); }
 };
 
@@ -29,17 +31,18 @@ TEST_P(LocaleSeparators, AreReadFromTheProcessLocale)
     EXPECT_EQ(separators.thousands, GetParam().thousands);
 }
 
-INSTANTIATE_TEST_SUITE_P(Platform, LocaleSeparators, ::testing::Values(
-    LocaleCase{"CLocaleHasNoGrouping", "C", ".", ""},
-    LocaleCase{"Utf8CLocale", "C.UTF-8", ".", ""},
-    LocaleCase{"GermanComma", "de_DE.UTF-8", ",", "."},
-    LocaleCase{"SwissApostrophe", "fr_CH.UTF-8", ".", "\xE2\x80\x99"},
-    LocaleCase{"AmericanPoint", "en_US.UTF-8", ".", ","}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Platform, LocaleSeparators,
+                         ::testing::Values(LocaleCase{"CLocaleHasNoGrouping", "C", ".", ""},
+                                           LocaleCase{"Utf8CLocale", "C.UTF-8", ".", ""},
+                                           LocaleCase{"GermanComma", "de_DE.UTF-8", ",", "."},
+                                           LocaleCase{"SwissApostrophe", "fr_CH.UTF-8", ".", "\xE2\x80\x99"},
+                                           LocaleCase{"AmericanPoint", "en_US.UTF-8", ".", ","}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LocaleSeparatorsMixed, NumericCategoryDecides)
 {
-    if (std::setlocale(LC_ALL, "en_US.UTF-8") == nullptr || std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+    if (std::setlocale(LC_ALL, "en_US.UTF-8") == nullptr ||
+        std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
         GTEST_SKIP() << "en_US and de_DE are not generated on this machine";
     const platform::LocaleSeparators separators = platform::ReadLocaleSeparators();
     std::setlocale(LC_ALL, "C");
@@ -47,4 +50,4 @@ TEST(LocaleSeparatorsMixed, NumericCategoryDecides)
     EXPECT_EQ(separators.thousands, ".");
 }
 
-}  // namespace
+} // namespace

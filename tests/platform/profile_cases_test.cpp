@@ -27,15 +27,13 @@ const json& AllCases()
 
 std::string DecodeBase64(std::string_view text)
 {
-    static const std::string Alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const std::string Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     unsigned buffer = 0;
     int bits = 0;
     for (const char c : text) {
         const std::size_t value = Alphabet.find(c);
-        if (value == std::string::npos)
-            continue;  // padding
+        if (value == std::string::npos) continue; // padding
         buffer = (buffer << 6) | static_cast<unsigned>(value);
         bits += 6;
         if (bits >= 8) {
@@ -63,10 +61,8 @@ void AppendUtf8(std::string& out, unsigned cp)
 // One argument of an operation: \s \t \r \n \\ \xHH, \e the empty text, \N a null pointer.
 std::optional<std::string> DecodeArgument(std::string_view field)
 {
-    if (field == "\\N")
-        return std::nullopt;
-    if (field == "\\e")
-        return std::string();
+    if (field == "\\N") return std::nullopt;
+    if (field == "\\e") return std::string();
     std::string out;
     for (std::size_t i = 0; i < field.size(); ++i) {
         if (field[i] != '\\' || i + 1 == field.size()) {
@@ -74,14 +70,19 @@ std::optional<std::string> DecodeArgument(std::string_view field)
             continue;
         }
         const char c = field[++i];
-        if (c == 's') out += ' ';
-        else if (c == 't') out += '\t';
-        else if (c == 'r') out += '\r';
-        else if (c == 'n') out += '\n';
+        if (c == 's')
+            out += ' ';
+        else if (c == 't')
+            out += '\t';
+        else if (c == 'r')
+            out += '\r';
+        else if (c == 'n')
+            out += '\n';
         else if (c == 'x') {
             out += static_cast<char>(std::stoi(std::string(field.substr(i + 1, 2)), nullptr, 16));
             i += 2;
-        } else out += c;
+        } else
+            out += c;
     }
     return out;
 }
@@ -99,17 +100,22 @@ std::vector<std::string> BufferStrings(const std::string& result)
             continue;
         }
         const char c = quoted[++i];
-        if (c == '0') parts.emplace_back();
+        if (c == '0')
+            parts.emplace_back();
         else if (c == 'x') {
             parts.back() += static_cast<char>(std::stoi(quoted.substr(i + 1, 2), nullptr, 16));
             i += 2;
         } else if (c == 'u') {
             AppendUtf8(parts.back(), static_cast<unsigned>(std::stoi(quoted.substr(i + 1, 4), nullptr, 16)));
             i += 4;
-        } else if (c == 'r') parts.back() += '\r';
-        else if (c == 'n') parts.back() += '\n';
-        else if (c == 't') parts.back() += '\t';
-        else parts.back() += c;
+        } else if (c == 'r')
+            parts.back() += '\r';
+        else if (c == 'n')
+            parts.back() += '\n';
+        else if (c == 't')
+            parts.back() += '\t';
+        else
+            parts.back() += c;
     }
     // A list ends in two NULs; the parts after the last name are empty.
     while (parts.size() > 1 && parts.back().empty())
@@ -125,14 +131,14 @@ int ReturnValue(const std::string& result)
 std::vector<std::string> NamesOf(const std::string& result)
 {
     std::vector<std::string> names = BufferStrings(result);
-    if (names.size() == 1 && names[0].empty())
-        names.clear();
+    if (names.size() == 1 && names[0].empty()) names.clear();
     return names;
 }
 
 // Where Wine's result is not what Windows gives, the Windows result, or the wide reader's rule
 // that this program's language files rely on.
-struct ResultOverride {
+struct ResultOverride
+{
     std::string op;
     std::string result;
 };
@@ -184,8 +190,9 @@ std::string Arg(const std::vector<std::string>& fields, std::size_t i)
     return DecodeArgument(fields.at(i)).value_or(std::string());
 }
 
-class ProfileCases : public ::testing::TestWithParam<std::size_t> {
-protected:
+class ProfileCases : public ::testing::TestWithParam<std::size_t>
+{
+  protected:
     const json& Case() const { return AllCases()[GetParam()]; }
 
     void LayFiles()
@@ -201,8 +208,7 @@ protected:
         const auto found = ResultOverrides().find(Case()["id"].get<std::string>());
         if (found != ResultOverrides().end()) {
             for (const ResultOverride& o : found->second) {
-                if (o.op == op)
-                    return o.result;
+                if (o.op == op) return o.result;
             }
         }
         return recorded;
@@ -221,7 +227,7 @@ protected:
             EXPECT_EQ(value, BufferStrings(expected)[0]);
             EXPECT_EQ(static_cast<int>(value.size()), ReturnValue(expected));
         } else if (verb == "getw") {
-            if (!DecodeArgument(f.at(3))) {  // a null key lists the section's keys
+            if (!DecodeArgument(f.at(3))) { // a null key lists the section's keys
                 EXPECT_EQ(platform::GetProfileSectionKeysW(file, Arg(f, 2)), NamesOf(expected));
                 return true;
             }
@@ -280,8 +286,7 @@ TEST_P(ProfileCases, GiveTheRecordedResults)
     for (const json& step : Case()["results"]) {
         const std::string op = step["op"].get<std::string>();
         SCOPED_TRACE(op);
-        if (RunAndCheck(op, ExpectedResult(op, step["result"].get<std::string>())))
-            ++checked;
+        if (RunAndCheck(op, ExpectedResult(op, step["result"].get<std::string>()))) ++checked;
     }
     CheckFilesAfter();
     EXPECT_GT(checked, 0) << "no operation of this case was checked";
@@ -292,4 +297,4 @@ INSTANTIATE_TEST_SUITE_P(Recorded, ProfileCases, ::testing::Range<std::size_t>(0
                              return AllCases()[info.param]["id"].get<std::string>();
                          });
 
-}  // namespace
+} // namespace

@@ -20,7 +20,9 @@ const std::string OldFile = "[OrreryMain]\r\nLeft=1\r\n; the user's remark\r\n";
 
 mode_t ModeOf(const fs::path& file)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     ::stat(file.c_str(), &info);
     return info.st_mode & 07777;
 }
@@ -71,10 +73,14 @@ TEST(ProfileSave, UnchangedValuesLeaveTheFileAlone)
     TempFolder folder;
     const fs::path file = folder / "orrery.ini";
     WriteBytes(file, OldFile);
-    struct stat before {};
+    struct stat before
+    {
+    };
     ::stat(file.c_str(), &before);
     EXPECT_TRUE(platform::WriteProfileString(file, "orrerymain", "LEFT", "1"));
-    struct stat after {};
+    struct stat after
+    {
+    };
     ::stat(file.c_str(), &after);
     EXPECT_EQ(after.st_ino, before.st_ino);
 }
@@ -106,8 +112,7 @@ TEST(ProfileSave, MissingFolderOrFolderInPlaceOfFileFails)
 
 TEST(ProfileSave, ReadOnlyFolderKeepsTheOldFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into any folder; the read-only file test covers root";
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder; the read-only file test covers root";
     TempFolder folder;
     const fs::path file = folder / "orrery.ini";
     WriteBytes(file, OldFile);
@@ -171,8 +176,7 @@ TEST(ProfileSave, KillDuringSaveLeavesAWholeFile)
 
 TEST(ProfileSave, UnreadableFileIsNeverReplaced)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads any file";
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
     TempFolder folder;
     const fs::path file = folder / "orrery.ini";
     WriteBytes(file, OldFile);
@@ -182,4 +186,4 @@ TEST(ProfileSave, UnreadableFileIsNeverReplaced)
     EXPECT_EQ(ReadBytes(file), OldFile);
 }
 
-}  // namespace
+} // namespace

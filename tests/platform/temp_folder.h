@@ -9,8 +9,9 @@
 #include <string>
 #include <string_view>
 
-class TempFolder {
-public:
+class TempFolder
+{
+  public:
     TempFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "orrery-test-XXXXXX").string();
@@ -31,7 +32,7 @@ public:
     const std::filesystem::path& path() const { return m_path; }
     std::filesystem::path operator/(std::string_view name) const { return m_path / name; }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 

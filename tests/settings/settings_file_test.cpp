@@ -1,0 +1,288 @@
+// Reading and writing the whole settings file: the default-state file, a restart after a save, the
+// first start, a number beyond the double range, the locale's separator and the atomic save.
+#include "platform/profile_file.h"
+#include "tests/settings/settings_fixture.h"
+
+#include <functional>
+#include <random>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::literals;
+
+void LoadSampleState(window::WindowSettings& w, engine::TOrreryCalc& c)
+{
+    w = {-1200, 40, false, false};
+    c.Mode = 2;
+    c.TrigMode = 1;
+    c.FixLen = 4;
+    c.LastX = -1.5;
+    c.Stack = {1.0 / 3.0, 1e-5, 1e15, -0.000123};
+    for (std::size_t i = 0; i < c.Reg.size(); ++i)
+        c.Reg[i] = static_cast<double>(i) * 1000.25 - 2;
+}
+
+TEST_F(SettingsTest, DefaultStateGivesTheDefaultFile)
+{
+    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    EXPECT_EQ(ReadBytes(m_file), DefaultStateFile);
+}
+
+TEST_F(SettingsTest, SecondSaveReplacesValuesInPlaceAndKeepsOtherLines)
+{
+    Store("; kept remark\r\n[Other]\r\nX=1\r\n[OrreryMain]\r\nTop=5\r\nLeft=6\r\n\r\n[Tail]\r\nY=2\r\n");
+    LoadSampleState(m_window, m_calc);
+    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    EXPECT_EQ(ReadBytes(m_file),
+              "; kept remark\r\n[Other]\r\nX=1\r\n[OrreryMain]\r\nTop=40\r\nLeft=-1200\r\n"
+              "Orrery.Mode=2\r\nOrrery.TrigMode=1\r\nOrrery.FixLen=4\r\nSound=0\r\nOrrery.LastX=-1.5\r\n"
+              "Orrery.Stack[0]=0.333333333333333\r\nOrrery.Stack[1]=1E-5\r\nOrrery.Stack[2]=1E15\r\n"
+              "Orrery.Stack[3]=-0.000123\r\nOrrery.Reg[0]=-2\r\nOrrery.Reg[1]=998.25\r\n"
+              "Orrery.Reg[2]=1998.5\r\nOrrery.Reg[3]=2998.75\r\nOrrery.Reg[4]=3999\r\n"
+              "Orrery.Reg[5]=4999.25\r\nOrrery.Reg[6]=5999.5\r\nOrrery.Reg[7]=6999.75\r\n"
+              "Orrery.Reg[8]=8000\r\nOrrery.Reg[9]=9000.25\r\nStayOnTop=0\r\n\r\n[Tail]\r\nY=2\r\n");
+}
+
+TEST_F(SettingsTest, RestartAfterSaveRestoresTheState)
+{
+    window::WindowSettings saved;
+    engine::TOrreryCalc savedCalc;
+    LoadSampleState(saved, savedCalc);
+    ASSERT_TRUE(window::WriteSettings(m_file, saved, savedCalc));
+
+    const window::SettingsReadResult result = Read();
+    EXPECT_TRUE(result.hadSection);
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(result.stayOnTop, false);
+    EXPECT_TRUE(m_window.stayOnTop) << "applying the option is the window's step";
+    EXPECT_EQ(m_window.left, -1200);
+    EXPECT_EQ(m_window.top, 40);
+    EXPECT_FALSE(m_window.sound);
+    EXPECT_EQ(m_calc.Mode, 2);
+    EXPECT_EQ(m_calc.TrigMode, 1);
+    EXPECT_EQ(m_calc.FixLen, 4);
+    EXPECT_EQ(m_calc.LastX, -1.5);
+    EXPECT_EQ(m_calc.Stack[0], 0.333333333333333) << "X comes back rounded to 15 digits";
+    EXPECT_EQ(m_calc.Stack[1], 1e-5);
+    EXPECT_EQ(m_calc.Stack[2], 1e15);
+    EXPECT_EQ(m_calc.Stack[3], -0.000123);
+    EXPECT_EQ(m_calc.Reg, savedCalc.Reg);
+}
+
+TEST_F(SettingsTest, FirstStartKeepsTheDefaultsAndCreatesNoFile)
+{
+    const window::SettingsReadResult result = Read();
+    EXPECT_FALSE(result.hadSection);
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(result.stayOnTop, true);
+    EXPECT_EQ(m_window.left, 517);
+    EXPECT_EQ(m_window.top, 169);
+    EXPECT_TRUE(m_window.sound);
+    EXPECT_EQ(m_calc.Stack, (std::array<double, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(m_calc.FixLen, 9);
+    EXPECT_EQ(m_calc.Mode, 0);
+    EXPECT_EQ(m_calc.TrigMode, 0);
+    EXPECT_FALSE(fs::exists(m_file));
+}
+
+TEST_F(SettingsTest, SectionWithoutKeysIsNoFirstStart)
+{
+    Store("[Other]\r\nLeft=1\r\n[orreryMAIN]\r\n");
+    const window::SettingsReadResult result = Read();
+    EXPECT_TRUE(result.hadSection);
+    EXPECT_EQ(m_window.left, 517);
+
+    Store("[Other]\r\nLeft=1\r\n");
+    EXPECT_FALSE(Read().hadSection);
+    EXPECT_EQ(m_window.left, 517) << "keys of another section are not read";
+}
+
+TEST_F(SettingsTest, NumberBeyondDoubleRangeEndsTheReading)
+{
+    Store("[OrreryMain]\r\nLeft=10\r\nTop=20\r\nOrrery.TrigMode=1\r\nOrrery.LastX=1E400\r\n"
+          "Orrery.Stack[0]=5\r\nOrrery.Reg[0]=6\r\nStayOnTop=0\r\n");
+    const window::SettingsReadResult result = Read();
+    EXPECT_TRUE(result.hadSection);
+    EXPECT_FALSE(result.complete);
+    EXPECT_FALSE(result.stayOnTop.has_value());
+    EXPECT_EQ(m_window.left, 10);
+    EXPECT_EQ(m_window.top, 20);
+    EXPECT_EQ(m_calc.TrigMode, 1);
+    EXPECT_EQ(m_calc.LastX, 0);
+    EXPECT_EQ(m_calc.Stack[0], 0);
+    EXPECT_EQ(m_calc.Reg[0], 0);
+}
+
+TEST_F(SettingsTest, OverflowInALaterRegisterKeepsTheEarlierOnes)
+{
+    Store("[OrreryMain]\r\nOrrery.Reg[2]=-1e400\r\nOrrery.Reg[1]=7\r\nOrrery.Reg[3]=8\r\n");
+    EXPECT_FALSE(Read().complete);
+    EXPECT_EQ(m_calc.Reg[1], 7);
+    EXPECT_EQ(m_calc.Reg[3], 0);
+}
+
+// A file written where the comma is the separator, read where it is the point, and the reverse.
+TEST_F(SettingsTest, NumbersFollowTheLocaleSeparatorAndIntegersDoNot)
+{
+    engine::TOrreryCalc commaCalc;
+    commaCalc.Separators.decimal = ",";
+    commaCalc.LastX = 1.5;
+    commaCalc.FixLen = 3;
+    window::WindowSettings commaWindow;
+    commaWindow.left = -7;
+    ASSERT_TRUE(window::WriteSettings(m_file, commaWindow, commaCalc));
+    EXPECT_EQ(platform::GetProfileString(m_file, "OrreryMain", "Orrery.LastX", ""), "1,5");
+
+    m_calc.Separators.decimal = ".";
+    Read();
+    EXPECT_EQ(m_calc.LastX, 0) << "1,5 is no number where the point is the separator";
+    EXPECT_EQ(m_calc.FixLen, 3);
+    EXPECT_EQ(m_window.left, -7);
+
+    engine::TOrreryCalc readBack;
+    readBack.Separators.decimal = ",";
+    window::WindowSettings readWindow;
+    window::ReadSettings(m_file, readWindow, readBack);
+    EXPECT_EQ(readBack.LastX, 1.5);
+}
+
+struct UnwritableCase
+{
+    const char* name;
+    std::function<fs::path(const TempFolder&)> prepare; // gives the settings path
+};
+
+class SettingsUnwritable : public ::testing::TestWithParam<UnwritableCase>
+{
+};
+
+TEST_P(SettingsUnwritable, SaveFailsAndKeepsWhatWasThere)
+{
+    TempFolder folder;
+    const fs::path file = GetParam().prepare(folder);
+    const bool existed = fs::is_regular_file(file);
+    const std::string before = existed ? ReadBytes(file) : std::string();
+    window::WindowSettings w;
+    w.left = 1;
+    engine::TOrreryCalc calc;
+    EXPECT_FALSE(window::WriteSettings(file, w, calc));
+    if (existed) {
+        EXPECT_EQ(ReadBytes(file), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsUnwritable,
+                         ::testing::Values(UnwritableCase{"ReadOnlyFileEvenForRoot",
+                                                          [](const TempFolder& f) {
+                                                              WriteBytes(f / "orrery.ini", DefaultStateFile);
+                                                              ::chmod((f / "orrery.ini").c_str(), 0444);
+                                                              return f / "orrery.ini";
+                                                          }},
+                                           UnwritableCase{
+                                               "MissingFolder",
+                                               [](const TempFolder& f) { return f / "gone" / "orrery.ini"; }},
+                                           UnwritableCase{"FolderInPlaceOfFile",
+                                                          [](const TempFolder& f) {
+                                                              fs::create_directory(f / "orrery.ini");
+                                                              return f / "orrery.ini";
+                                                          }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BadFileCase
+{
+    const char* name;
+    std::string bytes;
+};
+
+class SettingsBadFile : public SettingsTest, public ::testing::WithParamInterface<BadFileCase>
+{
+};
+
+// Nothing in these files is a readable value of the section: every key keeps its default.
+TEST_P(SettingsBadFile, GivesEveryDefault)
+{
+    Store(GetParam().bytes);
+    const window::SettingsReadResult result = Read();
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(result.stayOnTop, true);
+    EXPECT_EQ(m_window.left, 517);
+    EXPECT_EQ(m_window.top, 169);
+    EXPECT_TRUE(m_window.sound);
+    EXPECT_EQ(m_calc.Mode, 0);
+    EXPECT_EQ(m_calc.FixLen, 9);
+    EXPECT_EQ(m_calc.LastX, 0);
+    EXPECT_EQ(m_calc.Stack, (std::array<double, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(m_calc.Reg, (std::array<double, 10>{}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsBadFile,
+    ::testing::Values(
+        BadFileCase{"EmptyFile", ""},
+        BadFileCase{"BinaryBytes", std::string("\x7F"
+                                               "ELF\x02\x01\x01\0\0\0[OrreryMain\xFF\xFE\r\n\0=\0\n"sv)},
+        BadFileCase{"KeysOutsideTheSection", "Left=1\r\nTop=2\r\n[Other]\r\nSound=0\r\nOrrery.LastX=4\r\n"},
+        BadFileCase{"WrongForms", "[OrreryMain]\r\nLeft=12px\r\nTop=0x\r\nSound=yes\r\nOrrery.Mode=$\r\n"
+                                  "Orrery.FixLen=9.0\r\nOrrery.LastX=1.2.3\r\nOrrery.Stack[0]=0x10\r\n"
+                                  "Orrery.Stack[1]=--1\r\nOrrery.Stack[2]=1,5\r\nOrrery.Reg[0]=1 2\r\n"
+                                  "Orrery.Reg[1]=NAN\r\nOrrery.Reg[2]=INF\r\nStayOnTop=true\r\n"},
+        BadFileCase{"EmptyValues", "[OrreryMain]\r\nLeft=\r\nSound=\r\nOrrery.LastX=\r\nStayOnTop=''\r\n"},
+        BadFileCase{"IntegersBeyond32Bits", "[OrreryMain]\r\nLeft=2147483648\r\nTop=-2147483649\r\n"
+                                            "Orrery.FixLen=0x100000000\r\nSound=99999999999999999999999\r\n"},
+        BadFileCase{"HugeLines", "[OrreryMain]\r\nOrrery.LastX=" + std::string(3'000'000, 'x') + "\r\n" +
+                                     std::string(1'000'000, '=') + "\r\nLeft=" + std::string(100'000, '7') +
+                                     "\r\n"},
+        BadFileCase{"CommentedKeys", "[OrreryMain]\r\n;Left=1\r\n# Top=2\r\n Sound 0\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, DuplicatesGiveTheFirstKeyOfTheFirstSection)
+{
+    Store("[OrreryMain]\r\nLeft=1\r\nLeft=2\r\n[OrreryMain]\r\nTop=3\r\n");
+    Read();
+    EXPECT_EQ(m_window.left, 1);
+    EXPECT_EQ(m_window.top, 169);
+    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    EXPECT_EQ(platform::GetProfileString(m_file, "OrreryMain", "Top", "d"), "169");
+    const std::string bytes = ReadBytes(m_file);
+    EXPECT_TRUE(bytes.starts_with("[OrreryMain]\r\nLeft=1\r\nLeft=2\r\nTop=169\r\n")) << bytes;
+    EXPECT_TRUE(bytes.ends_with("StayOnTop=1\r\n[OrreryMain]\r\nTop=3\r\n"))
+        << "the second copy stays as it was";
+}
+
+// Random bytes around valid lines never crash the reader and never stop it early.
+TEST_F(SettingsTest, RandomBytesNeverCrash)
+{
+    std::mt19937 random(20261220);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const std::string_view pieces[] = {"[OrreryMain]",    "\r\n", "=",  "Left",
+                                       "Orrery.Stack[0]", "1.5",  "\"", "\n"};
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes;
+        for (int i = 0; i < 200; ++i)
+            bytes += (byte(random) < 64) ? std::string(pieces[byte(random) % 8])
+                                         : std::string(1, char(byte(random)));
+        Store(bytes);
+        window::WindowSettings w;
+        engine::TOrreryCalc calc;
+        EXPECT_TRUE(window::ReadSettings(m_file, w, calc).complete) << "round " << round;
+    }
+}
+
+TEST_F(SettingsTest, UnchangedStateDoesNotRewriteTheFile)
+{
+    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    struct stat before
+    {
+    };
+    ::stat(m_file.c_str(), &before);
+    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    struct stat after
+    {
+    };
+    ::stat(m_file.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+} // namespace

@@ -1,0 +1,5 @@
+# The settings file: the calculator's stored state, where it lives, and a reachable window position.
+add_library(orrery_settings STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/settings_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_placement.cpp)
+target_link_libraries(orrery_settings PUBLIC orrery_platform orrery_engine Qt6::Gui)

@@ -1,0 +1,212 @@
+#include "window/settings_file.h"
+
+#include "engine/fp_faults.h"
+#include "engine/number_text.h"
+#include "platform/profile_file.h"
+#include "platform/profile_location.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace window {
+namespace {
+
+constexpr std::string_view Section = "OrreryMain";
+
+enum class Field { Left, Top, Mode, TrigMode, FixLen, Sound, LastX, Stack, Reg, StayOnTop };
+
+struct SettingsKey
+{
+    std::string name;
+    Field field;
+    std::size_t index = 0; // level of Stack, number of Reg
+};
+
+// Every key in the order of writing. Reading takes them in the same order: only numbers can end a
+// reading early, and all of them come after the integer keys either way.
+const std::vector<SettingsKey>& SettingsKeys()
+{
+    static const std::vector<SettingsKey> keys = [] {
+        std::vector<SettingsKey> list = {{"Left", Field::Left},
+                                         {"Top", Field::Top},
+                                         {"Orrery.Mode", Field::Mode},
+                                         {"Orrery.TrigMode", Field::TrigMode},
+                                         {"Orrery.FixLen", Field::FixLen},
+                                         {"Sound", Field::Sound},
+                                         {"Orrery.LastX", Field::LastX}};
+        for (std::size_t level = 0; level < 4; ++level)
+            list.push_back({"Orrery.Stack[" + std::to_string(level) + "]", Field::Stack, level});
+        for (std::size_t reg = 0; reg < 10; ++reg)
+            list.push_back({"Orrery.Reg[" + std::to_string(reg) + "]", Field::Reg, reg});
+        list.push_back({"StayOnTop", Field::StayOnTop});
+        return list;
+    }();
+    return keys;
+}
+
+// A decimal integer, or a hexadecimal one after "$", "0x" or "0X", with an optional sign, in 32 bits.
+// Hexadecimal values up to FFFFFFFF wrap into the negative half, as the stored files expect.
+std::optional<std::int32_t> ParseInteger(std::string_view text)
+{
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.starts_with('$')) {
+        base = 16;
+        text.remove_prefix(1);
+    } else if (text.starts_with("0x") || text.starts_with("0X")) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty() || text.front() == '-' || text.front() == '+') return std::nullopt;
+    std::uint64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (base == 16) {
+        if (magnitude > 0xFFFFFFFFu) return std::nullopt;
+        const auto bits = static_cast<std::uint32_t>(negative ? 0u - magnitude : magnitude);
+        return static_cast<std::int32_t>(bits);
+    }
+    if (magnitude > (negative ? 2147483648u : 2147483647u)) return std::nullopt;
+    return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude)
+                                              : static_cast<std::int64_t>(magnitude));
+}
+
+std::string ValueText(const SettingsKey& key, const WindowSettings& window, const engine::TOrreryCalc& calc)
+{
+    const std::string_view separator = calc.Separators.decimal;
+    switch (key.field) {
+    case Field::Left:
+        return std::to_string(window.left);
+    case Field::Top:
+        return std::to_string(window.top);
+    case Field::Mode:
+        return std::to_string(calc.Mode);
+    case Field::TrigMode:
+        return std::to_string(calc.TrigMode);
+    case Field::FixLen:
+        return std::to_string(calc.FixLen);
+    case Field::Sound:
+        return window.sound ? "1" : "0";
+    case Field::LastX:
+        return engine::FloatToText(calc.LastX, separator);
+    case Field::Stack:
+        return engine::FloatToText(calc.Stack[key.index], separator);
+    case Field::Reg:
+        return engine::FloatToText(calc.Reg[key.index], separator);
+    case Field::StayOnTop:
+        return window.stayOnTop ? "1" : "0";
+    }
+    return {};
+}
+
+// Takes the stored text into its field when it has the key's form; otherwise the field keeps the
+// value it had, which is the key's default. Numbers beyond the double range throw OverflowFault.
+void ApplyValue(const SettingsKey& key, std::string_view text, WindowSettings& window,
+                engine::TOrreryCalc& calc, SettingsReadResult& result)
+{
+    const std::string_view separator = calc.Separators.decimal;
+    auto number = [&](double& field) {
+        if (const auto value = engine::TryTextToFloat(text, separator)) field = *value;
+    };
+    const std::optional<std::int32_t> integer =
+        (key.field == Field::LastX || key.field == Field::Stack || key.field == Field::Reg)
+            ? std::nullopt
+            : ParseInteger(text);
+    switch (key.field) {
+    case Field::Left:
+        window.left = integer.value_or(window.left);
+        break;
+    case Field::Top:
+        window.top = integer.value_or(window.top);
+        break;
+    case Field::Mode:
+        if (integer) calc.Mode = static_cast<std::uint8_t>(*integer);
+        break;
+    case Field::TrigMode:
+        if (integer) calc.TrigMode = static_cast<std::uint8_t>(*integer);
+        break;
+    case Field::FixLen:
+        calc.FixLen = integer.value_or(calc.FixLen);
+        break;
+    case Field::Sound:
+        if (integer) window.sound = *integer != 0;
+        break;
+    case Field::LastX:
+        number(calc.LastX);
+        break;
+    case Field::Stack:
+        number(calc.Stack[key.index]);
+        break;
+    case Field::Reg:
+        number(calc.Reg[key.index]);
+        break;
+    case Field::StayOnTop:
+        if (integer) result.stayOnTop = *integer != 0;
+        break;
+    }
+}
+
+} // namespace
+
+SettingsReadResult ReadSettings(const std::filesystem::path& file, WindowSettings& window,
+                                engine::TOrreryCalc& calc)
+{
+    SettingsReadResult result;
+    // Reading never reports anything to the user: a fault only ends the reading at its key.
+    try {
+        platform::ProfileDocument document;
+        document.load(file);
+        result.hadSection = document.hasSection(Section);
+        result.stayOnTop = window.stayOnTop;
+        for (const SettingsKey& key : SettingsKeys()) {
+            // A missing key keeps the current value itself, not its text form, so nothing is rounded.
+            if (const auto text = document.find(Section, key.name))
+                ApplyValue(key, *text, window, calc, result);
+        }
+        result.complete = true;
+    } catch (const std::exception&) {
+        result.complete = false;
+        result.stayOnTop.reset();
+    }
+    return result;
+}
+
+bool WriteSettings(const std::filesystem::path& file, const WindowSettings& window,
+                   const engine::TOrreryCalc& calc)
+{
+    // Writing never reports anything to the user; a fault keeps the old file.
+    try {
+        platform::ProfileDocument document;
+        document.load(file);
+        for (const SettingsKey& key : SettingsKeys())
+            document.put(Section, key.name, ValueText(key, window, calc));
+        return document.save(file);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::filesystem::path SettingsPathFor(const std::filesystem::path& executable)
+{
+    std::filesystem::path beside = executable;
+    beside.replace_extension(".ini");
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(beside, error)) ||
+        platform::CanCreateFilesIn(beside.parent_path()))
+        return beside;
+    // An installed program's folder (/usr/bin) takes no files: keep the settings with the user's.
+    const auto config = platform::UserConfigFolder();
+    if (!config) return beside;
+    const std::filesystem::path folder = *config / "orrery";
+    std::filesystem::create_directories(folder, error);
+    return folder / beside.filename();
+}
+
+} // namespace window

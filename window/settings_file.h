@@ -1,0 +1,47 @@
+// The settings file: the window's position and options and the whole engine state, kept between runs.
+#pragma once
+
+#include "engine/orrery_calc.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace window {
+
+// The window-side values that the settings file holds; the defaults are the design values.
+struct WindowSettings
+{
+    int left = 517;
+    int top = 169;
+    bool sound = true;
+    bool stayOnTop = true;
+};
+
+struct SettingsReadResult
+{
+    bool hadSection = false; // the file held the section "OrreryMain" when the reading began
+    // False when a number beyond the double range ended the reading; the annunciator, the check
+    // mark and the stay-on-top steps are then skipped.
+    bool complete = false;
+    // The value read for "StayOnTop" (the current option when the key is missing or unreadable);
+    // set exactly when complete. ReadSettings leaves window.stayOnTop alone: applying it is the
+    // window's step, which writes the file when the value differs.
+    std::optional<bool> stayOnTop;
+};
+
+// Reads every key in order into window and calc, each with the current value as its default. Never
+// throws and never writes; a missing or broken file leaves the defaults.
+SettingsReadResult ReadSettings(const std::filesystem::path& file, WindowSettings& window,
+                                engine::TOrreryCalc& calc);
+
+// Writes every key in order into the file in memory, then replaces the file in one atomic step.
+// False when the file could not be written; the old file is then kept as it was.
+bool WriteSettings(const std::filesystem::path& file, const WindowSettings& window,
+                   const engine::TOrreryCalc& calc);
+
+// The executable's path with ".ini" in place of its extension. When the executable's folder takes no
+// new files and no settings file is there yet, the same file name in the "orrery" folder of the
+// user's configuration folder, which is created.
+std::filesystem::path SettingsPathFor(const std::filesystem::path& executable);
+
+} // namespace window
