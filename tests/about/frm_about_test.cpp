@@ -57,6 +57,9 @@ const char* const CaughtSchemes[] = {"http", "https", "mailto"};
 
 class AboutBox : public ::testing::Test {
 protected:
+    // The calculator window's name, through which the box's language entries run.
+    AboutBox() { owner.setObjectName(QStringLiteral("OrreryMain")); }
+
     void SetUp() override
     {
         for (const char* scheme : CaughtSchemes)
@@ -332,6 +335,7 @@ TEST_F(AboutBoxLanguages, FollowsTheChosenLanguageAtTheNextShowing)
     addLanguage(QStringLiteral("Deutsch"),
                 {QStringLiteral("SVersion=\"Orrery Fassung %s\""),
                  QStringLiteral("SCaptionAbout=\"\u00dcber Orrery\""),
+                 QStringLiteral("FrmAbout.bnClose.Caption=\"Schlie\u00dfen\""),
                  QStringLiteral("SAboutNotice=\"/r/n/r/n\u00a9 Die Entwickler/r/nwww.example.org/r/n"
                                 "Post: orrery@example.org/r/n\"")});
     addLanguage(QStringLiteral("Kurz"), {QStringLiteral("SCaptionAbout=\"Nur der Titel\"")});
@@ -343,6 +347,8 @@ TEST_F(AboutBoxLanguages, FollowsTheChosenLanguageAtTheNextShowing)
     const QString german = QStringLiteral("Orrery Fassung 1.0.4\n\n\u00a9 Die Entwickler\nwww.example.org\n"
                                           "Post: orrery@example.org\n");
     EXPECT_EQ(box->windowTitle(), QStringLiteral("\u00dcber Orrery"));
+    // The box's own controls come from the common file through its language component.
+    EXPECT_EQ(box->bnClose->text(), QStringLiteral("Schlie\u00dfen"));
     EXPECT_EQ(box->VersionLine(), QStringLiteral("Orrery Fassung 1.0.4"));
     EXPECT_EQ(text(), german);
     EXPECT_EQ(about_test::LinkMask(box->RichEdit1),

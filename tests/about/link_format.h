@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <ostream>
+
 class QTextEdit;
 
 namespace about_test {
@@ -16,3 +18,9 @@ QString LinkMask(const QTextEdit* edit);
 QString MaskOf(const QString& text, const QStringList& links);
 
 }  // namespace about_test
+
+// Failed comparisons of texts print the text, not its characters one by one.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
