@@ -4,19 +4,24 @@
 
 #include "engine/orrery_calc.h"
 #include "keypad/display_model.h"
+#include "keypad/key_table.h"
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace keypad {
+
+struct SoftMenu;
 
 // Who clicked a shift control: the shift key toggles g, every other sender (the angle annunciator,
 // the hidden f controls) toggles f.
 enum class ShiftSender { ShiftKey, Other };
 
-class Keypad {
-public:
+class Keypad
+{
+  public:
     explicit Keypad(engine::TOrreryCalc& calc);
 
     // One key press. Faults of the engine's floating-point kind (engine/fp_faults.h) leave it
@@ -28,12 +33,30 @@ public:
     bool IsFShifted() const { return m_fShift; }
     void lbFClick(ShiftSender sender);
 
+    // Up to six texts and codes; missing ones give an empty text and code -1.
     void ShowMenu(const std::vector<std::string>& texts, const std::vector<int>& codes);
     void ExitMenu();
 
     // The error hook's logic: a message containing "floating" shows as "Invalid Data", any other as
     // it stands; then the display is refreshed.
     void AppException(const std::string& message);
+
+    // The angle annunciator as start-up shows a stored TrigMode: "", "RAD" or "GRAD"; any other
+    // value leaves the text as it is.
+    void ShowStoredTrigMode();
+
+    // Number entry (keypad/entry_line.cpp): steps of KeyClick, exposed for the window's needs.
+    void EnterDigit(int digit);
+    void EnterPoint();
+    void EnterExponent();
+    void ChangeSign();
+    void Backspace();
+    void EndEntry();
+    void PushEntry();
+
+    // Register prompts (keypad/prompts.cpp): true when the prompt was pending and took the key.
+    bool HandleStoPrompt(int code);
+    bool HandleRclPrompt(int code);
 
     engine::TOrreryCalc& Calc() { return m_calc; }
     DisplayModel Display;
@@ -45,10 +68,24 @@ public:
     // Receives the trace line of every operation key ("X, Y, Z, T - code"); may be empty.
     std::function<void(const std::string&)> Trace;
 
-private:
+  private:
+    void Perform(KeyBinding binding);
+    void SetAngle(std::uint8_t trigMode, std::string_view annunciator);
+    void HandleFixPrompt(int code);
+    void OpenPrompt(bool& flag, std::string_view text);
+    void OpenMenu(const SoftMenu& menu);
+    void ChooseDigitsItem(std::uint8_t mode, std::string_view prompt);
+    void ChooseAngleItem(std::uint8_t trigMode, std::string_view annunciator);
+    void SetXLine(std::string text);
+    double XLineValue() const;
+
     engine::TOrreryCalc& m_calc;
     bool m_gShift = false;
     bool m_fShift = false;
+    // Cleared by the editing and prompt actions that leave the X line as they wrote it.
+    bool m_refreshWanted = true;
+    // The X line holds an engineering rendering, whose mantissa always has a full stop.
+    bool m_xLineIsEngRendering = false;
 };
 
 } // namespace keypad

@@ -1,0 +1,119 @@
+// The number entry line: the X line text is the only store of the number being keyed.
+#include "keypad/entry_line.h"
+
+#include "engine/number_text.h"
+#include "keypad/key_codes.h"
+#include "keypad/keypad.h"
+#include "keypad/utf8_text.h"
+
+#include <string>
+
+namespace keypad {
+
+double EntryValue(std::string_view text, const engine::NumberSeparators& separators)
+{
+    std::string plain(text);
+    if (!separators.thousands.empty()) {
+        for (auto at = plain.find(separators.thousands); at != std::string::npos;
+             at = plain.find(separators.thousands, at))
+            plain.erase(at, separators.thousands.size());
+    }
+    return engine::TryTextToFloat(plain, separators.decimal).value_or(0.0);
+}
+
+// An engineering rendering writes its mantissa with a full stop whatever the locale, so it is read
+// back that way; read with the locale's separators, a comma locale would take that full stop for
+// digit grouping (5 would come back as 5000000000).
+double Keypad::XLineValue() const
+{
+    if (m_xLineIsEngRendering) return EntryValue(Display.lbDisplay, engine::NumberSeparators{".", ""});
+    return EntryValue(Display.lbDisplay, m_calc.Separators);
+}
+
+void Keypad::EnterDigit(int digit)
+{
+    const char character = static_cast<char>('0' + digit);
+    if (m_calc.ResultShown)
+        SetXLine(std::string{character, EntryCursor});
+    else if (Utf8Length(Display.lbDisplay) < EntryLengthLimit)
+        SetXLine(Display.lbDisplay + character + EntryCursor);
+    m_calc.ResultShown = false;
+}
+
+void Keypad::EnterPoint()
+{
+    m_refreshWanted = false;
+    const std::string& separator = m_calc.Separators.decimal;
+    if (m_calc.ResultShown) {
+        SetXLine(separator);
+        m_calc.ResultShown = false;
+    } else if (Display.lbDisplay.find(separator) == std::string::npos) {
+        SetXLine(Display.lbDisplay + separator);
+    }
+}
+
+void Keypad::EnterExponent()
+{
+    m_refreshWanted = false;
+    if (m_calc.ResultShown)
+        SetXLine("1E");
+    else if (Display.lbDisplay.find('E') == std::string::npos)
+        SetXLine(Display.lbDisplay + 'E');
+    m_calc.ResultShown = false;
+}
+
+// Behind an "E" the sign belongs to the exponent; the mantissa's sign is then out of reach.
+void Keypad::ChangeSign()
+{
+    if (m_calc.ResultShown) {
+        m_calc.Execute(engine::opNeg);
+        return;
+    }
+    m_refreshWanted = false;
+    std::string text = Display.lbDisplay;
+    if (text.empty()) return;
+    const auto exponent = text.find('E');
+    const auto signAt = exponent == std::string::npos ? 0 : exponent + 1;
+    if (signAt < text.size() && text[signAt] == '-')
+        text.erase(signAt, 1);
+    else
+        text.insert(signAt, 1, '-');
+    SetXLine(std::move(text));
+}
+
+void Keypad::Backspace()
+{
+    if (m_calc.ResultShown) {
+        m_calc.Pop();
+        m_calc.Push(0.0);
+        return;
+    }
+    if (Utf8Length(Display.lbDisplay) <= 1) {
+        // The entry is dropped; the refresh shows X as it was before the entry began.
+        m_calc.ResultShown = true;
+        return;
+    }
+    m_refreshWanted = false;
+    SetXLine(DropLastUtf8Char(Display.lbDisplay));
+}
+
+void Keypad::EndEntry()
+{
+    // Set first: an entry too large for a double faults below, shows its message once and is then
+    // gone, instead of the message being taken for keyed digits.
+    m_calc.ResultShown = true;
+    if (LastKey == KeyEnter && !m_gShift && !m_fShift) {
+        // ENTER left a copy of X: the keyed number takes its place instead of lifting the stack.
+        m_calc.Stack[0] = XLineValue();
+        return;
+    }
+    PushEntry();
+}
+
+void Keypad::PushEntry()
+{
+    m_calc.Push(XLineValue());
+    UpdateDisplay();
+}
+
+} // namespace keypad

@@ -1,0 +1,175 @@
+#include "keypad/keypad.h"
+
+#include "keypad/key_codes.h"
+#include "keypad/soft_menus.h"
+#include "keypad/trace_line.h"
+
+#include <numbers>
+
+namespace keypad {
+
+Keypad::Keypad(engine::TOrreryCalc& calc) : m_calc(calc) {}
+
+// The steps of one key press, in their order; the prompts and the digit entry end the key early.
+void Keypad::KeyClick(int code)
+{
+    m_refreshWanted = true;
+    if (FixPrompt) {
+        HandleFixPrompt(code);
+        return;
+    }
+    if (HandleStoPrompt(code) || HandleRclPrompt(code)) return;
+
+    if (!Display.lbDisplay.empty() && Display.lbDisplay.back() == '_')
+        SetXLine(Display.lbDisplay.substr(0, Display.lbDisplay.size() - 1));
+
+    if (IsDigitCode(code) && !m_gShift && !m_fShift) {
+        EnterDigit(code);
+        return;
+    }
+
+    // Opening a soft menu ends a keyed number like an operation key, so the number is kept; with
+    // nothing keyed it leaves the stack-lift rule of a preceding ENTER alone.
+    const bool opensMenu = m_gShift && (code == KeyChs || code == KeyEex);
+    const bool editing = IsEntryEditingCode(code);
+    const bool endsEntry = !m_calc.ResultShown && (!editing || opensMenu);
+    if (endsEntry) EndEntry();
+    if (!editing || endsEntry) LastKey = code;
+
+    const KeyRow* row = FindKeyRow(code);
+    if (row != nullptr) Perform(m_gShift ? row->gShift : m_fShift ? row->fShift : row->plain);
+
+    m_gShift = false;
+    if (m_refreshWanted) UpdateDisplay();
+    m_fShift = false;
+    Display.imShift = false;
+
+    if (Trace) Trace(TraceLine(m_calc.Stack, LastKey));
+}
+
+void Keypad::Perform(KeyBinding binding)
+{
+    switch (binding.action) {
+    case KeyAction::None:
+    case KeyAction::Digit: // unshifted digits never get here: digit entry took them
+        break;
+    case KeyAction::Execute:
+        m_calc.Execute(binding.op);
+        break;
+    case KeyAction::Backspace:
+        Backspace();
+        break;
+    case KeyAction::ChangeSign:
+        ChangeSign();
+        break;
+    case KeyAction::Exponent:
+        EnterExponent();
+        break;
+    case KeyAction::Point:
+        EnterPoint();
+        break;
+    case KeyAction::Enter:
+        PushEntry();
+        break;
+    case KeyAction::PushPi:
+        m_calc.Push(std::numbers::pi);
+        break;
+    case KeyAction::StorePrompt:
+        OpenPrompt(StoPrompt, "STO _");
+        break;
+    case KeyAction::RecallPrompt:
+        OpenPrompt(RclPrompt, "RCL _");
+        break;
+    case KeyAction::Degrees:
+        SetAngle(0, "");
+        break;
+    case KeyAction::Radians:
+        SetAngle(1, "RAD");
+        break;
+    case KeyAction::Grads:
+        SetAngle(2, "GRAD");
+        break;
+    case KeyAction::AngleMenu:
+        OpenMenu(AngleMenu);
+        break;
+    case KeyAction::DisplayMenu:
+        OpenMenu(DisplayMenu);
+        break;
+    case KeyAction::FixItem:
+        ChooseDigitsItem(0, "FIX _");
+        break;
+    case KeyAction::SciItem:
+        ChooseDigitsItem(1, "SCI _");
+        break;
+    case KeyAction::EngItem:
+        ChooseDigitsItem(2, "ENG _");
+        break;
+    case KeyAction::DegItem:
+        ChooseAngleItem(0, "");
+        break;
+    case KeyAction::RadItem:
+        ChooseAngleItem(1, "rad");
+        break;
+    case KeyAction::GradItem:
+        ChooseAngleItem(2, "grad");
+        break;
+    }
+}
+
+// Y is rendered first: DisplayX consumes a pending message, which so appears on both lines once.
+void Keypad::UpdateDisplay()
+{
+    Display.lbYDisplay = m_calc.FormatValue(m_calc.Stack[1]);
+    Display.lbDisplay = m_calc.DisplayX();
+    m_xLineIsEngRendering = m_calc.Mode == 2;
+    Display.imShift = m_gShift;
+}
+
+void Keypad::lbFClick(ShiftSender sender)
+{
+    if (sender == ShiftSender::ShiftKey) {
+        m_gShift = !m_gShift;
+        m_fShift = false;
+    } else {
+        m_fShift = !m_fShift;
+        m_gShift = false;
+    }
+    Display.imShift = m_gShift;
+}
+
+void Keypad::AppException(const std::string& message)
+{
+    m_calc.ErrorText = message.find("floating") != std::string::npos ? "Invalid Data" : message;
+    UpdateDisplay();
+}
+
+void Keypad::SetAngle(std::uint8_t trigMode, std::string_view annunciator)
+{
+    m_calc.TrigMode = trigMode;
+    Display.lbTrig = annunciator;
+}
+
+void Keypad::ShowStoredTrigMode()
+{
+    switch (m_calc.TrigMode) {
+    case 0:
+        Display.lbTrig = "";
+        break;
+    case 1:
+        Display.lbTrig = "RAD";
+        break;
+    case 2:
+        Display.lbTrig = "GRAD";
+        break;
+    default: // only an edited settings file gets here; the annunciator keeps its text
+        break;
+    }
+}
+
+void Keypad::SetXLine(std::string text)
+{
+    Display.lbDisplay = std::move(text);
+    m_xLineIsEngRendering = false;
+}
+
+} // namespace keypad

@@ -1,0 +1,53 @@
+// The soft menus: the display's menu layout and the items that the six top-row keys carry in it.
+#include "keypad/soft_menus.h"
+
+#include "keypad/keypad.h"
+
+namespace keypad {
+
+void Keypad::ShowMenu(const std::vector<std::string>& texts, const std::vector<int>& codes)
+{
+    Display.yShown = false;
+    Display.xLineTop = MenuXLineTop;
+    Display.xTagTop = Display.xLineTop + XTagOffset;
+    for (std::size_t slot = 0; slot < Display.lbMenu.size(); ++slot) {
+        MenuLabel& label = Display.lbMenu[slot];
+        label.text = slot < texts.size() ? texts[slot] : std::string();
+        label.code = slot < codes.size() ? codes[slot] : KeyNone;
+        label.shown = !label.text.empty();
+        Display.topRowCodes[slot] = label.code;
+    }
+}
+
+// Hidden labels keep their texts and codes; hidden, they take no clicks.
+void Keypad::ExitMenu()
+{
+    Display.topRowCodes = StandardTopRowCodes;
+    Display.yShown = true;
+    Display.xLineTop = TwoLineXLineTop;
+    Display.xTagTop = Display.xLineTop + XTagOffset;
+    for (MenuLabel& label : Display.lbMenu)
+        label.shown = false;
+}
+
+void Keypad::OpenMenu(const SoftMenu& menu)
+{
+    ShowMenu(std::vector<std::string>(menu.texts.begin(), menu.texts.end()),
+             std::vector<int>(menu.codes.begin(), menu.codes.end()));
+}
+
+// The mode changes at once; the digit count waits for the prompt's digit.
+void Keypad::ChooseDigitsItem(std::uint8_t mode, std::string_view prompt)
+{
+    OpenPrompt(FixPrompt, prompt);
+    m_calc.Mode = mode;
+    ExitMenu();
+}
+
+void Keypad::ChooseAngleItem(std::uint8_t trigMode, std::string_view annunciator)
+{
+    SetAngle(trigMode, annunciator);
+    ExitMenu();
+}
+
+} // namespace keypad

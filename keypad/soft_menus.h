@@ -1,0 +1,31 @@
+// The two soft menus and the positions of the display's two layouts.
+#pragma once
+
+#include "keypad/key_codes.h"
+
+#include <array>
+#include <string_view>
+
+namespace keypad {
+
+// Six texts and six codes; an empty text hides its label, code -1 marks a slot without a function.
+struct SoftMenu
+{
+    std::array<std::string_view, 6> texts;
+    std::array<int, 6> codes;
+};
+
+inline constexpr SoftMenu AngleMenu{{"DEG", "RAD", "GRAD", "", "RECT", "POLAR"},
+                                    {KeyDeg, KeyRad, KeyGrad, KeyNone, KeyNone, KeyNone}};
+inline constexpr SoftMenu DisplayMenu{{"FIX", "SCI", "ENG", "ALL", "RDX.", "RDX,"},
+                                      {KeyFix, KeySci, KeyEng, KeyNone, KeyNone, KeyNone}};
+
+// Slots 1 to 6: Σ+, 1/x, √x, LOG, LN, XEQ.
+inline constexpr std::array<int, 6> StandardTopRowCodes{KeySum, KeyInv, KeySqrt, KeyPwr10, KeyExp, KeyXeq};
+
+// Window pixels of the X line's top edge; the X tag sits XTagOffset below it.
+inline constexpr int TwoLineXLineTop = 72;
+inline constexpr int MenuXLineTop = 54;
+inline constexpr int XTagOffset = 2;
+
+} // namespace keypad

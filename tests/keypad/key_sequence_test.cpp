@@ -1,0 +1,403 @@
+// Key sequences through the whole keypad, each with what it must leave on the display, in the
+// engine and in the keypad's own state.
+#include "keypad/key_codes.h"
+#include "tests/keypad/keypad_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <optional>
+
+namespace keypad_test {
+namespace {
+
+using Levels = std::array<double, 4>;
+
+enum class Shift { None, G, F };
+enum class Prompt { None, Sto, Rcl, Fix };
+
+struct Expect
+{
+    std::optional<std::string> x = std::nullopt;
+    std::optional<std::string> y = std::nullopt;
+    std::optional<Levels> stack = std::nullopt;
+    std::optional<double> lastX = std::nullopt;
+    std::optional<std::pair<int, double>> reg = std::nullopt;
+    std::optional<int> mode = std::nullopt;
+    std::optional<int> fixLen = std::nullopt;
+    std::optional<int> trigMode = std::nullopt;
+    std::optional<std::string> trig = std::nullopt;
+    std::optional<Shift> shift = std::nullopt;
+    std::optional<Prompt> prompt = std::nullopt;
+    std::optional<bool> menuLayout = std::nullopt;
+    std::optional<std::string> labels = std::nullopt; // shown label texts joined by "|", "" for a hidden one
+    std::optional<std::array<int, 6>> topRow = std::nullopt;
+    std::optional<std::string> fault = std::nullopt; // the message of the last fault that left KeyClick
+    std::optional<bool> resultShown = std::nullopt;
+    std::optional<int> lastKey = std::nullopt;
+};
+
+struct KeyCase
+{
+    const char* name;
+    const engine::NumberSeparators* separators;
+    std::function<void(engine::TOrreryCalc&)> setup;
+    const char* keys;
+    Expect expect;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.keys;
+}
+
+std::function<void(engine::TOrreryCalc&)> StackOf(Levels levels)
+{
+    return [levels](engine::TOrreryCalc& c) { c.Stack = levels; };
+}
+
+bool Near(double a, double b)
+{
+    return a == b || std::fabs(a - b) <= 1e-12 * std::fmax(std::fabs(a), std::fabs(b));
+}
+
+std::string Labels(const keypad::DisplayModel& display)
+{
+    std::string joined;
+    for (const auto& label : display.lbMenu)
+        joined += (label.shown ? label.text : std::string()) + "|";
+    joined.pop_back();
+    return joined;
+}
+
+class KeySequenceTest : public ::testing::TestWithParam<KeyCase>
+{
+};
+
+TEST_P(KeySequenceTest, LeavesDisplayEngineAndKeypadAsExpected)
+{
+    const KeyCase& c = GetParam();
+    Harness h(*c.separators);
+    if (c.setup) c.setup(h.calc);
+    h.Start();
+    h.Press(c.keys);
+    const Expect& e = c.expect;
+    const auto& d = h.pad.Display;
+
+    if (e.x) {
+        EXPECT_EQ(d.lbDisplay, *e.x);
+    }
+    if (e.y) {
+        EXPECT_EQ(d.lbYDisplay, *e.y);
+    }
+    if (e.stack) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_PRED2(Near, h.calc.Stack[i], (*e.stack)[i]) << "stack level " << i;
+        }
+    }
+    if (e.lastX) {
+        EXPECT_PRED2(Near, h.calc.LastX, *e.lastX);
+    }
+    if (e.reg) {
+        EXPECT_PRED2(Near, h.calc.Reg[static_cast<std::size_t>(e.reg->first)], e.reg->second);
+    }
+    if (e.mode) {
+        EXPECT_EQ(h.calc.Mode, *e.mode);
+    }
+    if (e.fixLen) {
+        EXPECT_EQ(h.calc.FixLen, *e.fixLen);
+    }
+    if (e.trigMode) {
+        EXPECT_EQ(h.calc.TrigMode, *e.trigMode);
+    }
+    if (e.trig) {
+        EXPECT_EQ(d.lbTrig, *e.trig);
+    }
+    if (e.shift) {
+        EXPECT_EQ(h.pad.IsShifted(), *e.shift == Shift::G);
+        EXPECT_EQ(h.pad.IsFShifted(), *e.shift == Shift::F);
+        EXPECT_EQ(d.imShift, *e.shift == Shift::G);
+    }
+    if (e.prompt) {
+        EXPECT_EQ(h.pad.StoPrompt, *e.prompt == Prompt::Sto);
+        EXPECT_EQ(h.pad.RclPrompt, *e.prompt == Prompt::Rcl);
+        EXPECT_EQ(h.pad.FixPrompt, *e.prompt == Prompt::Fix);
+    }
+    if (e.menuLayout) {
+        EXPECT_EQ(d.yShown, !*e.menuLayout);
+        EXPECT_EQ(d.xLineTop, *e.menuLayout ? 54 : 72);
+        EXPECT_EQ(d.xTagTop, d.xLineTop + 2);
+    }
+    if (e.labels) {
+        EXPECT_EQ(Labels(d), *e.labels);
+    }
+    if (e.topRow) {
+        EXPECT_EQ(d.topRowCodes, *e.topRow);
+    }
+    if (e.fault) {
+        ASSERT_FALSE(h.faults.empty());
+        EXPECT_EQ(h.faults.back(), *e.fault);
+    } else {
+        EXPECT_TRUE(h.faults.empty()) << h.faults.front();
+    }
+    if (e.resultShown) {
+        EXPECT_EQ(h.calc.ResultShown, *e.resultShown);
+    }
+    if (e.lastKey) {
+        EXPECT_EQ(h.pad.LastKey, *e.lastKey);
+    }
+}
+
+const auto* const PC = &PointComma;
+const auto* const CP = &CommaPoint;
+const auto* const AR = &ArabicMarks;
+const auto* const NS = &CommaNarrowSpace;
+constexpr double Pi = std::numbers::pi;
+constexpr std::array<int, 6> Standard{105, 104, 112, 107, 111, 201};
+constexpr std::array<int, 6> AngleCodes{123, 124, 125, -1, -1, -1};
+constexpr std::array<int, 6> DisplayCodes{120, 121, 122, -1, -1, -1};
+const char* const NoLabels = "|||||";
+
+// Entry line, ENTER and the stack lift.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Entry, KeySequenceTest, ::testing::Values(
+    KeyCase{"DigitsShowCursorStackUntouched", PC, StackOf({9, 0, 0, 0}), "1 2 5",
+            {.x = "125_", .y = "0.000000000", .stack = Levels{9, 0, 0, 0}, .resultShown = false}},
+    KeyCase{"LeadingZerosStayAsTyped", PC, {}, "0 0 5", {.x = "005_"}},
+    KeyCase{"ThirteenthDigitIsDropped", PC, {}, "1 2 3 4 5 6 7 8 9 0 1 2 3",
+            {.x = "123456789012", .stack = Levels{0, 0, 0, 0}, .resultShown = false}},
+    KeyCase{"LimitCountsCharactersOfAMultiByteSeparator", AR, {}, "1 2 3 4 5 . 6 7 8 9 0 1 2",
+            {.x = "12345\u066B678901"}},
+    KeyCase{"LimitCountsSignAndExponent", PC, {}, "1 CHS E 5 6 7 8 9 0 1 2 3 4",
+            {.x = "-1E567890123"}},
+    KeyCase{"ThreeEnterFourAdd", PC, StackOf({9, 0, 0, 0}), "3 ENTER 4 +",
+            {.x = "7.000000000", .y = "9.000000000", .stack = Levels{7, 9, 0, 0}, .lastX = 4, .lastKey = 103}},
+    KeyCase{"EnterTwiceFillsThreeLevels", PC, {}, "3 ENTER ENTER", {.stack = Levels{3, 3, 3, 0}}},
+    KeyCase{"NumberAfterEnterReplacesTheCopy", PC, {}, "3 ENTER 4 ENTER", {.stack = Levels{4, 4, 3, 0}}},
+    KeyCase{"ShiftedKeyAfterEnterLiftsTheNumber", PC, {}, "3 ENTER 4 g SQRT",
+            {.stack = Levels{16, 3, 3, 0}, .lastX = 4, .shift = Shift::None}},
+    KeyCase{"NumberReplacesRecalledLastX", PC, {}, "3 ENTER 4 * g ENTER 5 +",
+            {.stack = Levels{17, 0, 0, 0}, .lastX = 5}},
+    KeyCase{"SeparatorAloneEntersZero", PC, StackOf({7, 0, 0, 0}), ". ENTER",
+            {.x = "0.000000000", .stack = Levels{0, 0, 7, 0}}},
+    KeyCase{"ExponentOnFinishedValueStartsAtOne", PC, {}, "E 3", {.x = "1E3_", .resultShown = false}},
+    KeyCase{"ExponentEntryPushesItsValue", PC, {}, "E 3 ENTER", {.stack = Levels{1000, 1000, 0, 0}}},
+    KeyCase{"ExponentWithoutDigitsCountsZero", PC, {}, "2 E CHS ENTER", {.stack = Levels{2, 2, 0, 0}}},
+    KeyCase{"SecondExponentKeyIsIgnored", PC, {}, "2 E 3 E 4", {.x = "2E34_"}},
+    KeyCase{"SecondSeparatorIsIgnored", PC, {}, "1 . 5 . 2", {.x = "1.52_"}},
+    KeyCase{"SeparatorAfterExponentMakesZero", PC, StackOf({7, 0, 0, 0}), "1 E 5 . ENTER",
+            {.stack = Levels{0, 0, 7, 0}}},
+    KeyCase{"ChangeSignOfMantissa", PC, {}, "1 2 CHS", {.x = "-12", .resultShown = false}},
+    KeyCase{"ChangeSignTwiceRestores", PC, {}, "1 2 CHS CHS", {.x = "12"}},
+    KeyCase{"ChangeSignOfExponent", PC, {}, "1 E 5 CHS", {.x = "1E-5"}},
+    KeyCase{"ChangeSignOfExponentTwice", PC, {}, "1 E 5 CHS CHS", {.x = "1E5"}},
+    KeyCase{"ChangeSignBehindNegativeMantissa", PC, {}, "1 CHS E 5 CHS", {.x = "-1E-5"}},
+    KeyCase{"NegativeEntryPushed", PC, {}, "2 . 5 CHS E 2 CHS ENTER", {.stack = Levels{-0.025, -0.025, 0, 0}}},
+    KeyCase{"ChangeSignOfFinishedValueNegates", PC, StackOf({5, 0, 0, 0}), "CHS",
+            {.x = "-5.000000000", .stack = Levels{-5, 0, 0, 0}, .lastX = 5, .lastKey = 0}},
+    KeyCase{"BackspaceDropsOneCharacterEntry", PC, StackOf({7, 8, 0, 0}), "5 BS",
+            {.x = "7.000000000", .stack = Levels{7, 8, 0, 0}, .resultShown = true}},
+    KeyCase{"BackspaceRemovesLastCharacter", PC, {}, "1 2 BS", {.x = "1", .resultShown = false}},
+    KeyCase{"BackspaceThenDigitExtends", PC, {}, "1 2 BS 3", {.x = "13_"}},
+    KeyCase{"BackspaceRemovesMultiByteSeparatorWhole", AR, {}, "1 . BS 5", {.x = "15_"}},
+    KeyCase{"BackspaceOnFinishedValueZeroesX",
+            PC, [](engine::TOrreryCalc& c) { c.Stack = {7, 8, 9, 1}; c.LastX = 3; }, "BS",
+            {.x = "0.000000000", .y = "8.000000000", .stack = Levels{0, 8, 9, 1}, .lastX = 3}},
+    KeyCase{"EnterReadsBackTheRoundedDisplay",
+            PC, [](engine::TOrreryCalc& c) { c.Stack[0] = 2.0 / 3; c.FixLen = 4; }, "ENTER",
+            {.x = "0.6667", .stack = Levels{0.6667, 2.0 / 3, 0, 0}}},
+    KeyCase{"EnterAfterMessagePushesZero", PC, StackOf({0, 5, 6, 7}), "1/x ENTER",
+            {.x = "0.000000000", .stack = Levels{0, 5, 6, 7}}},
+    KeyCase{"OverflowingEntryFaultsAndIsDropped", PC, StackOf({7, 0, 0, 0}), "1 E 4 0 0 ENTER",
+            {.x = "Floating point overflow", .y = "Floating point overflow", .stack = Levels{7, 0, 0, 0},
+             .fault = "Floating point overflow", .resultShown = true}},
+    KeyCase{"DigitAfterOverflowStartsANewEntry", PC, StackOf({7, 0, 0, 0}), "1 E 4 0 0 ENTER 2",
+            {.x = "2_", .stack = Levels{7, 0, 0, 0}, .fault = "Floating point overflow"}},
+    KeyCase{"OverflowAfterEnterLeavesTheCopy", PC, {}, "3 ENTER 1 E 4 0 0 +",
+            {.stack = Levels{3, 3, 0, 0}, .fault = "Floating point overflow", .lastKey = 116}},
+    KeyCase{"UnderflowingEntryIsZero", PC, {}, "1 E CHS 4 0 0 ENTER", {.stack = Levels{0, 0, 0, 0}}},
+    KeyCase{"UnlistedCodeEndsEntryOnly", PC, {}, "7 #42", {.x = "7.000000000", .stack = Levels{7, 0, 0, 0}, .lastKey = 42}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// The two other separator conventions: comma and point, and a narrow no-break space for grouping.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Locales, KeySequenceTest, ::testing::Values(
+    KeyCase{"CommaLocaleKeysComma", CP, {}, "1 . 5", {.x = "1,5_", .resultShown = false}},
+    KeyCase{"CommaLocaleEntryPushed", CP, {}, "1 . 5 ENTER",
+            {.x = "1,500000000", .y = "1,500000000", .stack = Levels{1.5, 1.5, 0, 0}}},
+    KeyCase{"CommaLocaleGroupedValueReadBack",
+            CP, [](engine::TOrreryCalc& c) { c.Stack[0] = 1234.5; c.FixLen = 2; }, "ENTER",
+            {.x = "1.234,50", .stack = Levels{1234.5, 1234.5, 0, 0}}},
+    KeyCase{"PointLocaleGroupedValueReadBack",
+            PC, [](engine::TOrreryCalc& c) { c.Stack[0] = 1234.5; c.FixLen = 2; }, "ENTER",
+            {.x = "1,234.50", .stack = Levels{1234.5, 1234.5, 0, 0}}},
+    KeyCase{"NarrowSpaceGroupedValueReadBack",
+            NS, [](engine::TOrreryCalc& c) { c.Stack[0] = 1234567.5; c.FixLen = 1; }, "ENTER",
+            {.x = "1\u202F234\u202F567,5", .stack = Levels{1234567.5, 1234567.5, 0, 0}}},
+    KeyCase{"CommaLocaleScientificReadBack",
+            CP, [](engine::TOrreryCalc& c) { c.Stack[0] = 1234.5; c.Mode = 1; c.FixLen = 4; }, "ENTER",
+            {.x = "1,235E+003", .stack = Levels{1235, 1234.5, 0, 0}}},
+    KeyCase{"CommaLocaleEngineeringReadBackKeepsValue",
+            CP, [](engine::TOrreryCalc& c) { c.Mode = 2; }, "5 ENTER",
+            {.x = "5.000000000E0", .stack = Levels{5, 5, 0, 0}}},
+    KeyCase{"PointLocaleEngineeringReadBack",
+            PC, [](engine::TOrreryCalc& c) { c.Mode = 2; c.FixLen = 4; c.Stack[0] = 0.000123; }, "ENTER",
+            {.x = "123.0000E-6", .stack = Levels{0.000123, 0.000123, 0, 0}}},
+    KeyCase{"CommaLocaleEngineeringEntryUsesComma",
+            CP, [](engine::TOrreryCalc& c) { c.Mode = 2; }, "2 . 5 ENTER", {.stack = Levels{2.5, 2.5, 0, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// Shifts, shifted digits, the stack keys and faults of the engine.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Shifts, KeySequenceTest, ::testing::Values(
+    KeyCase{"ShiftKeyTwiceClearsIt", PC, {}, "g g", {.shift = Shift::None}},
+    KeyCase{"ShiftKeySetsG", PC, {}, "g", {.shift = Shift::G}},
+    KeyCase{"AnnunciatorAfterShiftKeyGivesF", PC, {}, "g f", {.shift = Shift::F}},
+    KeyCase{"ShiftKeyAfterAnnunciatorGivesG", PC, {}, "f g", {.shift = Shift::G}},
+    KeyCase{"AnnunciatorThenOneIsToRect", PC, StackOf({2, 30, 0, 0}), "f 1",
+            {.stack = Levels{std::sqrt(3.0), 1, 0, 0}, .shift = Shift::None}},
+    KeyCase{"AnnunciatorTwiceThenOneIsADigit", PC, {}, "f f 1", {.x = "1_", .shift = Shift::None}},
+    KeyCase{"ShiftOneIsToPolar", PC, StackOf({1, 1, 0, 0}), "g 1", {.stack = Levels{std::sqrt(2.0), 45, 0, 0}}},
+    KeyCase{"ShiftedFourEndsEntryOnly", PC, {}, "7 g 4", {.x = "7.000000000", .stack = Levels{7, 0, 0, 0},
+            .shift = Shift::None, .lastKey = 4}},
+    KeyCase{"FShiftedNineEndsEntryOnly", PC, {}, "7 f 9", {.stack = Levels{7, 0, 0, 0}, .shift = Shift::None}},
+    KeyCase{"XeqEndsEntryOnly", PC, {}, "7 XEQ", {.stack = Levels{7, 0, 0, 0}, .lastKey = 201}},
+    KeyCase{"ExitWithoutMenuEndsEntryOnly", PC, {}, "7 EXIT",
+            {.stack = Levels{7, 0, 0, 0}, .menuLayout = false, .lastKey = 300}},
+    KeyCase{"FShiftedZeroIsFactorial", PC, {}, "5 f 0", {.stack = Levels{120, 0, 0, 0}}},
+    KeyCase{"ShiftedSevenSelectsDegrees", PC, [](engine::TOrreryCalc& c) { c.TrigMode = 1; }, "g 7",
+            {.trigMode = 0, .trig = ""}},
+    KeyCase{"ShiftedEightSelectsRadiansUpperCase", PC, {}, "g 8", {.trigMode = 1, .trig = "RAD"}},
+    KeyCase{"ShiftedNineSelectsGradsUpperCase", PC, {}, "g 9", {.trigMode = 2, .trig = "GRAD"}},
+    KeyCase{"ShiftedEightKeepsAMenuShown", PC, {}, "g E g 8", {.trigMode = 1, .menuLayout = true}},
+    KeyCase{"ShiftedRollDownPushesPiKeepsLastX",
+            PC, [](engine::TOrreryCalc& c) { c.Stack = {1, 2, 3, 4}; c.LastX = 9; }, "g RDN",
+            {.x = "3.141592654", .stack = Levels{Pi, 1, 2, 3}, .lastX = 9}},
+    KeyCase{"RollDown", PC, StackOf({1, 2, 3, 4}), "RDN", {.stack = Levels{2, 3, 4, 1}, .lastX = 1}},
+    KeyCase{"Swap", PC, StackOf({1, 2, 3, 4}), "XY", {.x = "2.000000000", .y = "1.000000000"}},
+    KeyCase{"ShiftedStoIsIntegerPart", PC, StackOf({-2.7, 0, 0, 0}), "g STO",
+            {.stack = Levels{-2, 0, 0, 0}, .prompt = Prompt::None}},
+    KeyCase{"FShiftedStoIsFractionalPart", PC, StackOf({-2.5, 0, 0, 0}), "f STO", {.stack = Levels{-0.5, 0, 0, 0}}},
+    KeyCase{"ShiftedSumIsPercent", PC, StackOf({15, 200, 0, 0}), "g S+", {.stack = Levels{30, 200, 0, 0}}},
+    KeyCase{"SumKeyIsPower", PC, StackOf({10, 2, 0, 0}), "S+", {.stack = Levels{1024, 0, 0, 0}}},
+    KeyCase{"ShiftedReciprocalIsPercentChange", PC, StackOf({75, 50, 0, 0}), "g 1/x", {.stack = Levels{50, 0, 0, 0}}},
+    KeyCase{"ShiftedLogIsTenPower", PC, {}, "3 g LOG", {.stack = Levels{1000, 0, 0, 0}}},
+    KeyCase{"ReciprocalOfZeroShowsMessageOnBothLines", PC, StackOf({0, 5, 6, 7}), "1/x",
+            {.x = "Divide by 0", .y = "Divide by 0", .stack = Levels{5, 6, 7, 7}, .lastX = 0}},
+    KeyCase{"NextKeyAfterMessageShowsNumbers", PC, StackOf({0, 5, 6, 7}), "1/x XEQ",
+            {.x = "5.000000000", .y = "6.000000000"}},
+    KeyCase{"InvalidOperationKeepsTheFShift", PC, StackOf({-1, 2, 3, 4}), "f SQRT",
+            {.x = "Invalid Data", .y = "Invalid Data", .stack = Levels{2, 3, 4, 4}, .lastX = -1,
+             .shift = Shift::F, .fault = "Invalid floating point operation"}},
+    KeyCase{"InvalidOperationKeepsTheGShift", PC, StackOf({2, 0, 0, 0}), "g SIN",
+            {.x = "Invalid Data", .shift = Shift::G, .fault = "Invalid floating point operation"}},
+    KeyCase{"OverflowingEntryKeepsTheShift", PC, {}, "1 E 4 0 0 g SQRT",
+            {.stack = Levels{0, 0, 0, 0}, .shift = Shift::G, .fault = "Floating point overflow"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// The store, recall and display-digits prompts.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Prompts, KeySequenceTest, ::testing::Values(
+    KeyCase{"StoOpensPrompt", PC, {}, "STO", {.x = "STO _", .prompt = Prompt::Sto, .lastKey = 118}},
+    KeyCase{"StoStoresX", PC, StackOf({4, 3, 0, 0}), "STO 5",
+            {.x = "4.000000000", .y = "3.000000000", .stack = Levels{4, 3, 0, 0}, .reg = {{5, 4}},
+             .prompt = Prompt::None}},
+    KeyCase{"KeyedNumberGoesToStackBeforeStore", PC, {}, "7 STO 5",
+            {.stack = Levels{7, 0, 0, 0}, .reg = {{5, 7}}}},
+    KeyCase{"StoLastOperatorWins", PC, [](engine::TOrreryCalc& c) { c.Stack[0] = 2; c.Reg[3] = 10; }, "STO + - 3",
+            {.reg = {{3, 8}}}},
+    KeyCase{"StoFormShowsOnXLine", PC, {}, "STO *", {.x = "STO* _", .prompt = Prompt::Sto}},
+    KeyCase{"StoDivides", PC, [](engine::TOrreryCalc& c) { c.Stack[0] = 4; c.Reg[1] = 10; }, "STO / 1",
+            {.reg = {{1, 2.5}}}},
+    KeyCase{"StoIgnoresOtherKeys", PC, {}, "STO ENTER SIN FIX XEQ", {.x = "STO _", .prompt = Prompt::Sto}},
+    KeyCase{"StoBackspaceCancels", PC, [](engine::TOrreryCalc& c) { c.Stack[0] = 4; c.Reg[5] = 1; }, "STO BS",
+            {.x = "4.000000000", .reg = {{5, 1}}, .prompt = Prompt::None}},
+    KeyCase{"StoKeepsShiftPressedDuringPrompt", PC, StackOf({4, 0, 0, 0}), "STO g 5",
+            {.reg = {{5, 4}}, .shift = Shift::G, .prompt = Prompt::None}},
+    KeyCase{"ExitLeavesMenuButPromptStays", PC, {}, "g E STO EXIT",
+            {.x = "STO _", .prompt = Prompt::Sto, .menuLayout = false}},
+    KeyCase{"RclPushesRegister", PC, [](engine::TOrreryCalc& c) { c.Stack = {1, 2, 3, 4}; c.Reg[2] = 6; }, "RCL 2",
+            {.x = "6.000000000", .y = "1.000000000", .stack = Levels{6, 1, 2, 3}, .lastX = 0,
+             .prompt = Prompt::None}},
+    KeyCase{"RclMinusIsRegisterMinusX", PC, [](engine::TOrreryCalc& c) { c.Stack = {1, 2, 3, 4}; c.Reg[2] = 6; },
+            "RCL - 2", {.stack = Levels{5, 1, 2, 3}}},
+    KeyCase{"RclDivideIsRegisterOverX", PC, [](engine::TOrreryCalc& c) { c.Stack = {4, 0, 0, 0}; c.Reg[2] = 6; },
+            "RCL / 2", {.stack = Levels{1.5, 4, 0, 0}}},
+    KeyCase{"RclTimesAndPlus", PC, [](engine::TOrreryCalc& c) { c.Stack = {4, 0, 0, 0}; c.Reg[2] = 6; c.Reg[3] = 1; },
+            "RCL * 2 RCL + 3", {.stack = Levels{25, 24, 4, 0}}},
+    KeyCase{"ShiftedRclOpensPromptAndClearsShift", PC, {}, "g RCL",
+            {.x = "RCL _", .shift = Shift::None, .prompt = Prompt::Rcl}},
+    KeyCase{"RclBackspaceCancels", PC, StackOf({4, 0, 0, 0}), "RCL BS",
+            {.x = "4.000000000", .stack = Levels{4, 0, 0, 0}, .prompt = Prompt::None}},
+    KeyCase{"RclDivisionByZeroFaults", PC, [](engine::TOrreryCalc& c) { c.Stack = {0, 1, 0, 0}; c.Reg[2] = 5; },
+            "RCL / 2",
+            {.x = "Floating point division by zero", .stack = Levels{0, 1, 0, 0}, .prompt = Prompt::None,
+             .fault = "Floating point division by zero"}},
+    KeyCase{"DigitAfterRegisterFaultIsEntry", PC, [](engine::TOrreryCalc& c) { c.Reg[2] = 5; }, "RCL / 2 3",
+            {.x = "3_", .stack = Levels{0, 0, 0, 0}, .fault = "Floating point division by zero"}},
+    KeyCase{"StoZeroByZeroIsInvalid", PC, {}, "STO / 1",
+            {.x = "Invalid Data", .reg = {{1, 0}}, .prompt = Prompt::None, .fault = "Invalid floating point operation"}},
+    KeyCase{"StoOverflowKeepsRegister", PC, [](engine::TOrreryCalc& c) { c.Stack[0] = 1e300; c.Reg[1] = 1e300; },
+            "STO * 1", {.x = "Floating point overflow", .reg = {{1, 1e300}}, .fault = "Floating point overflow"}},
+    KeyCase{"RegisterFaultKeepsShift", PC, [](engine::TOrreryCalc& c) { c.Reg[1] = 5; }, "STO / g 1",
+            {.reg = {{1, 5}}, .shift = Shift::G, .fault = "Floating point division by zero"}},
+    KeyCase{"FixPromptIgnoresBackspace", PC, {}, "g E FIX BS", {.x = "FIX _", .mode = 0, .prompt = Prompt::Fix}},
+    KeyCase{"FixPromptTakesDigit", PC, StackOf({1, 2, 0, 0}), "g E FIX BS 4",
+            {.x = "1.0000", .y = "2.0000", .mode = 0, .fixLen = 4, .prompt = Prompt::None}},
+    KeyCase{"SciPromptTakesShiftedDigitKeepingShift", PC, {}, "g E SCI g 3",
+            {.x = "0.00E+000", .mode = 1, .fixLen = 3, .shift = Shift::G, .prompt = Prompt::None}},
+    KeyCase{"EngItemSetsModeAtOnce", PC, {}, "g E ENG", {.x = "ENG _", .mode = 2, .fixLen = 9, .prompt = Prompt::Fix,
+            .menuLayout = false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// The soft menus and the top-row keys that carry their items.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Menus, KeySequenceTest, ::testing::Values(
+    KeyCase{"StartsInTwoLineLayout", PC, {}, "", {.x = "0.000000000", .menuLayout = false, .labels = NoLabels,
+            .topRow = Standard}},
+    KeyCase{"DisplayMenuOpens", PC, {}, "g E",
+            {.x = "0.000000000", .menuLayout = true, .labels = "FIX|SCI|ENG|ALL|RDX.|RDX,", .topRow = DisplayCodes,
+             .lastKey = 0}},
+    KeyCase{"AngleMenuHidesItsFourthSlot", PC, {}, "g CHS",
+            {.menuLayout = true, .labels = "DEG|RAD|GRAD||RECT|POLAR", .topRow = AngleCodes}},
+    KeyCase{"FixTwoThroughMenu", PC, {}, "g E top1 2",
+            {.x = "0.00", .y = "0.00", .fixLen = 2, .prompt = Prompt::None, .menuLayout = false, .labels = NoLabels,
+             .topRow = Standard}},
+    KeyCase{"RadItemWritesLowerCase", PC, {}, "g CHS top2",
+            {.x = "0.000000000", .trigMode = 1, .trig = "rad", .menuLayout = false, .topRow = Standard}},
+    KeyCase{"GradItemByLabelClick", PC, {}, "g CHS lbl3", {.trigMode = 2, .trig = "grad", .menuLayout = false}},
+    KeyCase{"DegItemEmptiesAnnunciator", PC, [](engine::TOrreryCalc& c) { c.TrigMode = 2; }, "g CHS top1",
+            {.trigMode = 0, .trig = "", .menuLayout = false}},
+    KeyCase{"InertItemDoesNothing", PC, StackOf({3, 0, 0, 0}), "g CHS top5 lbl6 top4",
+            {.stack = Levels{3, 0, 0, 0}, .trigMode = 0, .menuLayout = true, .topRow = AngleCodes}},
+    KeyCase{"ExitLeavesMenuChangingNothingElse", PC, StackOf({3, 4, 0, 0}), "g CHS EXIT",
+            {.x = "3.000000000", .y = "4.000000000", .stack = Levels{3, 4, 0, 0}, .trigMode = 0, .menuLayout = false,
+             .labels = NoLabels, .topRow = Standard}},
+    KeyCase{"OtherMenuReplacesShownOne", PC, {}, "g E g CHS",
+            {.menuLayout = true, .labels = "DEG|RAD|GRAD||RECT|POLAR", .topRow = AngleCodes}},
+    KeyCase{"ArithmeticWorksWithMenuShown", PC, {}, "g E 2 ENTER 3 +",
+            {.x = "5.000000000", .stack = Levels{5, 0, 0, 0}, .menuLayout = true}},
+    KeyCase{"ShiftedTopRowKeyPerformsItsItem", PC, [](engine::TOrreryCalc& c) { c.TrigMode = 1; }, "g CHS g top1",
+            {.trigMode = 0, .trig = "", .shift = Shift::None, .menuLayout = false}},
+    KeyCase{"ExponentKeyStillEntersExponentInMenu", PC, {}, "g E E", {.x = "1E", .menuLayout = true}},
+    KeyCase{"OpeningMenuEndsTheEntry", PC, {}, "7 g E",
+            {.x = "7.000000000", .stack = Levels{7, 0, 0, 0}, .resultShown = true, .lastKey = 114}},
+    KeyCase{"OpeningMenuKeepsNumberKeyedAfterEnter", PC, {}, "3 ENTER 5 g E 2 +",
+            {.stack = Levels{7, 3, 3, 3}}},
+    KeyCase{"OpeningMenuWithNothingKeyedKeepsEnterRule", PC, {}, "3 ENTER g E 4 +",
+            {.stack = Levels{7, 0, 0, 0}, .lastKey = 103}},
+    KeyCase{"StoWorksWithMenuShown", PC, StackOf({6, 0, 0, 0}), "g CHS STO 2",
+            {.x = "6.000000000", .reg = {{2, 6}}, .menuLayout = true}},
+    KeyCase{"ItemIgnoredByPendingStore", PC, {}, "g E STO top1", {.x = "STO _", .prompt = Prompt::Sto, .menuLayout = true}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+} // namespace
+} // namespace keypad_test
