@@ -1,0 +1,75 @@
+// The program: the application, the calculator window, the language data module, the loop.
+#include "lang/lumo_base.h"
+#include "lang/lang_component.h"
+#include "lang/lang_manager.h"
+#include "about/frm_about.h"
+#include "window/error_hook.h"
+#include "window/orrery_main.h"
+
+#include <QIcon>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const char* const Title = "Sextant Emulator (https://orrery.example.org)";
+
+QtMessageHandler g_defaultHandler = nullptr;
+
+// Qt ends the program with a fatal message when no platform plugin can reach a display; say so
+// plainly and end with a failure code rather than an abort.
+void ReportFatal(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        g_defaultHandler(type, context, message);
+        return;
+    }
+    std::fprintf(stderr, "orrery: cannot start: %s\n", qPrintable(message));
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+// The platform: Qt's xcb whenever an X display is reachable (also under XWayland), because the
+// window's own position and stay-on-top need it; native Wayland otherwise. A choice the user made
+// in QT_QPA_PLATFORM stands.
+bool ChoosePlatform()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        return true;
+    }
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!ChoosePlatform()) {
+        std::fprintf(stderr, "orrery: no display found: neither DISPLAY (X11) nor WAYLAND_DISPLAY (Wayland) is "
+                             "set.\norrery: start the calculator from a desktop session, or set one of them.\n");
+        return EXIT_FAILURE;
+    }
+    g_defaultHandler = qInstallMessageHandler(ReportFatal);
+
+    window::TOrreryApplication application(argc, argv);
+    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(Title));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Orrery"));
+
+    window::TOrreryMain OrreryMain;
+    OrreryMain.setWindowTitle(QString::fromLatin1(Title));
+
+    // The language data module comes second; the About box, which exists already, links its
+    // language component to the manager only now.
+    lang::TLumoBase LumoBase(&application);
+    OrreryMain.FrmAbout->LangComponent1->setLanManager(LumoBase.LanMan);
+
+    OrreryMain.show();
+    // The icon is not needed for the first frame; loading it afterwards keeps the start quick.
+    QTimer::singleShot(0, &application, [] { QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/orrery/icon/org.example.Orrery.svg"))); });
+    return application.exec();
+}

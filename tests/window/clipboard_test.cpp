@@ -1,0 +1,122 @@
+// Copy and paste of the X line, and the error hook that shows faults on the display.
+#include "tests/window/window_fixture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
+namespace {
+
+QString Clipboard()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+void SetClipboard(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+struct CopyCase {
+    const char* name;
+    std::vector<const char*> keys;
+    const char* copied;
+};
+
+class CopyTest : public WindowTest, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(CopyTest, CopiesTheXLineAsShown)
+{
+    for (const char* key : GetParam().keys)
+        click(key);
+    SetClipboard("before");
+    m_window->Copy1->trigger();
+    EXPECT_EQ(Clipboard().toStdString(), GetParam().copied);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, CopyTest,
+                         ::testing::Values(CopyCase{"FinishedValue", {"im2", "imEnter"}, "2.000000000"},
+                                           CopyCase{"EntryWithItsCursor", {"im1", "im2"}, "12_"},
+                                           CopyCase{"Prompt", {"imSTO"}, "STO _"},
+                                           CopyCase{"Message", {"imInv"}, "Divide by 0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PasteCase {
+    const char* name;
+    const char* text;
+    const char* xLine;  // after pasting onto a stack with X = 3
+    const char* yLine;
+};
+
+class PasteTest : public WindowTest, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(PasteTest, PushesNumbersAndIgnoresEverythingElse)
+{
+    clicks({"im3", "imEnter", "imXEQ"});  // X = Y = 3, a finished value
+    SetClipboard(QString::fromUtf8(GetParam().text));
+    m_window->Paste1->trigger();
+    EXPECT_EQ(xLine(), GetParam().xLine);
+    EXPECT_EQ(yLine(), GetParam().yLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clipboard, PasteTest,
+    ::testing::Values(PasteCase{"CopiedValue", "2.000000000", "2.000000000", "3.000000000"},
+                      PasteCase{"BlanksSignAndExponent", " -2.5E3 ", "-2500.000000000", "3.000000000"},
+                      PasteCase{"EntryWithCursor", "12_", "3.000000000", "3.000000000"},
+                      PasteCase{"DigitGrouping", "1,000.5", "3.000000000", "3.000000000"},
+                      PasteCase{"Words", "Linux Mint 17.2", "3.000000000", "3.000000000"},
+                      PasteCase{"Empty", "", "3.000000000", "3.000000000"},
+                      PasteCase{"BeyondTheDoubleRange", "1E400", "Floating point overflow", "Floating point overflow"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, PasteReplacesANumberBeingKeyed)
+{
+    clicks({"im4", "imEnter", "im5"});
+    SetClipboard("7");
+    m_window->Paste1->trigger();
+    EXPECT_EQ(xLine(), "7.000000000");
+    EXPECT_EQ(yLine(), "4.000000000");
+}
+
+struct ShortcutCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool copies;
+};
+
+class ShortcutTest : public WindowTest, public ::testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(ShortcutTest, WorksWhileTheWindowHasTheFocus)
+{
+    clicks({"im8", "imEnter"});
+    SetClipboard("9");
+    QTest::keyClick(m_window.get(), GetParam().key, GetParam().modifiers);
+    if (GetParam().copies) {
+        EXPECT_EQ(Clipboard().toStdString(), "8.000000000");
+    } else {
+        EXPECT_EQ(xLine(), "9.000000000");
+        EXPECT_EQ(yLine(), "8.000000000");
+    }
+    EXPECT_FALSE(spot("imSub")->IsPressed());  // the shortcut never reaches the keyboard mapping
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, ShortcutTest,
+                         ::testing::Values(ShortcutCase{"CtrlInsert", Qt::Key_Insert, Qt::ControlModifier, true},
+                                           ShortcutCase{"CtrlC", Qt::Key_C, Qt::ControlModifier, true},
+                                           ShortcutCase{"ShiftInsert", Qt::Key_Insert, Qt::ShiftModifier, false},
+                                           ShortcutCase{"CtrlV", Qt::Key_V, Qt::ControlModifier, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, ErrorHookShowsInvalidDataOnBothLinesThenNumbersAgain)
+{
+    clicks({"im1", "imChs", "imSqrt"});  // the square root of -1
+    EXPECT_EQ(xLine(), "Invalid Data");
+    EXPECT_EQ(yLine(), "Invalid Data");
+    click("imXEQ");
+    EXPECT_NE(xLine(), "Invalid Data");
+}
+
+} // namespace

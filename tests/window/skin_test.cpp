@@ -1,0 +1,69 @@
+// The skin: painted at the screen's ratio, with the display area in its colour and a key face under
+// every hot spot.
+#include "window/hot_spot_table.h"
+#include "window/skin_painter.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class SkinRatioTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(SkinRatioTest, PaintsEveryDevicePixelWithTheDisplayAreaInItsColour)
+{
+    const double dpr = GetParam();
+    const QImage skin = window::PaintSkin(dpr);
+    EXPECT_EQ(skin.width(), static_cast<int>(std::ceil(244 * dpr)));
+    EXPECT_EQ(skin.height(), static_cast<int>(std::ceil(415 * dpr)));
+    EXPECT_EQ(skin.devicePixelRatio(), dpr);
+    // Corners and middle of the display area, inset by one pixel from each edge.
+    for (const QPointF logical : {QPointF(23.5, 44.5), QPointF(222.5, 44.5), QPointF(23.5, 94.5),
+                                  QPointF(222.5, 94.5), QPointF(123, 70)}) {
+        const QPoint device((logical * dpr).toPoint());
+        EXPECT_EQ(skin.pixelColor(device), QColor(107, 131, 107)) << logical.x() << "," << logical.y();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Skin, SkinRatioTest, ::testing::Values(1.0, 1.5, 2.0, 3.0));
+
+int Distance(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+TEST(Skin, LaysAKeyUnderEveryHotSpotInsideThePicture)
+{
+    const QImage skin = window::PaintSkin(1.0);
+    for (const window::HotSpotSpec& spec : window::HotSpotTable()) {
+        if (!QRect(0, 0, 244, 415).contains(spec.rect))
+            continue;
+        // Just inside the key's upper left corner: the key face, not the case beside it.
+        const QPoint inside = spec.rect.topLeft() + QPoint(3, 4);
+        const QColor body = skin.pixelColor(5, inside.y());
+        EXPECT_GT(Distance(skin.pixelColor(inside), body), 30) << spec.name;
+    }
+}
+
+TEST(Skin, StaysCrispAtTwiceTheRatio)
+{
+    // A vector skin has edges as sharp at 2x as at 1x: the key face's edge goes from case to face
+    // within two device pixels, where a scaled-up 1x picture would need four.
+    const QImage skin = window::PaintSkin(2.0);
+    const QRect key = window::FindHotSpot("im5")->rect;
+    const int y = (key.top() + 10) * 2;
+    const QColor caseColour = skin.pixelColor(key.left() * 2 - 3, y);
+    const QColor face = skin.pixelColor(key.left() * 2 + 4, y);
+    int blended = 0;
+    for (int x = key.left() * 2 - 3; x <= key.left() * 2 + 4; ++x) {
+        const QColor c = skin.pixelColor(x, y);
+        if (Distance(c, caseColour) > 20 && Distance(c, face) > 20)
+            ++blended;
+    }
+    EXPECT_LE(blended, 2);
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+// A calculator window for widget tests: a recording tone sink, a settings file in a temporary
+// folder, and helpers that press keys as a mouse would.
+#pragma once
+
+#include "tests/support/recording_tone.h"
+#include "window/display_label.h"
+#include "window/hot_spot.h"
+#include "window/orrery_main.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    window::THotSpot* spot(const char* name) const;
+    window::TDisplayLabel* label(const char* name) const;
+    // A left click in the middle of a key hot spot, as a person clicks it.
+    void click(const char* name, Qt::MouseButton button = Qt::LeftButton);
+    void clickLabel(window::TDisplayLabel* label);
+    void clicks(std::initializer_list<const char*> names);
+    std::string xLine() const;
+    std::string yLine() const;
+    // The window's picture of one control's rectangle, in device pixels.
+    QImage shotOf(const QWidget* control) const;
+    std::filesystem::path settingsFile() const;
+
+    QTemporaryDir m_dir;
+    RecordingTone m_tone;
+    std::unique_ptr<window::TOrreryMain> m_window;
+};

@@ -1,0 +1,124 @@
+// The window as a whole: dragging, the pop-up menu and its options, and the stored state.
+#include "tests/window/window_fixture.h"
+
+#include "window/skin_image.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <QWindow>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(WindowTest, DraggingTheBareSkinMovesTheWindowByThePointersMovement)
+{
+    QWidget* skin = m_window->imRoot;
+    const QPoint start = m_window->pos();
+    QTest::mousePress(skin, Qt::LeftButton, {}, QPoint(5, 120));
+    EXPECT_EQ(m_window->DragOrigin, QPoint(5, 120));
+    QTest::mouseMove(skin, QPoint(35, 140));
+    QTest::mouseRelease(skin, Qt::LeftButton, {}, QPoint(35, 140));
+    EXPECT_EQ(m_window->pos(), start + QPoint(30, 20));
+    EXPECT_EQ(m_window->DragOrigin, QPoint(-1, -1));
+}
+
+TEST_F(WindowTest, PlainClickOnTheSkinOrDragFromAKeyLeavesTheWindowInPlace)
+{
+    const QPoint start = m_window->pos();
+    QTest::mouseClick(m_window->imRoot, Qt::LeftButton, {}, QPoint(5, 120));
+    window::THotSpot* five = spot("im5");
+    QTest::mousePress(five, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(five, QPoint(25, 15));
+    QTest::mouseRelease(five, Qt::LeftButton, {}, QPoint(25, 15));
+    EXPECT_EQ(m_window->pos(), start);
+    EXPECT_EQ(xLine(), "5_");
+}
+
+TEST_F(WindowTest, PopUpMenuHoldsItsItemsInOrder)
+{
+    QStringList names;
+    QStringList captions;
+    for (const QAction* action : m_window->PopupMenu1->actions()) {
+        names << action->objectName();
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_EQ(names, (QStringList{"mnSound", "mnShowOnDesktop", "mnStayOnTop", "N1", "Copy1", "Paste1", "N3",
+                                  "About1", "N2", "Close1"}));
+    EXPECT_EQ(captions, (QStringList{"Sound", "Show On Desktop", "Stay On Top", "-", "Copy", "Paste", "-", "About",
+                                     "-", "Close"}));
+    EXPECT_TRUE(m_window->mnSound->isChecked());
+    EXPECT_TRUE(m_window->mnStayOnTop->isChecked());
+    EXPECT_EQ(m_window->Copy1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    EXPECT_EQ(m_window->Paste1->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+}
+
+TEST_F(WindowTest, SoundOffSilencesTheNextPressAndWritesNothing)
+{
+    m_window->mnSound->trigger();
+    EXPECT_FALSE(m_window->Sound);
+    EXPECT_FALSE(m_window->mnSound->isChecked());
+    click("im5");
+    EXPECT_FALSE(m_tone.waitFor(1, 100ms));
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+}
+
+TEST_F(WindowTest, StayOnTopOffStoresAtOnceAndKeepsTheWindowShownInPlace)
+{
+    const QPoint at = m_window->pos();
+    m_window->mnStayOnTop->trigger();
+    EXPECT_FALSE(m_window->StayOnTop);
+    EXPECT_FALSE(m_window->mnStayOnTop->isChecked());
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(m_window->pos(), at);
+    EXPECT_FALSE(m_window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_NE(ReadFile(settingsFile()).find("StayOnTop=0"), std::string::npos);
+
+    m_window->mnStayOnTop->trigger();
+    EXPECT_TRUE(m_window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_NE(ReadFile(settingsFile()).find("StayOnTop=1"), std::string::npos);
+}
+
+TEST_F(WindowTest, CloseItemStoresTheStateAndAStartRestoresIt)
+{
+    clicks({"im4", "imEnter", "im2", "imAdd"});
+    m_window->move(600, 200);
+    m_window->mnStayOnTop->trigger();
+    m_window->Close1->trigger();
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_NE(ReadFile(settingsFile()).find("Orrery.Stack[0]=6"), std::string::npos);
+
+    window::TOrreryMain restarted(m_tone, settingsFile());
+    EXPECT_EQ(restarted.lbDisplay->text(), "6.000000000");
+    EXPECT_EQ(restarted.pos(), QPoint(600, 200));
+    EXPECT_FALSE(restarted.StayOnTop);
+    EXPECT_FALSE(restarted.mnStayOnTop->isChecked());
+    EXPECT_FALSE(restarted.IsShifted());
+}
+
+TEST_F(WindowTest, StartsAtTheDesignPositionInTheTwoLineLayout)
+{
+    EXPECT_EQ(m_window->pos(), QPoint(517, 169));
+    EXPECT_EQ(m_window->size(), QSize(244, 415));
+    EXPECT_EQ(m_window->lbDisplay->geometry(), QRect(41, 72, 174, 21));
+    EXPECT_EQ(m_window->lbX->geometry(), QRect(24, 74, 17, 21));
+    EXPECT_EQ(xLine(), "0.000000000");
+    EXPECT_EQ(yLine(), "0.000000000");
+    EXPECT_TRUE(m_window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));  // nothing written until the first store
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "window/hot_spot.h"
+
+#include "window/orrery_main.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace window {
+
+THotSpot::THotSpot(const HotSpotSpec& spec, TOrreryMain* owner)
+    : QWidget(owner), Tag(spec.tag), m_spec(spec), m_owner(owner)
+{
+    setObjectName(QString::fromLatin1(spec.name));
+    setGeometry(spec.rect);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setAccessibleName(QString::fromUtf8(spec.legend));
+    QStringList shifted;
+    if (*spec.gLegend)
+        shifted << QStringLiteral("g: %1").arg(QString::fromUtf8(spec.gLegend));
+    if (*spec.fLegend)
+        shifted << QStringLiteral("f: %1").arg(QString::fromUtf8(spec.fLegend));
+    if (spec.role == HotSpotRole::ShiftG)
+        shifted << QStringLiteral("switches the g shift on or off");
+    setAccessibleDescription(shifted.join(QStringLiteral("; ")));
+}
+
+void THotSpot::EnsurePicture(qreal devicePixelRatio)
+{
+    if (!m_picture.isNull() && m_picture.devicePixelRatio() == devicePixelRatio)
+        return;
+    const QSize device(static_cast<int>(std::ceil(width() * devicePixelRatio)),
+                       static_cast<int>(std::ceil(height() * devicePixelRatio)));
+    m_picture = QImage(device, QImage::Format_RGB32);
+    m_picture.setDevicePixelRatio(devicePixelRatio);
+}
+
+void THotSpot::ShowPressed(const QImage& skin)
+{
+    const qreal dpr = skin.devicePixelRatio();
+    EnsurePicture(dpr);
+    const QRect r = geometry();
+    const QRectF source(r.left() * dpr, r.top() * dpr, r.width() * dpr, (r.height() + 2) * dpr);
+    QPainter p(&m_picture);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(0, -1, r.width() + 1, r.height() + 1), skin, source);
+    m_pressed = true;
+    update();
+}
+
+void THotSpot::ShowReleased(const QImage& skin)
+{
+    const qreal dpr = skin.devicePixelRatio();
+    EnsurePicture(dpr);
+    const QRect r = geometry();
+    QPainter p(&m_picture);
+    p.drawImage(QPointF(0, 0), skin, QRectF(r.left() * dpr, r.top() * dpr, r.width() * dpr, r.height() * dpr));
+    m_pressed = false;
+    update();
+}
+
+void THotSpot::paintEvent(QPaintEvent*)
+{
+    // The normal picture is the skin itself, which lies underneath; painting nothing keeps it
+    // pixel-exact at every device pixel ratio.
+    if (!m_pressed || m_picture.isNull())
+        return;
+    QPainter p(this);
+    p.drawImage(QPointF(0, 0), m_picture);
+}
+
+void THotSpot::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (m_spec.role == HotSpotRole::About)
+        return; // click only
+    const QPoint at = event->position().toPoint();
+    m_owner->Guarded([&] { m_owner->imMouseDown(this, event->button(), at.x(), at.y()); });
+}
+
+void THotSpot::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept(); // a press on a key never drags the window
+}
+
+void THotSpot::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    const QPoint at = event->position().toPoint();
+    const bool click = event->button() == Qt::LeftButton && rect().contains(at);
+    // The click comes before the release, so the close key still sees the shift it may clear.
+    if (click)
+        m_owner->Guarded([&] { m_owner->HotSpotClick(this); });
+    if (m_spec.role != HotSpotRole::About)
+        m_owner->Guarded([&] { m_owner->imMouseUp(this, event->button(), at.x(), at.y()); });
+}
+
+} // namespace window
