@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace engine::detail {
 
@@ -98,40 +97,14 @@ Digits parseScientific(const char* text, const char* end)
     return out;
 }
 
-void roundUpLast(Digits& digits)
-{
-    for (int i = digits.count - 1; i >= 0; --i) {
-        char& c = digits.d[static_cast<std::size_t>(i)];
-        if (c != '9') {
-            ++c;
-            return;
-        }
-        c = '0';
-    }
-    digits.d[0] = '1';
-    ++digits.exponent;
-}
-
-// Any double: to_chars is exact but rounds an exact tie to even, so ties are found and rounded up.
-Digits libraryDigits(double value, int count, std::uint64_t significand, int exp2)
+// Doubles outside the scaled range. to_chars is exact but would round an exact tie to even; no
+// such tie exists here: a double whose expansion has at most 20 digits and ends in 5 is an odd
+// multiple of 2^-k with k <= 28 and lies between about 1E-9 and 1E18, inside the scaled range.
+Digits libraryDigits(double value, int count)
 {
     char text[64];
-    auto printed = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, count - 1);
-    Digits rounded = parseScientific(text, printed.ptr);
-
-    // An exact tie at `count` digits needs an expansion of exactly count + 1 digits ending in 5:
-    // an odd significand with a negative binary exponent whose decimal exponent is count + exp2.
-    const int trailing = std::countr_zero(significand);
-    const int lowExp2 = exp2 + trailing;
-    if (lowExp2 >= 0 || std::abs(rounded.exponent - (count + lowExp2)) > 1)
-        return rounded;
-    printed = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, count);
-    Digits longer = parseScientific(text, printed.ptr);
-    if (longer.d[static_cast<std::size_t>(count)] != '5' || longer.exponent != count + lowExp2)
-        return rounded;
-    longer.count = count;
-    roundUpLast(longer);
-    return longer;
+    const auto printed = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, count - 1);
+    return parseScientific(text, printed.ptr);
 }
 
 } // namespace
@@ -152,7 +125,7 @@ Digits SignificantDigits(double value, int count)
     Digits out;
     if (scaledDigits(significand, exp2, count, out))
         return out;
-    return libraryDigits(value, count, significand, exp2);
+    return libraryDigits(value, count);
 }
 
 Digits SignificantDigits(long double value, int count)

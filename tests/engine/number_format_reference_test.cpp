@@ -1,0 +1,202 @@
+// The display texts against an independent reference: the C library's exact decimal expansion
+// (printf of the value with enough digits to be exact, in the C locale), rounded to 18 significant
+// digits and then at the display's place, half away from zero, by plain digit-string arithmetic.
+#include "engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace engine::test {
+namespace {
+
+// Digits d0.d1d2... x 10^exponent of a magnitude.
+struct Expansion {
+    std::string digits;
+    int exponent = 0;
+};
+
+// Exact digits: printf prints the exact binary value when given enough places.
+Expansion exactExpansion(long double magnitude, int places)
+{
+    std::vector<char> text(static_cast<std::size_t>(places) + 32);
+    std::snprintf(text.data(), text.size(), "%.*Le", places, magnitude);
+    Expansion e;
+    const char* p = text.data();
+    for (; *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            e.digits += *p;
+    e.exponent = std::atoi(p + 1);
+    return e;
+}
+
+// Keeps `count` digits (count may be 0 or negative), rounding half away from zero.
+Expansion roundDigits(Expansion e, int count)
+{
+    if (count >= static_cast<int>(e.digits.size()))
+        return e;
+    const bool up = count >= 0 && e.digits[static_cast<std::size_t>(count)] >= '5';
+    e.digits.resize(static_cast<std::size_t>(std::max(count, 0)));
+    if (!up)
+        return e;
+    if (e.digits.empty()) { // the rounding place lies just above the leading digit
+        e.digits = "1";
+        ++e.exponent;
+        return e;
+    }
+    int i = static_cast<int>(e.digits.size()) - 1;
+    while (i >= 0 && e.digits[static_cast<std::size_t>(i)] == '9')
+        e.digits[static_cast<std::size_t>(i--)] = '0';
+    if (i < 0) {
+        e.digits.insert(e.digits.begin(), '1');
+        e.digits.pop_back();
+        ++e.exponent;
+    } else {
+        ++e.digits[static_cast<std::size_t>(i)];
+    }
+    return e;
+}
+
+Expansion eighteenDigits(long double magnitude, int exactPlaces)
+{
+    return roundDigits(exactExpansion(magnitude, exactPlaces), 18);
+}
+
+char digitAt(const Expansion& e, int power) // the digit of weight 10^power
+{
+    const int index = e.exponent - power;
+    return index >= 0 && index < static_cast<int>(e.digits.size()) ? e.digits[static_cast<std::size_t>(index)] : '0';
+}
+
+std::string plain(const Expansion& expanded, int decimals, const std::string& point, const std::string& group,
+                  bool& nonZero)
+{
+    const Expansion e = roundDigits(expanded, expanded.exponent + 1 + decimals);
+    std::string integer;
+    for (int power = std::max(e.exponent, 0), n = 0; power >= 0; --power, ++n) {
+        if (n > 0 && power % 3 == 2)
+            integer += group;
+        integer += digitAt(e, power);
+    }
+    std::string fraction;
+    for (int power = -1; power >= -decimals; --power)
+        fraction += digitAt(e, power);
+    nonZero = (integer + fraction).find_first_not_of("0" + group) != std::string::npos;
+    return decimals > 0 ? integer + point + fraction : integer;
+}
+
+std::string referenceFixed(double v, int decimals, const NumberSeparators& s)
+{
+    bool nonZero = false;
+    const std::string text = plain(eighteenDigits(std::fabs(v), 800), decimals, s.decimal, s.thousands, nonZero);
+    return (v < 0 && nonZero ? "-" : "") + text;
+}
+
+std::string referenceExponent(double v, int precision, const NumberSeparators& s)
+{
+    Expansion e = roundDigits(eighteenDigits(std::fabs(v), 800), precision);
+    if (v == 0)
+        e = {std::string(static_cast<std::size_t>(precision), '0'), 0};
+    char exponent[16];
+    std::snprintf(exponent, sizeof exponent, "E%c%03d", e.exponent < 0 ? '-' : '+', std::abs(e.exponent));
+    return (v < 0 ? "-" : "") + e.digits.substr(0, 1) + s.decimal + e.digits.substr(1) + exponent;
+}
+
+// The engineering mantissa is v / 10^e with the power formed in extended precision; here the
+// power is exact (|e| <= 27), and a negative power is the reciprocal of the positive one.
+std::string referenceEngineering(double v, int decimals)
+{
+    const int e = TOrreryCalc::EngExponent(v);
+    long double power = 1;
+    for (int i = 0; i < std::abs(e); ++i)
+        power *= 10;
+    const long double m = e < 0 ? v / (1 / power) : v / power;
+    bool nonZero = false;
+    const std::string text = plain(eighteenDigits(std::fabs(m), 900), decimals, ".", "", nonZero);
+    return (std::signbit(m) ? "-" : "") + text + "E" + std::to_string(e);
+}
+
+std::string referenceFormat(double v, std::uint8_t mode, int fixLen, const NumberSeparators& s)
+{
+    const int digits = std::max(fixLen, 0);
+    const int precision = digits > 18 ? 15 : std::max(digits, 2);
+    if (mode == 1)
+        return referenceExponent(v, precision, s);
+    if (mode == 2)
+        return referenceEngineering(v, digits);
+    const bool zero = std::fabs(v) <= 1E-199L;
+    const double magnitude = zero ? 0 : static_cast<double>(std::log10(std::fabs(static_cast<long double>(v))));
+    if (magnitude > -12 && magnitude < 12)
+        return referenceFixed(zero ? 0 : v, digits > 18 ? 2 : digits, s);
+    return referenceExponent(v, precision, s);
+}
+
+// Values of every kind: random bit patterns, short decimals, dyadic fractions (exact ties at the
+// display's rounding place), and values whose expansion ends in a 5 just past the 18th digit.
+std::vector<double> sampleValues(std::mt19937_64& random, bool engineeringRange)
+{
+    std::vector<double> values;
+    std::uniform_int_distribution<int> small(0, 999999);
+    std::uniform_int_distribution<int> shift(1, 12);
+    std::uniform_int_distribution<int> decade(-12, 12);
+    for (int i = 0; i < 120; ++i) {
+        double bits = 0;
+        do
+            bits = std::bit_cast<double>(random());
+        while (!std::isfinite(bits) || (engineeringRange && (std::fabs(bits) < 1e-26 || std::fabs(bits) >= 1e27)));
+        values.push_back(bits);
+        values.push_back(small(random) * std::pow(10.0, decade(random)));
+        values.push_back(-std::ldexp(small(random), -shift(random)));
+        values.push_back(std::ldexp(std::ldexp(1.0, 52) + static_cast<double>(small(random)), -shift(random) - 4));
+        values.push_back(std::uniform_real_distribution<double>(-1e12, 1e12)(random));
+    }
+    return values;
+}
+
+const NumberSeparators ReferenceLocales[] = {{".", ","}, {",", "."}, {".", ""}};
+
+TEST(EngineFormatReference, FixedAndScientificMatchTheExactExpansion)
+{
+    std::mt19937_64 random(0x0BE11);
+    const std::vector<double> values = sampleValues(random, false);
+    for (const std::uint8_t mode : {0, 1}) {
+        for (int fixLen = -1; fixLen <= 19; ++fixLen) {
+            for (const NumberSeparators& separators : ReferenceLocales) {
+                TOrreryCalc calc;
+                calc.Mode = mode;
+                calc.FixLen = fixLen;
+                calc.Separators = separators;
+                for (std::size_t i = 0; i < values.size(); i += 1 + (fixLen + i) % 3) {
+                    const double v = values[i];
+                    ASSERT_EQ(calc.FormatValue(v), referenceFormat(v, mode, fixLen, separators))
+                        << "value " << std::hexfloat << v << " mode " << int{mode} << " FixLen " << fixLen;
+                }
+            }
+        }
+    }
+}
+
+TEST(EngineFormatReference, EngineeringMatchesTheExactExpansion)
+{
+    std::mt19937_64 random(0xE4613);
+    const std::vector<double> values = sampleValues(random, true);
+    for (int fixLen = -1; fixLen <= 22; ++fixLen) {
+        TOrreryCalc calc;
+        calc.Mode = 2;
+        calc.FixLen = fixLen;
+        calc.Separators = {",", "."};
+        for (const double v : values) {
+            ASSERT_EQ(calc.FormatValue(v), referenceFormat(v, 2, fixLen, calc.Separators))
+                << "value " << std::hexfloat << v << " FixLen " << fixLen;
+        }
+    }
+}
+
+} // namespace
+} // namespace engine::test

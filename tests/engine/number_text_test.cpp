@@ -1,0 +1,157 @@
+// The general number text and the strict text-to-number conversion.
+#include "engine/fp_faults.h"
+#include "engine/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+
+namespace engine {
+namespace {
+
+struct ToTextCase {
+    double value;
+    const char* text;
+};
+
+TEST(EngineNumberText, FloatToTextWritesTheGeneralForm)
+{
+    const ToTextCase cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {1.0 / 3, "0.333333333333333"},
+        {2.0 / 3, "0.666666666666667"},
+        {1e-5, "1E-5"},
+        {1e-4, "0.0001"},
+        {0.00012345, "0.00012345"},
+        {1e15, "1E15"},
+        {999999999999999.0, "999999999999999"},
+        {9999999999999999.0, "1E16"},
+        {-1.5, "-1.5"},
+        {1.5e20, "1.5E20"},
+        {-2.5e-300, "-2.5E-300"},
+        {1234.5, "1234.5"},
+        {100, "100"},
+        {0.1, "0.1"},
+        {1.7976931348623157e308, "1.79769313486232E308"},
+        {5e-324, "4.94065645841247E-324"},
+        {std::numeric_limits<double>::infinity(), "INF"},
+        {-std::numeric_limits<double>::infinity(), "-INF"},
+        {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+    };
+    for (const ToTextCase& c : cases)
+        EXPECT_EQ(FloatToText(c.value, "."), c.text) << c.text;
+    EXPECT_EQ(FloatToText(-1.5, ","), "-1,5");
+    EXPECT_EQ(FloatToText(2.5e-7, "\u066B"), "2\u066B5E-7");
+}
+
+TEST(EngineNumberText, FloatToTextRoundsTiesAtTheFifteenthDigitAwayFromZero)
+{
+    // 0.125 x 10^-? style exact ties: 1.00000000000000025 is not a double, but 2^-3 multiples are.
+    EXPECT_EQ(FloatToText(12345678901234.25, "."), "12345678901234.3");
+    EXPECT_EQ(FloatToText(-12345678901234.75, "."), "-12345678901234.8");
+}
+
+struct FromTextCase {
+    const char* name;
+    const char* text;
+    std::optional<double> value;
+};
+
+TEST(EngineNumberText, TryTextToFloatAcceptsOnlyTheStrictForm)
+{
+    const FromTextCase cases[] = {
+        {"Integer", "42", 42.0},
+        {"Blanks", "  -2.5E3  ", -2500.0},
+        {"PlusSign", "+7", 7.0},
+        {"LeadingSeparator", ".5", 0.5},
+        {"TrailingSeparator", "5.", 5.0},
+        {"SeparatorAlone", ".", 0.0},
+        {"ExponentWithoutDigits", "1E", 1.0},
+        {"LowerCaseExponent", "1e-3", 0.001},
+        {"ExponentPlus", "2E+2", 200.0},
+        {"TwoDecimalsAsKeyed", "2.000000000", 2.0},
+        {"ManyDigits", "0.1000000000000000055511151231257827021181583404541015625", 0.1},
+        {"LongMantissaWithExponent", "123456789012345678901234567890E-20", 1234567890.1234567890123456789},
+        {"LeadingZeros", "000000000000000000000001.5", 1.5},
+        {"Denormal", "4.9406564584124654E-324", 5e-324},
+        {"UnderflowIsZero", "1E-400", 0.0},
+        {"ZeroWithHugeExponent", "0E999999", 0.0},
+        {"Empty", "", std::nullopt},
+        {"OnlyBlanks", "   ", std::nullopt},
+        {"OnlySign", "-", std::nullopt},
+        {"OnlyExponent", "E5", std::nullopt},
+        {"ThousandsSeparator", "1,234.5", std::nullopt},
+        {"TwoSeparators", "1.2.3", std::nullopt},
+        {"EntryCursor", "12_", std::nullopt},
+        {"TabIsNoBlank", "\t1", std::nullopt},
+        {"Letters", "abc", std::nullopt},
+        {"Hex", "0x10", std::nullopt},
+        {"Infinity", "INF", std::nullopt},
+        {"DoubleSign", "--1", std::nullopt},
+        {"SignAfterBlanksOnly", "- 1", std::nullopt},
+        {"BlankInside", "1 2", std::nullopt},
+        {"TrailingGarbage", "1.5x", std::nullopt},
+    };
+    for (const FromTextCase& c : cases) {
+        const std::optional<double> got = TryTextToFloat(c.text, ".");
+        EXPECT_EQ(got, c.value) << c.name;
+    }
+}
+
+TEST(EngineNumberText, TryTextToFloatUsesTheSeparatorHandedIn)
+{
+    EXPECT_EQ(TryTextToFloat("1,5", ","), 1.5);
+    EXPECT_EQ(TryTextToFloat("1.5", ","), std::nullopt);
+    EXPECT_EQ(TryTextToFloat("-3\u066B25", "\u066B"), -3.25);
+    EXPECT_TRUE(std::signbit(*TryTextToFloat("-0", ".")));
+}
+
+TEST(EngineNumberText, TryTextToFloatThrowsBeyondTheDoubleRange)
+{
+    for (const char* text : {"1E400", "-1E400", "1.7976931348623159E308", "100000000000000000000E300",
+                             "1E99999999999999999999"})
+        EXPECT_THROW(TryTextToFloat(text, "."), OverflowFault) << text;
+    EXPECT_EQ(TryTextToFloat("1.7976931348623157E308", "."), 1.7976931348623157e308);
+}
+
+// Correct rounding: every double survives its own shortest text and its 17-digit text.
+TEST(EngineNumberText, RoundTripsEveryDouble)
+{
+    std::mt19937_64 random(77);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = std::bit_cast<double>(random());
+        if (!std::isfinite(v))
+            continue;
+        char text[64];
+        const auto shortest = std::to_chars(text, text + sizeof text, v);
+        ASSERT_EQ(TryTextToFloat(std::string_view(text, static_cast<std::size_t>(shortest.ptr - text)), "."), v);
+        const auto longer = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 16);
+        ASSERT_EQ(TryTextToFloat(std::string_view(text, static_cast<std::size_t>(longer.ptr - text)), "."), v);
+        // The settings file's 15 digits read back to within their rounding (half a unit of the
+        // 15th digit, plus the final rounding to a double).
+        const std::optional<double> back = TryTextToFloat(FloatToText(v, ","), ",");
+        ASSERT_TRUE(back.has_value());
+        ASSERT_NEAR(*back, v, std::fabs(v) * 5.2e-15);
+    }
+}
+
+TEST(EngineNumberText, IgnoresTheProcessLocale)
+{
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    const std::string text = FloatToText(1.5, ".");
+    const std::optional<double> value = TryTextToFloat("2.25", ".");
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(text, "1.5");
+    EXPECT_EQ(value, 2.25);
+}
+
+} // namespace
+} // namespace engine
