@@ -1,5 +1,5 @@
 // One key press (dispatch with the two renders of the display refresh) for a digit, an operator
-// and a soft-menu key, beside a single FormatValue call. Each iteration starts from the same state.
+// and soft-menu keys, beside a single FormatValue call. Each iteration meets the same state.
 #include "engine/orrery_calc.h"
 #include "keypad/key_codes.h"
 #include "keypad/keypad.h"
@@ -10,27 +10,19 @@ namespace {
 
 struct Rig
 {
+    // Y × X with X = 1 leaves the stack as it was: 1,234.5 stays in X, 1 in Y.
     Rig()
     {
         calc.Separators = {".", ","};
-        calc.Stack = {1234.5, 2.0 / 3, 3, 4};
+        calc.Stack = {1, 1234.5, 1, 1};
         pad.UpdateDisplay();
-        pad.ExitMenu();
-        saved = calc.Stack;
-    }
-    void Reset()
-    {
-        calc.Stack = saved;
-        calc.ResultShown = true;
-        calc.TrigMode = 0;
         pad.ExitMenu();
     }
     engine::TOrreryCalc calc;
     keypad::Keypad pad{calc};
-    std::array<double, 4> saved{};
 };
 
-// A digit starting an entry: no render, but the cursor handling and the X line text.
+// A digit starting an entry: no render, only the X line text "7_".
 void BM_KeyDigit(benchmark::State& state)
 {
     Rig rig;
@@ -41,15 +33,23 @@ void BM_KeyDigit(benchmark::State& state)
     }
 }
 
-// "+" on a finished value: Execute, then Y and X rendered.
+// × on a finished value: Execute, then Y and X rendered.
 void BM_KeyOperator(benchmark::State& state)
 {
     Rig rig;
     for (auto _ : state) {
-        state.PauseTiming();
-        rig.Reset();
-        state.ResumeTiming();
-        rig.pad.KeyClick(keypad::KeyAdd);
+        rig.pad.KeyClick(keypad::KeyMul);
+        benchmark::DoNotOptimize(rig.pad.Display.lbDisplay);
+    }
+}
+
+// g +/-: the angle menu's six slots written, then Y and X rendered.
+void BM_KeyMenuOpen(benchmark::State& state)
+{
+    Rig rig;
+    for (auto _ : state) {
+        rig.pad.lbFClick(keypad::ShiftSender::ShiftKey);
+        rig.pad.KeyClick(keypad::KeyChs);
         benchmark::DoNotOptimize(rig.pad.Display.lbDisplay);
     }
 }
@@ -79,6 +79,7 @@ void BM_FormatValue(benchmark::State& state)
 BENCHMARK(BM_FormatValue)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_KeyDigit)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_KeyOperator)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeyMenuOpen)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_KeyMenuItem)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
