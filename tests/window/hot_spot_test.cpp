@@ -67,6 +67,7 @@ TEST_F(WindowTest, RightButtonPressesTheKeyThenOpensThePopUp)
 TEST_F(WindowTest, ShiftKeyTogglesTheShiftAndDispatchesNothing)
 {
     click("im5");
+    ASSERT_TRUE(m_tone.waitFor(2, 2s));
     click("imG");
     EXPECT_TRUE(m_window->IsShifted());
     EXPECT_TRUE(m_window->imShift->isVisible());
@@ -79,7 +80,9 @@ TEST_F(WindowTest, ShiftKeyTogglesTheShiftAndDispatchesNothing)
 
 TEST_F(WindowTest, MenuLabelDispatchesItsCodeWithoutPictureOrClick)
 {
-    clicks({"imG", "imChs"});  // the angle menu
+    click("imG");
+    ASSERT_TRUE(m_tone.waitFor(2, 2s));  // presses closer together than one click merge into it
+    click("imChs");  // the angle menu
     ASSERT_TRUE(m_window->MenuLabels[1]->isVisible());
     EXPECT_EQ(m_window->MenuLabels[1]->text(), "RAD");
     EXPECT_FALSE(m_window->MenuLabels[3]->isVisible());  // slot 4 is empty

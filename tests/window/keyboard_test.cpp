@@ -34,8 +34,9 @@ TEST_P(KeyboardTest, AnimatesFromTheKeyAndPerformsTheCharacterOnce)
     EXPECT_EQ(xLine(), c.xLine);
     EXPECT_EQ(m_tone.waitFor(2, c.animated ? 2000ms : 100ms), c.animated != nullptr);
     QTest::sendKeyEvent(QTest::Release, m_window.get(), c.key, text, c.modifiers);
-    if (c.animated)
+    if (c.animated) {
         EXPECT_FALSE(spot(c.animated)->IsPressed());
+    }
     EXPECT_EQ(xLine(), c.xLine);  // the release performs nothing
 }
 

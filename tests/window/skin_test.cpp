@@ -23,12 +23,14 @@ TEST_P(SkinRatioTest, PaintsEveryDevicePixelWithTheDisplayAreaInItsColour)
     // Corners and middle of the display area, inset by one pixel from each edge.
     for (const QPointF logical : {QPointF(23.5, 44.5), QPointF(222.5, 44.5), QPointF(23.5, 94.5),
                                   QPointF(222.5, 94.5), QPointF(123, 70)}) {
-        const QPoint device((logical * dpr).toPoint());
+        const QPoint device(static_cast<int>(logical.x() * dpr), static_cast<int>(logical.y() * dpr));
         EXPECT_EQ(skin.pixelColor(device), QColor(107, 131, 107)) << logical.x() << "," << logical.y();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Skin, SkinRatioTest, ::testing::Values(1.0, 1.5, 2.0, 3.0));
+INSTANTIATE_TEST_SUITE_P(Skin, SkinRatioTest, ::testing::Values(1.0, 1.5, 2.0, 3.0), [](const auto& info) {
+    return "Ratio" + std::to_string(static_cast<int>(info.param * 10));
+});
 
 int Distance(const QColor& a, const QColor& b)
 {
