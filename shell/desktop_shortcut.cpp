@@ -1,0 +1,124 @@
+// shell/desktop_shortcut.cpp: finding the desktop folder, and writing, testing and deleting the entry.
+#include "shell/desktop_shortcut.h"
+
+#include "shell/desktop_entry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <optional>
+#include <stdexcept>
+
+namespace shell {
+namespace {
+
+const QString IconName = QStringLiteral("org.example.Orrery");
+
+std::optional<QString> FolderPath(int folderId)
+{
+    if (folderId != CSIDL_DESKTOPDIRECTORY)
+        return std::nullopt;
+    // Qt reads user-dirs.dirs (under XDG_CONFIG_HOME) and falls back to ~/Desktop.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return std::nullopt;
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
+    if (canonical.isEmpty() || canonical == home || QDir::cleanPath(folder) == QDir::cleanPath(QDir::homePath()))
+        return std::nullopt;
+    return folder;
+}
+
+std::optional<QString> ShortcutPath(const QString& name, int folderId)
+{
+    // The name is a file name in the desktop folder, never a way out of it.
+    if (name.isEmpty() || name.contains('/') || name.contains(QChar(0)) || name == "." || name == "..")
+        return std::nullopt;
+    const auto folder = FolderPath(folderId);
+    if (!folder)
+        return std::nullopt;
+    return *folder + '/' + name + QStringLiteral(".desktop");
+}
+
+bool FileThere(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();  // a dangling link is a file of that name too
+}
+
+// GNOME's desktop shows a launcher only when it is marked trusted; where gio or its metadata
+// service is missing this fails, and the executable bit alone serves KDE.
+void MarkTrusted(const QString& path)
+{
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty())
+        return;
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(gio, {QStringLiteral("set"), path, QStringLiteral("metadata::trusted"), QStringLiteral("true")});
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(1000);
+    }
+}
+
+void WriteEntry(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(text.toUtf8());
+    if (!file.commit())
+        return;
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                    QFileDevice::ExeOther);
+    MarkTrusted(path);
+}
+
+// Every step up to the file itself; throws for a target no launcher can start.
+std::optional<std::pair<QString, QString>> PreparedEntry(const QString& target, const QString& name,
+                                                         const QString& description, int folderId)
+{
+    if (target.isEmpty())  // the executable's own path is unknown (not valid UTF-8, for one)
+        return std::nullopt;
+    const QString text =
+        DesktopEntryText({name, QFileInfo(target).absoluteFilePath(), description, IconName});
+    const auto path = ShortcutPath(name, folderId);
+    if (!path)
+        return std::nullopt;
+    return std::make_pair(*path, text);
+}
+
+}  // namespace
+
+void ToggleDesktopShortcut(const QString& target, const QString& name, const QString& description, int folderId)
+{
+    const auto entry = PreparedEntry(target, name, description, folderId);
+    if (!entry)
+        return;
+    if (FileThere(entry->first))
+        QFile::remove(entry->first);
+    else
+        WriteEntry(entry->first, entry->second);
+}
+
+bool DesktopShortcutExists(const QString& name, int folderId)
+{
+    const auto path = ShortcutPath(name, folderId);
+    return path && FileThere(*path);
+}
+
+void CreateDesktopShortcutIfAbsent(const QString& target, const QString& name, const QString& description,
+                                   int folderId)
+{
+    const auto entry = PreparedEntry(target, name, description, folderId);
+    if (entry && !FileThere(entry->first))
+        WriteEntry(entry->first, entry->second);
+}
+
+}  // namespace shell
