@@ -218,6 +218,9 @@ INSTANTIATE_TEST_SUITE_P(Entry, KeySequenceTest, ::testing::Values(
             {.x = "2_", .stack = Levels{7, 0, 0, 0}, .fault = "Floating point overflow"}},
     KeyCase{"OverflowAfterEnterLeavesTheCopy", PC, {}, "3 ENTER 1 E 4 0 0 +",
             {.stack = Levels{3, 3, 0, 0}, .fault = "Floating point overflow", .lastKey = 116}},
+    KeyCase{"EnterOfDisplayRoundedBeyondRangeFaults",
+            PC, [](engine::TOrreryCalc& c) { c.Stack = {1.7976931348623157e308, 1, 0, 0}; c.Mode = 1; c.FixLen = 2; },
+            "ENTER", {.stack = Levels{1.7976931348623157e308, 1, 0, 0}, .fault = "Floating point overflow"}},
     KeyCase{"UnderflowingEntryIsZero", PC, {}, "1 E CHS 4 0 0 ENTER", {.stack = Levels{0, 0, 0, 0}}},
     KeyCase{"UnlistedCodeEndsEntryOnly", PC, {}, "7 #42", {.x = "7.000000000", .stack = Levels{7, 0, 0, 0}, .lastKey = 42}}),
     [](const auto& info) { return std::string(info.param.name); });
