@@ -55,8 +55,7 @@ bool scaledDigits(std::uint64_t significand, int exp2, int count, Digits& out)
     int exponent = static_cast<int>(std::floor(topExp2 * 0.30102999566398119521));
     for (int attempt = 0; attempt < 2; ++attempt, ++exponent) {
         const int k = count - 1 - exponent;
-        if (k < 0 || k > MaxPow5)
-            return false;
+        if (k < 0 || k > MaxPow5) return false;
         const Wide scaled = static_cast<Wide>(significand) * Pow5[static_cast<std::size_t>(k)];
         const int shift = -(exp2 + k); // digits = scaled x 2^-shift
         Wide n = 0;
@@ -70,8 +69,7 @@ bool scaledDigits(std::uint64_t significand, int exp2, int count, Digits& out)
         } else {
             return false;
         }
-        if (n >= Pow10[static_cast<std::size_t>(count)])
-            continue;
+        if (n >= Pow10[static_cast<std::size_t>(count)]) continue;
         int finalExponent = exponent;
         if (roundUp && ++n == Pow10[static_cast<std::size_t>(count)]) {
             n = Pow10[static_cast<std::size_t>(count - 1)];
@@ -88,11 +86,9 @@ Digits parseScientific(const char* text, const char* end)
 {
     Digits out;
     for (; text != end && *text != 'e'; ++text)
-        if (*text != '.')
-            out.d[static_cast<std::size_t>(out.count++)] = *text;
+        if (*text != '.') out.d[static_cast<std::size_t>(out.count++)] = *text;
     int exponent = 0;
-    if (text != end)
-        std::from_chars(text + (text[1] == '+' ? 2 : 1), end, exponent);
+    if (text != end) std::from_chars(text + (text[1] == '+' ? 2 : 1), end, exponent);
     out.exponent = exponent;
     return out;
 }
@@ -103,7 +99,8 @@ Digits parseScientific(const char* text, const char* end)
 Digits libraryDigits(double value, int count)
 {
     char text[64];
-    const auto printed = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, count - 1);
+    const auto printed =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, count - 1);
     return parseScientific(text, printed.ptr);
 }
 
@@ -112,8 +109,7 @@ Digits libraryDigits(double value, int count)
 Digits SignificantDigits(double value, int count)
 {
     value = std::fabs(value);
-    if (value == 0 || !std::isfinite(value))
-        return zeroDigits(count);
+    if (value == 0 || !std::isfinite(value)) return zeroDigits(count);
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const int biased = static_cast<int>(bits >> 52);
     std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
@@ -123,24 +119,21 @@ Digits SignificantDigits(double value, int count)
         exp2 = biased - 1075;
     }
     Digits out;
-    if (scaledDigits(significand, exp2, count, out))
-        return out;
+    if (scaledDigits(significand, exp2, count, out)) return out;
     return libraryDigits(value, count);
 }
 
 Digits SignificantDigits(long double value, int count)
 {
     value = std::fabs(value);
-    if (value == 0 || !std::isfinite(value))
-        return zeroDigits(count);
+    if (value == 0 || !std::isfinite(value)) return zeroDigits(count);
     if (value == static_cast<long double>(static_cast<double>(value)))
         return SignificantDigits(static_cast<double>(value), count);
     int exponent = 0;
     const long double fraction = std::frexp(value, &exponent);
     const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
     Digits out;
-    if (scaledDigits(significand, exponent - 64, count, out))
-        return out;
+    if (scaledDigits(significand, exponent - 64, count, out)) return out;
     // Extended values reach here only far outside the engineering mantissa range [1, 1000),
     // where the double nearest is as good as the display can tell.
     return SignificantDigits(static_cast<double>(value), count);

@@ -10,7 +10,8 @@ inline constexpr int MaxDigits = 19;
 
 // |value| = d[0].d[1]d[2]...d[count-1] x 10^exponent, digits as ASCII, d[0] != '0'; for a zero value
 // all digits are '0' and exponent is 0.
-struct Digits {
+struct Digits
+{
     std::array<char, MaxDigits> d{};
     int count = 0;
     int exponent = 0;

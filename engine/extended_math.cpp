@@ -13,8 +13,7 @@ constexpr Ext TwoPow63 = 9223372036854775808.0L;
 
 std::int64_t checkedInt64(Ext whole)
 {
-    if (std::isnan(whole) || whole >= TwoPow63 || whole < -TwoPow63)
-        throw InvalidOperationFault();
+    if (std::isnan(whole) || whole >= TwoPow63 || whole < -TwoPow63) throw InvalidOperationFault();
     return static_cast<std::int64_t>(whole);
 }
 } // namespace
@@ -26,28 +25,23 @@ bool IsZero(Ext value)
 
 double Store(Ext value)
 {
-    if (std::isnan(value))
-        throw InvalidOperationFault();
+    if (std::isnan(value)) throw InvalidOperationFault();
     const double stored = static_cast<double>(value);
-    if (std::isinf(stored))
-        throw OverflowFault();
+    if (std::isinf(stored)) throw OverflowFault();
     return stored;
 }
 
 Ext Checked(Ext value)
 {
-    if (std::isnan(value))
-        throw InvalidOperationFault();
-    if (std::isinf(value))
-        throw OverflowFault();
+    if (std::isnan(value)) throw InvalidOperationFault();
+    if (std::isinf(value)) throw OverflowFault();
     return value;
 }
 
 Ext Divide(Ext numerator, Ext denominator)
 {
     if (denominator == 0) {
-        if (numerator == 0 || std::isnan(numerator))
-            throw InvalidOperationFault();
+        if (numerator == 0 || std::isnan(numerator)) throw InvalidOperationFault();
         throw DivisionByZeroFault();
     }
     return Checked(numerator / denominator);
@@ -55,8 +49,7 @@ Ext Divide(Ext numerator, Ext denominator)
 
 Ext Sqrt(Ext value)
 {
-    if (value < 0)
-        throw InvalidOperationFault();
+    if (value < 0) throw InvalidOperationFault();
     return std::sqrt(value);
 }
 
@@ -73,33 +66,27 @@ std::int64_t RoundToInt64(Ext value)
 
 Ext IntPower(Ext base, std::int64_t exponent)
 {
-    std::uint64_t remaining = exponent < 0 ? 0 - static_cast<std::uint64_t>(exponent)
-                                           : static_cast<std::uint64_t>(exponent);
+    std::uint64_t remaining =
+        exponent < 0 ? 0 - static_cast<std::uint64_t>(exponent) : static_cast<std::uint64_t>(exponent);
     Ext result = 1;
     Ext square = base;
     while (remaining != 0) {
-        if (remaining & 1)
-            result = Checked(result * square);
+        if (remaining & 1) result = Checked(result * square);
         remaining >>= 1;
         // Square only while bits remain, so no needless square leaves the range.
-        if (remaining != 0)
-            square = Checked(square * square);
+        if (remaining != 0) square = Checked(square * square);
     }
     return exponent < 0 ? Divide(1, result) : result;
 }
 
 Ext Power(Ext base, Ext exponent)
 {
-    if (exponent == 0)
-        return 1;
-    if (base == 0 && exponent > 0)
-        return 0;
+    if (exponent == 0) return 1;
+    if (base == 0 && exponent > 0) return 0;
     if (exponent == std::trunc(exponent) && std::fabs(exponent) <= 2147483647.0L)
         return IntPower(base, static_cast<std::int64_t>(exponent));
-    if (base < 0)
-        throw InvalidOperationFault();
-    if (base == 0)
-        throw DivisionByZeroFault(); // ln 0 is minus infinity
+    if (base < 0) throw InvalidOperationFault();
+    if (base == 0) throw DivisionByZeroFault(); // ln 0 is minus infinity
     return Checked(std::exp(exponent * std::log(base)));
 }
 

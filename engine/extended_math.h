@@ -11,9 +11,9 @@ using Ext = long double;
 inline constexpr Ext ZeroLimit = 1E-199L;
 
 inline constexpr Ext Pi = 3.141592653589793238462643383279502884L;
-inline constexpr Ext DegToRad = 0.017453292519943295769236907684886127L;  // pi / 180
-inline constexpr Ext RadToDeg = 57.295779513082320876798154814105170332L; // 180 / pi
-inline constexpr Ext GradToRad = 0.015707963267948966192313216916397514L; // pi / 200
+inline constexpr Ext DegToRad = 0.017453292519943295769236907684886127L;   // pi / 180
+inline constexpr Ext RadToDeg = 57.295779513082320876798154814105170332L;  // 180 / pi
+inline constexpr Ext GradToRad = 0.015707963267948966192313216916397514L;  // pi / 200
 inline constexpr Ext RadToGrad = 63.661977236758134307553505349005744814L; // 200 / pi
 
 bool IsZero(Ext value);

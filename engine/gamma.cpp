@@ -19,13 +19,11 @@ namespace {
 // by Abramowitz and Stegun (6.1.34). The table's small errors in the last places are kept on purpose:
 // results must match the calculator this one emulates, not the true function.
 constexpr std::array<double, 25> RecipGammaSeries = {
-    1.0000000000000000,  0.5772156649015329,  -0.6558780715202538, -0.0420026350340952,
-    0.1665386113822915,  -0.0421977345555443, -0.0096219715278770, 0.0072189432466630,
-    -0.0011651675918591, -0.0002152416741149, 0.0001280502823882,  -0.0000201348547807,
-    -0.0000012504934821, 0.0000011330272320,  -0.0000002056338417, 0.0000000061160950,
-    0.0000000050020075,  -0.0000000011812746, 0.0000000001043427,  0.0000000000077823,
-    -0.0000000000036968, 0.0000000000005100,  -0.0000000000000206, -0.0000000000000054,
-    0.0000000000000014,
+    1.0000000000000000,  0.5772156649015329,  -0.6558780715202538, -0.0420026350340952, 0.1665386113822915,
+    -0.0421977345555443, -0.0096219715278770, 0.0072189432466630,  -0.0011651675918591, -0.0002152416741149,
+    0.0001280502823882,  -0.0000201348547807, -0.0000012504934821, 0.0000011330272320,  -0.0000002056338417,
+    0.0000000061160950,  0.0000000050020075,  -0.0000000011812746, 0.0000000001043427,  0.0000000000077823,
+    -0.0000000000036968, 0.0000000000005100,  -0.0000000000000206, -0.0000000000000054, 0.0000000000000014,
 };
 
 // Gamma(a) for a in (-1, 1), a != 0: the series by Horner's rule, every step stored as a double,
@@ -42,11 +40,9 @@ double gammaNearZero(double a)
 
 double Factorial(double n)
 {
-    if (n <= 1)
-        return 1;
+    if (n <= 1) return 1;
     // 171! is beyond the double range; bigger n would only take longer to say so.
-    if (n > 170)
-        throw OverflowFault();
+    if (n > 170) throw OverflowFault();
     double product = 1;
     for (double k = 2; k <= n; ++k)
         product = Store(static_cast<Ext>(product) * k);
@@ -55,8 +51,7 @@ double Factorial(double n)
 
 double Gamma(double x)
 {
-    if (static_cast<Ext>(ext::TruncToInt64(x)) == x)
-        return x >= 1 ? Factorial(x - 1) : GammaPoleValue;
+    if (static_cast<Ext>(ext::TruncToInt64(x)) == x) return x >= 1 ? Factorial(x - 1) : GammaPoleValue;
 
     const bool beyondOne = std::fabs(x) > 1;
     double a = x;
@@ -84,8 +79,7 @@ double Gamma(double x)
 double FactorialOf(double v)
 {
     const std::int64_t nearest = ext::RoundToInt64(v);
-    if (static_cast<Ext>(nearest) == v)
-        return v >= 0 ? Factorial(v) : GammaPoleValue;
+    if (static_cast<Ext>(nearest) == v) return v >= 0 ? Factorial(v) : GammaPoleValue;
     return Gamma(Store(static_cast<Ext>(v) + 1));
 }
 

@@ -46,9 +46,11 @@ double ToHours(double hms)
     // minute: 2.57 - 2 is 0.56999999999999984 as a double.
     char text[512]; // room for the longest shortest fixed text, a denormal's
     const auto printed = std::to_chars(text, text + sizeof text, std::fabs(hms), std::chars_format::fixed);
-    const std::string_view all(text, printed.ec == std::errc{} ? static_cast<std::size_t>(printed.ptr - text) : 0);
+    const std::string_view all(text,
+                               printed.ec == std::errc{} ? static_cast<std::size_t>(printed.ptr - text) : 0);
     const std::size_t point = all.find('.');
-    const std::string_view places = point == std::string_view::npos ? std::string_view{} : all.substr(point + 1);
+    const std::string_view places =
+        point == std::string_view::npos ? std::string_view{} : all.substr(point + 1);
 
     const int minutes = placesValue(places, 2);
     // Seconds: places 3 and 4 are whole seconds, the places after them their decimals.
@@ -56,8 +58,7 @@ double ToHours(double hms)
     if (places.size() > 2) {
         std::string secondsText(places.substr(2, 2));
         secondsText.resize(2, '0'); // 2.573 holds 30 seconds
-        if (places.size() > 4)
-            secondsText.append(".").append(places.substr(4));
+        if (places.size() > 4) secondsText.append(".").append(places.substr(4));
         std::from_chars(secondsText.data(), secondsText.data() + secondsText.size(), seconds);
     }
 

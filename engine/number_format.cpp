@@ -39,8 +39,7 @@ void roundUp(detail::Digits& digits)
 // negative when the rounding place lies above the leading digit.
 void roundTo(detail::Digits& digits, int kept)
 {
-    if (kept >= digits.count)
-        return;
+    if (kept >= digits.count) return;
     const bool up = kept >= 0 && digits.d[static_cast<std::size_t>(kept)] >= '5';
     if (kept <= 0) {
         digits.count = up ? 1 : 0;
@@ -51,8 +50,7 @@ void roundTo(detail::Digits& digits, int kept)
         return;
     }
     digits.count = kept;
-    if (up)
-        roundUp(digits);
+    if (up) roundUp(digits);
 }
 
 // The digits rounded at `decimals` places after the point, written as integer digits (at least
@@ -73,8 +71,7 @@ bool appendFixedDigits(std::string& out, detail::Digits digits, int decimals, st
     const int integerDigits = std::max(digits.exponent + 1, 1);
     const int firstIndex = digits.exponent + 1 - integerDigits;
     for (int i = 0; i < integerDigits; ++i) {
-        if (i > 0 && !thousands.empty() && (integerDigits - i) % 3 == 0)
-            out.append(thousands);
+        if (i > 0 && !thousands.empty() && (integerDigits - i) % 3 == 0) out.append(thousands);
         out.push_back(digitAt(firstIndex + i));
     }
     if (decimals > 0) {
@@ -100,8 +97,7 @@ std::string exponentForm(double value, int precision, const NumberSeparators& se
     roundTo(digits, precision);
 
     std::string out;
-    if (value < 0)
-        out.push_back('-');
+    if (value < 0) out.push_back('-');
     out.push_back(digits.d[0]);
     out.append(separators.decimal);
     out.append(digits.d.data() + 1, static_cast<std::size_t>(precision - 1));
@@ -117,8 +113,7 @@ std::string engineeringForm(double value, int decimals)
     const int exponent = TOrreryCalc::EngExponent(value);
     const Ext mantissa = value / ext::IntPower(10, exponent);
     std::string out;
-    if (std::signbit(mantissa))
-        out.push_back('-');
+    if (std::signbit(mantissa)) out.push_back('-');
     appendFixedDigits(out, detail::SignificantDigits(mantissa, ExpansionDigits), decimals, {}, ".");
     out.push_back('E');
     out.append(std::to_string(exponent));
@@ -129,22 +124,23 @@ std::string engineeringForm(double value, int decimals)
 
 std::string TOrreryCalc::FormatValue(double value) const
 {
-    if (!ErrorText.empty())
-        return ErrorText;
-    const int digits = std::max(FixLen, 0);
+    if (!ErrorText.empty()) return ErrorText;
+    if (Mode > 2) return {};
+    if (!std::isfinite(value)) // never stored by the engine; shown plainly should a caller hand one in
+        return std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF";
+    const int digits = std::max(FixLen, 0); // a negative count (from a settings file) renders as 0
+    const int significant = digits > 18 ? 15 : std::max(digits, 2);
     switch (Mode) {
     case 0: {
-        const double magnitude = ext::IsZero(value) ? 0 : static_cast<double>(std::log10(std::fabs(static_cast<Ext>(value))));
-        if (ext::IsZero(value) || (magnitude > -12 && magnitude < 12))
-            return fixedForm(ext::IsZero(value) ? 0.0 : value, digits > 18 ? 2 : digits, Separators);
-        return exponentForm(value, digits > 18 ? 15 : std::max(digits, 2), Separators);
+        if (ext::IsZero(value)) return fixedForm(0.0, digits > 18 ? 2 : digits, Separators);
+        const auto magnitude = static_cast<double>(std::log10(std::fabs(static_cast<Ext>(value))));
+        if (magnitude > -12 && magnitude < 12) return fixedForm(value, digits > 18 ? 2 : digits, Separators);
+        return exponentForm(value, significant, Separators);
     }
     case 1:
-        return exponentForm(value, digits > 18 ? 15 : std::max(digits, 2), Separators);
-    case 2:
-        return engineeringForm(value, std::min(digits, MaxEngDecimals));
+        return exponentForm(value, significant, Separators);
     default:
-        return {};
+        return engineeringForm(value, std::min(digits, MaxEngDecimals));
     }
 }
 
@@ -157,8 +153,7 @@ std::string TOrreryCalc::DisplayX()
 
 int TOrreryCalc::EngExponent(double value)
 {
-    if (ext::IsZero(value))
-        return 0;
+    if (ext::IsZero(value) || !std::isfinite(value)) return 0;
     const double magnitude = static_cast<double>(std::log10(std::fabs(static_cast<Ext>(value))));
     // 2.99999999 rather than 3 keeps an exact negative power of ten at a mantissa of 1.
     const auto whole = static_cast<int>(magnitude >= 0 ? magnitude : magnitude - 2.99999999L);

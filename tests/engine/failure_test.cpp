@@ -11,7 +11,8 @@ namespace {
 constexpr double TwoPow63 = 9223372036854775808.0;
 
 // A null message marks an invalid operation, which leaves Execute as InvalidOperationFault.
-struct FailureCase {
+struct FailureCase
+{
     const char* name;
     std::uint8_t code;
     Levels before;
@@ -20,7 +21,9 @@ struct FailureCase {
     std::uint8_t trigMode = 0;
 };
 
-class FailureTest : public ::testing::TestWithParam<FailureCase> {};
+class FailureTest : public ::testing::TestWithParam<FailureCase>
+{
+};
 
 TEST_P(FailureTest, ReportsAndKeepsTheSettledState)
 {
@@ -90,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ToHoursBeyondInt64", opToHours, {1e19, 5, 7, 8}, Invalid, {5, 7, 8, 8}},
         FailureCase{"FactorialBeyondInt64", opFactorial, {1e19, 5, 7, 8}, Invalid, {5, 7, 8, 8}},
         FailureCase{"FactorialOf171", opFactorial, {171, 5, 7, 8}, "Overflow", {5, 7, 8, 8}},
-        FailureCase{"ToPolarKeepsAngleWhenRadiusOverflows", opToPolar, {1.5e308, 1.5e308, 7, 8}, "Overflow",
+        FailureCase{"ToPolarKeepsAngleWhenRadiusOverflows",
+                    opToPolar,
+                    {1.5e308, 1.5e308, 7, 8},
+                    "Overflow",
                     {45, 7, 8, 8}}),
     caseName<FailureCase>);
 

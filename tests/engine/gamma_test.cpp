@@ -12,14 +12,17 @@
 namespace engine::test {
 namespace {
 
-struct FactorialCase {
+struct FactorialCase
+{
     const char* name;
     double v;
     double expected;
     double tolerance; // relative; 0 asks for the exact double
 };
 
-class FactorialTest : public ::testing::TestWithParam<FactorialCase> {};
+class FactorialTest : public ::testing::TestWithParam<FactorialCase>
+{
+};
 
 TEST_P(FactorialTest, GivesTheValue)
 {
@@ -41,8 +44,7 @@ constexpr double Digits12 = 5e-12;
 INSTANTIATE_TEST_SUITE_P(
     Engine, FactorialTest,
     ::testing::Values(FactorialCase{"Zero", 0, 1, 0}, FactorialCase{"One", 1, 1, 0},
-                      FactorialCase{"Five", 5, 120, 0},
-                      FactorialCase{"Twenty", 20, 2432902008176640000.0, 0},
+                      FactorialCase{"Five", 5, 120, 0}, FactorialCase{"Twenty", 20, 2432902008176640000.0, 0},
                       FactorialCase{"HundredSeventy", 170, 7.257415615307994e306, 0},
                       FactorialCase{"MinusOneIsPole", -1, 1e308, 0},
                       FactorialCase{"MinusThreeIsPole", -3, 1e308, 0},
@@ -56,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FactorialCase{"TenAndHalf", 10.5, 11899423.0840, Digits12},
                       FactorialCase{"HundredSeventyAndHalf", 170.5, 9.48336756682e307, Digits12},
                       FactorialCase{"TinyPositiveRoundsToOne", 1e-17, 1, 0},
-                      FactorialCase{"MinusHundredSeventyTwoAndHalfIsDenormal", -172.5, 1.9316265431e-310, 1e-9}),
+                      FactorialCase{"MinusHundredSeventyTwoAndHalfIsDenormal", -172.5, 1.9316265431e-310,
+                                    1e-9}),
     caseName<FactorialCase>);
 
 TEST(EngineFactorial, ReportsOverflowAndKeepsTheRest)
@@ -96,8 +99,7 @@ TEST(EngineGamma, AgreesWithLibraryGammaAwayFromPoles)
     std::uniform_real_distribution<double> spread(-30, 60);
     for (int i = 0; i < 3000; ++i) {
         const double x = spread(random);
-        if (std::fabs(x - std::round(x)) < 1e-3)
-            continue;
+        if (std::fabs(x - std::round(x)) < 1e-3) continue;
         const long double reference = std::tgamma(static_cast<long double>(x));
         ASSERT_NEAR(Gamma(x), reference, std::fabs(reference) * 2e-14) << x;
     }

@@ -17,7 +17,8 @@ namespace engine::test {
 namespace {
 
 // Digits d0.d1d2... x 10^exponent of a magnitude.
-struct Expansion {
+struct Expansion
+{
     std::string digits;
     int exponent = 0;
 };
@@ -30,8 +31,7 @@ Expansion exactExpansion(long double magnitude, int places)
     Expansion e;
     const char* p = text.data();
     for (; *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            e.digits += *p;
+        if (*p >= '0' && *p <= '9') e.digits += *p;
     e.exponent = std::atoi(p + 1);
     return e;
 }
@@ -39,12 +39,10 @@ Expansion exactExpansion(long double magnitude, int places)
 // Keeps `count` digits (count may be 0 or negative), rounding half away from zero.
 Expansion roundDigits(Expansion e, int count)
 {
-    if (count >= static_cast<int>(e.digits.size()))
-        return e;
+    if (count >= static_cast<int>(e.digits.size())) return e;
     const bool up = count >= 0 && e.digits[static_cast<std::size_t>(count)] >= '5';
     e.digits.resize(static_cast<std::size_t>(std::max(count, 0)));
-    if (!up)
-        return e;
+    if (!up) return e;
     if (e.digits.empty()) { // the rounding place lies just above the leading digit
         e.digits = "1";
         ++e.exponent;
@@ -71,7 +69,8 @@ Expansion eighteenDigits(long double magnitude, int exactPlaces)
 char digitAt(const Expansion& e, int power) // the digit of weight 10^power
 {
     const int index = e.exponent - power;
-    return index >= 0 && index < static_cast<int>(e.digits.size()) ? e.digits[static_cast<std::size_t>(index)] : '0';
+    return index >= 0 && index < static_cast<int>(e.digits.size()) ? e.digits[static_cast<std::size_t>(index)]
+                                                                   : '0';
 }
 
 std::string plain(const Expansion& expanded, int decimals, const std::string& point, const std::string& group,
@@ -80,8 +79,7 @@ std::string plain(const Expansion& expanded, int decimals, const std::string& po
     const Expansion e = roundDigits(expanded, expanded.exponent + 1 + decimals);
     std::string integer;
     for (int power = std::max(e.exponent, 0), n = 0; power >= 0; --power, ++n) {
-        if (n > 0 && power % 3 == 2)
-            integer += group;
+        if (n > 0 && power % 3 == 2) integer += group;
         integer += digitAt(e, power);
     }
     std::string fraction;
@@ -94,15 +92,15 @@ std::string plain(const Expansion& expanded, int decimals, const std::string& po
 std::string referenceFixed(double v, int decimals, const NumberSeparators& s)
 {
     bool nonZero = false;
-    const std::string text = plain(eighteenDigits(std::fabs(v), 800), decimals, s.decimal, s.thousands, nonZero);
+    const std::string text =
+        plain(eighteenDigits(std::fabs(v), 800), decimals, s.decimal, s.thousands, nonZero);
     return (v < 0 && nonZero ? "-" : "") + text;
 }
 
 std::string referenceExponent(double v, int precision, const NumberSeparators& s)
 {
     Expansion e = roundDigits(eighteenDigits(std::fabs(v), 800), precision);
-    if (v == 0)
-        e = {std::string(static_cast<std::size_t>(precision), '0'), 0};
+    if (v == 0) e = {std::string(static_cast<std::size_t>(precision), '0'), 0};
     char exponent[16];
     std::snprintf(exponent, sizeof exponent, "E%c%03d", e.exponent < 0 ? '-' : '+', std::abs(e.exponent));
     return (v < 0 ? "-" : "") + e.digits.substr(0, 1) + s.decimal + e.digits.substr(1) + exponent;
@@ -126,14 +124,12 @@ std::string referenceFormat(double v, std::uint8_t mode, int fixLen, const Numbe
 {
     const int digits = std::max(fixLen, 0);
     const int precision = digits > 18 ? 15 : std::max(digits, 2);
-    if (mode == 1)
-        return referenceExponent(v, precision, s);
-    if (mode == 2)
-        return referenceEngineering(v, digits);
+    if (mode == 1) return referenceExponent(v, precision, s);
+    if (mode == 2) return referenceEngineering(v, digits);
     const bool zero = std::fabs(v) <= 1E-199L;
-    const double magnitude = zero ? 0 : static_cast<double>(std::log10(std::fabs(static_cast<long double>(v))));
-    if (magnitude > -12 && magnitude < 12)
-        return referenceFixed(zero ? 0 : v, digits > 18 ? 2 : digits, s);
+    const double magnitude =
+        zero ? 0 : static_cast<double>(std::log10(std::fabs(static_cast<long double>(v))));
+    if (magnitude > -12 && magnitude < 12) return referenceFixed(zero ? 0 : v, digits > 18 ? 2 : digits, s);
     return referenceExponent(v, precision, s);
 }
 
@@ -149,11 +145,13 @@ std::vector<double> sampleValues(std::mt19937_64& random, bool engineeringRange)
         double bits = 0;
         do
             bits = std::bit_cast<double>(random());
-        while (!std::isfinite(bits) || (engineeringRange && (std::fabs(bits) < 1e-26 || std::fabs(bits) >= 1e27)));
+        while (!std::isfinite(bits) ||
+               (engineeringRange && (std::fabs(bits) < 1e-26 || std::fabs(bits) >= 1e27)));
         values.push_back(bits);
         values.push_back(small(random) * std::pow(10.0, decade(random)));
         values.push_back(-std::ldexp(small(random), -shift(random)));
-        values.push_back(std::ldexp(std::ldexp(1.0, 52) + static_cast<double>(small(random)), -shift(random) - 4));
+        values.push_back(
+            std::ldexp(std::ldexp(1.0, 52) + static_cast<double>(small(random)), -shift(random) - 4));
         values.push_back(std::uniform_real_distribution<double>(-1e12, 1e12)(random));
     }
     return values;

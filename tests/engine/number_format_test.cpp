@@ -5,11 +5,13 @@
 
 #include <climits>
 #include <clocale>
+#include <cmath>
 
 namespace engine::test {
 namespace {
 
-struct Locale {
+struct Locale
+{
     const char* name;
     NumberSeparators separators;
 };
@@ -21,7 +23,8 @@ const Locale Locales[] = {
     {"CommaAndNarrowSpace", {",", "\u202F"}},
 };
 
-struct FormatCase {
+struct FormatCase
+{
     const char* name;
     double value;
     std::uint8_t mode;
@@ -32,8 +35,7 @@ struct FormatCase {
 // The text under another locale: FIX and SCI follow its separators, ENG keeps its full stop.
 std::string localised(const FormatCase& c, const NumberSeparators& separators)
 {
-    if (c.mode == 2)
-        return c.text;
+    if (c.mode == 2) return c.text;
     std::string out;
     for (const char* p = c.text; *p != '\0'; ++p) {
         if (*p == '.')
@@ -46,7 +48,9 @@ std::string localised(const FormatCase& c, const NumberSeparators& separators)
     return out;
 }
 
-class FormatTest : public ::testing::TestWithParam<FormatCase> {};
+class FormatTest : public ::testing::TestWithParam<FormatCase>
+{
+};
 
 TEST_P(FormatTest, RendersInEveryLocale)
 {
@@ -62,65 +66,67 @@ TEST_P(FormatTest, RendersInEveryLocale)
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedTable, FormatTest,
-    ::testing::Values(
-        FormatCase{"FixFourDecimals", 1234.5, 0, 4, "1,234.5000"},
-        FormatCase{"FixNineDecimals", 1234.5, 0, 9, "1,234.500000000"},
-        FormatCase{"FixZero", 0, 0, 9, "0.000000000"},
-        FormatCase{"FixSmallNegative", -0.000123, 0, 9, "-0.000123000"},
-        FormatCase{"FixNoDecimalsRoundsHalfAway", 2.5, 0, 0, "3"},
-        FormatCase{"FixNegativeRoundingToZeroHasNoSign", -1e-10, 0, 9, "0.000000000"},
-        FormatCase{"FixZeroTestValueIsZero", 1e-300, 0, 9, "0.000000000"},
-        FormatCase{"FixSwitchesToExponentAt1E12", 1e12, 0, 9, "1.00000000E+012"},
-        FormatCase{"FixSwitchesToExponentBelow1EMinus12", 2.5e-13, 0, 9, "2.50000000E-013"},
-        FormatCase{"FixShowsEighteenSignificantDigits", 123456789012.123456789, 0, 9, "123,456,789,012.123459000"},
-        FormatCase{"SciFourDigits", 1234.5, 1, 4, "1.235E+003"},
-        FormatCase{"SciZeroDigitsShowsTwo", 1234.5, 1, 0, "1.2E+003"},
-        FormatCase{"SciNegativeExponent", 0.000123, 1, 9, "1.23000000E-004"},
-        FormatCase{"SciZero", 0, 1, 9, "0.00000000E+000"},
-        FormatCase{"SciTinyNegative", -5e-300, 1, 3, "-5.00E-300"},
-        FormatCase{"EngThousands", 1234.5, 2, 9, "1.234500000E3"},
-        FormatCase{"EngMicro", 0.000123, 2, 9, "123.000000000E-6"},
-        FormatCase{"EngMicroFourDecimals", 0.000123, 2, 4, "123.0000E-6"},
-        FormatCase{"EngNegative", -45678, 2, 2, "-45.68E3"},
-        FormatCase{"EngNoDecimals", 5, 2, 0, "5E0"},
-        FormatCase{"EngZero", 0, 2, 9, "0.000000000E0"},
-        FormatCase{"EngNegativeZero", -0.0, 2, 9, "-0.000000000E0"},
-        FormatCase{"EngRoundsUpToThousand", 999999.9999999, 2, 3, "1000.000E3"}),
+    ::testing::Values(FormatCase{"FixFourDecimals", 1234.5, 0, 4, "1,234.5000"},
+                      FormatCase{"FixNineDecimals", 1234.5, 0, 9, "1,234.500000000"},
+                      FormatCase{"FixZero", 0, 0, 9, "0.000000000"},
+                      FormatCase{"FixSmallNegative", -0.000123, 0, 9, "-0.000123000"},
+                      FormatCase{"FixNoDecimalsRoundsHalfAway", 2.5, 0, 0, "3"},
+                      FormatCase{"FixNegativeRoundingToZeroHasNoSign", -1e-10, 0, 9, "0.000000000"},
+                      FormatCase{"FixZeroTestValueIsZero", 1e-300, 0, 9, "0.000000000"},
+                      FormatCase{"FixSwitchesToExponentAt1E12", 1e12, 0, 9, "1.00000000E+012"},
+                      FormatCase{"FixSwitchesToExponentBelow1EMinus12", 2.5e-13, 0, 9, "2.50000000E-013"},
+                      FormatCase{"FixShowsEighteenSignificantDigits", 123456789012.123456789, 0, 9,
+                                 "123,456,789,012.123459000"},
+                      FormatCase{"SciFourDigits", 1234.5, 1, 4, "1.235E+003"},
+                      FormatCase{"SciZeroDigitsShowsTwo", 1234.5, 1, 0, "1.2E+003"},
+                      FormatCase{"SciNegativeExponent", 0.000123, 1, 9, "1.23000000E-004"},
+                      FormatCase{"SciZero", 0, 1, 9, "0.00000000E+000"},
+                      FormatCase{"SciTinyNegative", -5e-300, 1, 3, "-5.00E-300"},
+                      FormatCase{"EngThousands", 1234.5, 2, 9, "1.234500000E3"},
+                      FormatCase{"EngMicro", 0.000123, 2, 9, "123.000000000E-6"},
+                      FormatCase{"EngMicroFourDecimals", 0.000123, 2, 4, "123.0000E-6"},
+                      FormatCase{"EngNegative", -45678, 2, 2, "-45.68E3"},
+                      FormatCase{"EngNoDecimals", 5, 2, 0, "5E0"},
+                      FormatCase{"EngZero", 0, 2, 9, "0.000000000E0"},
+                      FormatCase{"EngNegativeZero", -0.0, 2, 9, "-0.000000000E0"},
+                      FormatCase{"EngRoundsUpToThousand", 999999.9999999, 2, 3, "1000.000E3"}),
     caseName<FormatCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, FormatTest,
-    ::testing::Values(
-        FormatCase{"FixLargestFixedValue", 999999999999, 0, 9, "999,999,999,999.000000000"},
-        FormatCase{"FixJustAbove1EMinus12IsFixed", 1.1e-12, 0, 9, "0.000000000"},
-        FormatCase{"Fix1EMinus12IsExponent", 1e-12, 0, 9, "1.00000000E-012"},
-        FormatCase{"FixHalfAtNinthDecimalRoundsUp", 5e-10, 0, 9, "0.000000001"},
-        FormatCase{"FixBelowHalfAtNinthDecimal", 4.9e-10, 0, 9, "0.000000000"},
-        FormatCase{"FixTieRoundsAwayFromZero", -0.125, 0, 2, "-0.13"},
-        FormatCase{"FixCarryAddsAGroup", 999999.996, 0, 2, "1,000,000.00"},
-        FormatCase{"FixZeroDecimalsHasNoPoint", 1234567.4, 0, 0, "1,234,567"},
-        FormatCase{"FixEighteenDecimals", 0.1, 0, 18, "0.100000000000000006"},
-        FormatCase{"FixNegativeZeroHasNoSign", -0.0, 0, 9, "0.000000000"},
-        FormatCase{"FixExponentFormForHugeValue", -1.5e300, 0, 4, "-1.500E+300"},
-        FormatCase{"FixLenAbove18GivesTwoDecimals", 3.14159, 0, 19, "3.14"},
-        FormatCase{"NegativeFixLenGivesNoDecimals", 3.6, 0, -4, "4"},
-        FormatCase{"SciOneDigitShowsTwo", 1234.5, 1, 1, "1.2E+003"},
-        FormatCase{"SciCarryRaisesExponent", 9.9996, 1, 4, "1.000E+001"},
-        FormatCase{"SciEighteenDigitsTieRoundsAway", 125000000000000.0625, 1, 18, "1.25000000000000063E+014"},
-        FormatCase{"SciFixLenAbove18GivesFifteen", 1.0 / 3, 1, 25, "3.33333333333333E-001"},
-        FormatCase{"NegativeFixLenGivesTwoSignificant", 1234.5, 1, -1, "1.2E+003"},
-        FormatCase{"SciNegativeZeroHasNoSign", -0.0, 1, 9, "0.00000000E+000"},
-        FormatCase{"SciDenormal", 5e-324, 1, 4, "4.941E-324"},
-        FormatCase{"SciLargest", 1.7976931348623157e308, 1, 18, "1.79769313486231571E+308"},
-        FormatCase{"EngExactNegativePowerOfTen", 0.001, 2, 3, "1.000E-3"},
-        FormatCase{"EngJustBelowMultipleOfThree", 0.000999999988, 2, 9, "0.999999988E-3"},
-        FormatCase{"EngTinyNegativeValueShowsSign", -1e-250, 2, 4, "-0.0000E0"},
-        FormatCase{"EngFixLenAbove18IsKept", 1.5, 2, 20, "1.50000000000000000000E0"},
-        FormatCase{"EngNegativeFixLenGivesNoDecimals", 1234.5, 2, -2, "1E3"},
-        FormatCase{"EngDenormalPassesZeroTest", -5e-324, 2, 3, "-0.000E0"},
-        FormatCase{"EngJustAboveZeroTest", 2e-199, 2, 3, "200.000E-201"},
-        FormatCase{"OtherModeGivesEmptyText", 1234.5, 3, 9, ""},
-        FormatCase{"HighestModeGivesEmptyText", 1234.5, 255, 9, ""}),
+    ::testing::Values(FormatCase{"FixLargestFixedValue", 999999999999, 0, 9, "999,999,999,999.000000000"},
+                      FormatCase{"FixJustAbove1EMinus12IsFixed", 1.1e-12, 0, 9, "0.000000000"},
+                      FormatCase{"Fix1EMinus12IsExponent", 1e-12, 0, 9, "1.00000000E-012"},
+                      FormatCase{"FixHalfAtNinthDecimalRoundsUp", 5e-10, 0, 9, "0.000000001"},
+                      FormatCase{"FixBelowHalfAtNinthDecimal", 4.9e-10, 0, 9, "0.000000000"},
+                      FormatCase{"FixTieRoundsAwayFromZero", -0.125, 0, 2, "-0.13"},
+                      FormatCase{"FixCarryAddsAGroup", 999999.996, 0, 2, "1,000,000.00"},
+                      FormatCase{"FixZeroDecimalsHasNoPoint", 1234567.4, 0, 0, "1,234,567"},
+                      FormatCase{"FixEighteenDecimals", 0.1, 0, 18, "0.100000000000000006"},
+                      FormatCase{"FixNegativeZeroHasNoSign", -0.0, 0, 9, "0.000000000"},
+                      FormatCase{"FixExponentFormForHugeValue", -1.5e300, 0, 4, "-1.500E+300"},
+                      FormatCase{"FixLenAbove18GivesTwoDecimals", 3.14159, 0, 19, "3.14"},
+                      FormatCase{"NegativeFixLenGivesNoDecimals", 3.6, 0, -4, "4"},
+                      FormatCase{"SciOneDigitShowsTwo", 1234.5, 1, 1, "1.2E+003"},
+                      FormatCase{"SciCarryRaisesExponent", 9.9996, 1, 4, "1.000E+001"},
+                      FormatCase{"SciEighteenDigitsTieRoundsAway", 125000000000000.0625, 1, 18,
+                                 "1.25000000000000063E+014"},
+                      FormatCase{"SciFixLenAbove18GivesFifteen", 1.0 / 3, 1, 25, "3.33333333333333E-001"},
+                      FormatCase{"NegativeFixLenGivesTwoSignificant", 1234.5, 1, -1, "1.2E+003"},
+                      FormatCase{"SciNegativeZeroHasNoSign", -0.0, 1, 9, "0.00000000E+000"},
+                      FormatCase{"SciDenormal", 5e-324, 1, 4, "4.941E-324"},
+                      FormatCase{"SciLargest", 1.7976931348623157e308, 1, 18, "1.79769313486231571E+308"},
+                      FormatCase{"EngExactNegativePowerOfTen", 0.001, 2, 3, "1.000E-3"},
+                      FormatCase{"EngJustBelowMultipleOfThree", 0.000999999988, 2, 9, "0.999999988E-3"},
+                      FormatCase{"EngTinyNegativeValueShowsSign", -1e-250, 2, 4, "-0.0000E0"},
+                      FormatCase{"EngFixLenAbove18IsKept", 1.5, 2, 20, "1.50000000000000000000E0"},
+                      FormatCase{"EngNegativeFixLenGivesNoDecimals", 1234.5, 2, -2, "1E3"},
+                      FormatCase{"EngDenormalPassesZeroTest", -5e-324, 2, 3, "-0.000E0"},
+                      FormatCase{"EngJustAboveZeroTest", 2e-199, 2, 3, "200.000E-201"},
+                      FormatCase{"InfinityShownPlainly", -HUGE_VAL, 0, 9, "-INF"},
+                      FormatCase{"NotANumberShownPlainly", NAN, 2, 9, "NAN"},
+                      FormatCase{"OtherModeGivesEmptyText", 1234.5, 3, 9, ""},
+                      FormatCase{"HighestModeGivesEmptyText", 1234.5, 255, 9, ""}),
     caseName<FormatCase>);
 
 TEST(EngineFormat, EngineeringDecimalsStayBounded)
@@ -136,9 +142,10 @@ TEST(EngineFormat, EngineeringDecimalsStayBounded)
 
 TEST(EngineFormat, EngExponentPicksMultiplesOfThree)
 {
-    const std::pair<double, int> cases[] = {{0, 0},        {1e-300, 0},  {-1e-199, 0},  {1, 0},      {999.9, 0},
-                                            {1000, 3},     {-45678, 3},  {1e300, 300},  {0.5, -3},   {0.001, -3},
-                                            {0.000123, -6}, {1e-12, -12}, {5e-324, 0},     {2e-199, -201}, {1.1e-199, -201}};
+    const std::pair<double, int> cases[] = {{0, 0},      {1e-300, 0},    {-1e-199, 0},    {1, 0},
+                                            {999.9, 0},  {1000, 3},      {-45678, 3},     {1e300, 300},
+                                            {0.5, -3},   {0.001, -3},    {0.000123, -6},  {1e-12, -12},
+                                            {5e-324, 0}, {2e-199, -201}, {1.1e-199, -201}};
     for (const auto& [value, exponent] : cases)
         EXPECT_EQ(TOrreryCalc::EngExponent(value), exponent) << value;
 }
@@ -171,8 +178,7 @@ TEST(EngineFormat, MessageShowsInEveryMode)
 TEST(EngineFormat, IgnoresTheProcessLocale)
 {
     const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    if (german == nullptr)
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    if (german == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
     TOrreryCalc calc;
     calc.Separators = {".", ","};
     const std::string fixed = calc.FormatValue(1234.5);

@@ -15,7 +15,8 @@
 namespace engine {
 namespace {
 
-struct ToTextCase {
+struct ToTextCase
+{
     double value;
     const char* text;
 };
@@ -58,7 +59,8 @@ TEST(EngineNumberText, FloatToTextRoundsTiesAtTheFifteenthDigitAwayFromZero)
     EXPECT_EQ(FloatToText(-12345678901234.75, "."), "-12345678901234.8");
 }
 
-struct FromTextCase {
+struct FromTextCase
+{
     const char* name;
     const char* text;
     std::optional<double> value;
@@ -115,8 +117,8 @@ TEST(EngineNumberText, TryTextToFloatUsesTheSeparatorHandedIn)
 
 TEST(EngineNumberText, TryTextToFloatThrowsBeyondTheDoubleRange)
 {
-    for (const char* text : {"1E400", "-1E400", "1.7976931348623159E308", "100000000000000000000E300",
-                             "1E99999999999999999999"})
+    for (const char* text :
+         {"1E400", "-1E400", "1.7976931348623159E308", "100000000000000000000E300", "1E99999999999999999999"})
         EXPECT_THROW(TryTextToFloat(text, "."), OverflowFault) << text;
     EXPECT_EQ(TryTextToFloat("1.7976931348623157E308", "."), 1.7976931348623157e308);
 }
@@ -127,13 +129,14 @@ TEST(EngineNumberText, RoundTripsEveryDouble)
     std::mt19937_64 random(77);
     for (int i = 0; i < 20000; ++i) {
         const double v = std::bit_cast<double>(random());
-        if (!std::isfinite(v))
-            continue;
+        if (!std::isfinite(v)) continue;
         char text[64];
         const auto shortest = std::to_chars(text, text + sizeof text, v);
-        ASSERT_EQ(TryTextToFloat(std::string_view(text, static_cast<std::size_t>(shortest.ptr - text)), "."), v);
+        ASSERT_EQ(TryTextToFloat(std::string_view(text, static_cast<std::size_t>(shortest.ptr - text)), "."),
+                  v);
         const auto longer = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 16);
-        ASSERT_EQ(TryTextToFloat(std::string_view(text, static_cast<std::size_t>(longer.ptr - text)), "."), v);
+        ASSERT_EQ(TryTextToFloat(std::string_view(text, static_cast<std::size_t>(longer.ptr - text)), "."),
+                  v);
         // The settings file's 15 digits read back to within their rounding (half a unit of the
         // 15th digit, plus the final rounding to a double).
         const std::optional<double> back = TryTextToFloat(FloatToText(v, ","), ",");
@@ -144,8 +147,7 @@ TEST(EngineNumberText, RoundTripsEveryDouble)
 
 TEST(EngineNumberText, IgnoresTheProcessLocale)
 {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
     const std::string text = FloatToText(1.5, ".");
     const std::optional<double> value = TryTextToFloat("2.25", ".");
     std::setlocale(LC_ALL, "C");

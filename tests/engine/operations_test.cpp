@@ -15,7 +15,8 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 constexpr double TwoPow63 = 9223372036854775808.0;
 
-struct OperationCase {
+struct OperationCase
+{
     const char* name;
     std::uint8_t code;
     std::uint8_t trigMode;
@@ -24,7 +25,9 @@ struct OperationCase {
     double tolerance = 0; // relative, per level; 0 asks for the exact double
 };
 
-class OperationTest : public ::testing::TestWithParam<OperationCase> {};
+class OperationTest : public ::testing::TestWithParam<OperationCase>
+{
+};
 
 TEST_P(OperationTest, GivesResultAndStackEffect)
 {
@@ -43,7 +46,8 @@ TEST_P(OperationTest, GivesResultAndStackEffect)
         if (c.tolerance == 0)
             EXPECT_EQ(got[i], c.after[i]) << "level " << i;
         else
-            EXPECT_NEAR(got[i], c.after[i], c.tolerance * std::max(1.0, std::fabs(c.after[i]))) << "level " << i;
+            EXPECT_NEAR(got[i], c.after[i], c.tolerance * std::max(1.0, std::fabs(c.after[i])))
+                << "level " << i;
     }
     EXPECT_EQ(calc.LastX, c.code == opLastX ? 42 : c.before[0]);
     EXPECT_EQ(calc.ErrorText, "");
@@ -67,8 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"PowNegativeIntegralExponent", opPow, Deg, {-2, 4, 7, 8}, {0.0625, 7, 8, 8}},
         OperationCase{"PowFractionalExponent", opPow, Deg, {0.5, 9, 7, 8}, {3, 7, 8, 8}, 1e-15},
         OperationCase{"PowZeroBasePositiveExponent", opPow, Deg, {2.5, 0, 7, 8}, {0, 7, 8, 8}},
-        OperationCase{"PowHugeIntegralExponentUsesLogarithm", opPow, Deg, {4294967296.0, 1, 7, 8}, {1, 7, 8, 8}},
-        OperationCase{"PowIntermediateBeyondDoubleRangeUnderflows", opPow, Deg, {-2, 1e200, 7, 8}, {0, 7, 8, 8}},
+        OperationCase{
+            "PowHugeIntegralExponentUsesLogarithm", opPow, Deg, {4294967296.0, 1, 7, 8}, {1, 7, 8, 8}},
+        OperationCase{
+            "PowIntermediateBeyondDoubleRangeUnderflows", opPow, Deg, {-2, 1e200, 7, 8}, {0, 7, 8, 8}},
         OperationCase{"TenPowThree", opTenPow, Deg, {3, 10, 7, 8}, {1000, 10, 7, 8}},
         OperationCase{"TenPowMinusTwo", opTenPow, Deg, {-2, 10, 7, 8}, {0.01, 10, 7, 8}},
         OperationCase{"TenPowMinus400UnderflowsSilently", opTenPow, Deg, {-400, 10, 7, 8}, {0, 10, 7, 8}},
@@ -78,8 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"SinOfHundredGrads", opSin, Grad, {100, 10, 7, 8}, {1, 10, 7, 8}},
         OperationCase{"SinOfTwoPow63RadiansIsZero", opSin, Rad, {TwoPow63, 10, 7, 8}, {0, 10, 7, 8}},
         OperationCase{"SinOfHugeDegreesIsZero", opSin, Deg, {1e300, 10, 7, 8}, {0, 10, 7, 8}},
-        OperationCase{"SinJustBelowTwoPow63IsComputed", opSin, Rad, {TwoPow63 - 1024, 10, 7, 8},
-                      {std::sin(static_cast<long double>(TwoPow63 - 1024)), 10, 7, 8}, 1e-15},
+        OperationCase{"SinJustBelowTwoPow63IsComputed",
+                      opSin,
+                      Rad,
+                      {TwoPow63 - 1024, 10, 7, 8},
+                      {std::sin(static_cast<long double>(TwoPow63 - 1024)), 10, 7, 8},
+                      1e-15},
         OperationCase{"CosOfSixtyDegrees", opCos, Deg, {60, 10, 7, 8}, {0.5, 10, 7, 8}, 1e-15},
         OperationCase{"CosOfMinusTwoPow63RadiansIsZero", opCos, Rad, {-TwoPow63, 10, 7, 8}, {0, 10, 7, 8}},
         OperationCase{"TanOfFortyFiveDegrees", opTan, Deg, {45, 10, 7, 8}, {1, 10, 7, 8}, 1e-15},
@@ -115,10 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"PercentChange", opPercentChange, Deg, {75, 50, 7, 8}, {50, 7, 8, 8}},
         OperationCase{"ToRectFromDegrees", opToRect, Deg, {2, 30, 7, 8}, {std::sqrt(3.0), 1, 7, 8}, 1e-15},
         OperationCase{"ToPolarInDegrees", opToPolar, Deg, {std::sqrt(3.0), 1, 7, 8}, {2, 30, 7, 8}, 1e-15},
-        OperationCase{"ToPolarSecondQuadrant", opToPolar, Deg, {-1, 1, 7, 8}, {std::numbers::sqrt2, 135, 7, 8}, 1e-15},
+        OperationCase{
+            "ToPolarSecondQuadrant", opToPolar, Deg, {-1, 1, 7, 8}, {std::numbers::sqrt2, 135, 7, 8}, 1e-15},
         OperationCase{"ToPolarOfOriginIsZero", opToPolar, Deg, {0, 0, 7, 8}, {0, 0, 7, 8}},
-        OperationCase{"ToPolarSquaresBeyondDoubleRange", opToPolar, Deg, {1e200, 1e200, 7, 8},
-                      {std::numbers::sqrt2 * 1e200, 45, 7, 8}, 1e-15},
+        OperationCase{"ToPolarSquaresBeyondDoubleRange",
+                      opToPolar,
+                      Deg,
+                      {1e200, 1e200, 7, 8},
+                      {std::numbers::sqrt2 * 1e200, 45, 7, 8},
+                      1e-15},
         OperationCase{"ToHms", opToHms, Deg, {1.5125, 10, 7, 8}, {1.3045, 10, 7, 8}, 1e-15},
         OperationCase{"ToHours", opToHours, Deg, {1.3045, 10, 7, 8}, {1.5125, 10, 7, 8}},
         OperationCase{"CodeAboveTableChangesNoLevel", 37, Deg, {3, 10, 7, 8}, {3, 10, 7, 8}},

@@ -23,13 +23,16 @@ TEST(EngineConstruction, StartsWithTheDefaultState)
     EXPECT_TRUE(calc.ErrorText.empty());
 }
 
-struct StackCase {
+struct StackCase
+{
     const char* name;
     std::function<void(TOrreryCalc&)> act;
     Levels expected;
 };
 
-class StackTest : public ::testing::TestWithParam<StackCase> {};
+class StackTest : public ::testing::TestWithParam<StackCase>
+{
+};
 
 TEST_P(StackTest, LeavesLevelsAsExpected)
 {
@@ -57,24 +60,34 @@ std::function<void(TOrreryCalc&)> pops(int count, std::vector<double> expected)
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, StackTest,
-    ::testing::Values(
-        StackCase{"PushLosesT",
-                  [](TOrreryCalc& c) {
-                      c.Push(5);
-                      EXPECT_TRUE(c.ResultShown);
-                  },
-                  {5, 1, 2, 3}},
-        StackCase{"PopRepeatsT", pops(1, {1}), {2, 3, 4, 4}},
-        StackCase{"PushThenPopGivesBackPushed", [](TOrreryCalc& c) { c.Push(5); EXPECT_EQ(c.Pop(), 5); }, {1, 2, 3, 3}},
-        StackCase{"PushThenTwoPops", [](TOrreryCalc& c) { c.Push(5); c.Pop(); EXPECT_EQ(c.Pop(), 1); }, {2, 3, 3, 3}},
-        StackCase{"FourPopsReturnEveryLevel", pops(4, {1, 2, 3, 4}), {4, 4, 4, 4}},
-        StackCase{"FurtherPopsKeepReturningT", pops(6, {1, 2, 3, 4, 4, 4}), {4, 4, 4, 4}},
-        StackCase{"PopThenPushKeepsYZT",
-                  [](TOrreryCalc& c) {
-                      c.Pop();
-                      c.Push(9);
-                  },
-                  {9, 2, 3, 4}}),
+    ::testing::Values(StackCase{"PushLosesT",
+                                [](TOrreryCalc& c) {
+                                    c.Push(5);
+                                    EXPECT_TRUE(c.ResultShown);
+                                },
+                                {5, 1, 2, 3}},
+                      StackCase{"PopRepeatsT", pops(1, {1}), {2, 3, 4, 4}},
+                      StackCase{"PushThenPopGivesBackPushed",
+                                [](TOrreryCalc& c) {
+                                    c.Push(5);
+                                    EXPECT_EQ(c.Pop(), 5);
+                                },
+                                {1, 2, 3, 3}},
+                      StackCase{"PushThenTwoPops",
+                                [](TOrreryCalc& c) {
+                                    c.Push(5);
+                                    c.Pop();
+                                    EXPECT_EQ(c.Pop(), 1);
+                                },
+                                {2, 3, 3, 3}},
+                      StackCase{"FourPopsReturnEveryLevel", pops(4, {1, 2, 3, 4}), {4, 4, 4, 4}},
+                      StackCase{"FurtherPopsKeepReturningT", pops(6, {1, 2, 3, 4, 4, 4}), {4, 4, 4, 4}},
+                      StackCase{"PopThenPushKeepsYZT",
+                                [](TOrreryCalc& c) {
+                                    c.Pop();
+                                    c.Push(9);
+                                },
+                                {9, 2, 3, 4}}),
     caseName<StackCase>);
 
 } // namespace

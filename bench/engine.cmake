@@ -1,0 +1,3 @@
+# The engine's operations and display texts, each beside snprintf of the same value.
+add_executable(engine_bench ${CMAKE_CURRENT_LIST_DIR}/engine_bench.cpp)
+target_link_libraries(engine_bench PRIVATE orrery_engine benchmark::benchmark)
