@@ -52,4 +52,4 @@ QString FormatVersionLine(const QString& format, const QString& version)
     return line;
 }
 
-}  // namespace about
+} // namespace about

@@ -11,8 +11,8 @@ inline constexpr char KeyVersion[] = "SVersion";
 inline constexpr char KeyCaption[] = "SCaptionAbout";
 inline constexpr char KeyBody[] = "SAboutNotice";
 
-QString DefaultVersionFormat();  // "Orrery Version %s"
-QString DefaultCaption();        // the web address, a blank, "Orrery"
+QString DefaultVersionFormat(); // "Orrery Version %s"
+QString DefaultCaption();       // the web address, a blank, "Orrery"
 // Two line breaks, then the notice, every line ended by CR LF: the form a language file's
 // "/r/n" tokens turn into, so build mode records it back as the same tokens.
 QString DefaultBody();
@@ -25,4 +25,4 @@ QString ProductVersion();
 // else, further "%s" included, stays as written.
 QString FormatVersionLine(const QString& format, const QString& version);
 
-}  // namespace about
+} // namespace about

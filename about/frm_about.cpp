@@ -33,11 +33,12 @@ QFont fontOf(const QStringList& families, int pixelSize)
 }
 
 // A lowered line along the bottom edge of its box.
-class TBottomLine final : public QWidget {
-public:
+class TBottomLine final : public QWidget
+{
+  public:
     using QWidget::QWidget;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -48,7 +49,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TAboutRichEdit::TAboutRichEdit(QWidget* parent) : QTextEdit(parent)
 {
@@ -72,8 +73,7 @@ void TAboutRichEdit::mouseReleaseEvent(QMouseEvent* event)
 void TAboutRichEdit::focusInEvent(QFocusEvent* event)
 {
     QTextEdit::focusInEvent(event);
-    if (auto* box = qobject_cast<TFrmAbout*>(window()))
-        box->RichEdit1Enter();
+    if (auto* box = qobject_cast<TFrmAbout*>(window())) box->RichEdit1Enter();
 }
 
 TFrmAbout::TFrmAbout(QWidget* owner) : QDialog(owner, DialogFrame)
@@ -131,8 +131,7 @@ void TFrmAbout::SetTextDefaults()
 void TFrmAbout::SetIcon()
 {
     const QIcon icon = QApplication::windowIcon();
-    if (icon.isNull())
-        return;
+    if (icon.isNull()) return;
     Image1->setPixmap(icon.pixmap(QSize(IconSize, IconSize), devicePixelRatioF()));
 }
 
@@ -179,7 +178,8 @@ void TFrmAbout::RichEdit1MouseUp(Qt::MouseButton)
             openLink(*url, tr("No web browser installed, cannot open the link"));
     }
     if (!LinkMail.isEmpty())
-        openLink(MailUrlFor(LinkMail, VersionLine()), tr("No mail program installed, cannot send the message"));
+        openLink(MailUrlFor(LinkMail, VersionLine()),
+                 tr("No mail program installed, cannot send the message"));
 }
 
 void TFrmAbout::bnCloseClick()
@@ -196,15 +196,13 @@ void TFrmAbout::translate(const char* key, QString& text) const
 void TFrmAbout::applyDialogFrame()
 {
     // Changing the flags re-creates the native window, so only do it when they differ.
-    if (windowFlags() != DialogFrame)
-        setWindowFlags(DialogFrame);
+    if (windowFlags() != DialogFrame) setWindowFlags(DialogFrame);
 }
 
 void TFrmAbout::centreOnScreen()
 {
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
+    if (!screen) return;
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
@@ -213,8 +211,7 @@ void TFrmAbout::centreOnScreen()
 void TFrmAbout::openLink(const QUrl& url, const QString& failureMessage)
 {
     // openUrl hands the URL to the desktop's handler as one argument; no shell ever sees it.
-    if (!QDesktopServices::openUrl(url) && ErrorHook)
-        ErrorHook(failureMessage);
+    if (!QDesktopServices::openUrl(url) && ErrorHook) ErrorHook(failureMessage);
 }
 
-}  // namespace about
+} // namespace about

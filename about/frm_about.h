@@ -19,23 +19,25 @@ namespace about {
 
 // The box's text control: read-only, no caret, and it tells when a mouse button came up, after
 // the control has moved its selection for the click.
-class TAboutRichEdit : public QTextEdit {
+class TAboutRichEdit : public QTextEdit
+{
     Q_OBJECT
-public:
+  public:
     explicit TAboutRichEdit(QWidget* parent);
 
-signals:
+  signals:
     void mouseReleased(Qt::MouseButton button);
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 };
 
 // Created once by the calculator window, which owns it; hidden until ShowModal.
-class TFrmAbout : public QDialog {
+class TFrmAbout : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TFrmAbout(QWidget* owner);
 
     QLabel* Image1;
@@ -70,7 +72,7 @@ public:
     void RichEdit1MouseUp(Qt::MouseButton button);
     void bnCloseClick();
 
-private:
+  private:
     void translate(const char* key, QString& text) const;
     void applyDialogFrame();
     void centreOnScreen();
@@ -81,4 +83,4 @@ private:
     QString m_body;
 };
 
-}  // namespace about
+} // namespace about

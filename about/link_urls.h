@@ -18,4 +18,4 @@ std::optional<QUrl> WebUrlFor(const QString& word);
 // so no part of either can add recipients or header fields.
 QUrl MailUrlFor(const QString& address, const QString& subject);
 
-}  // namespace about
+} // namespace about

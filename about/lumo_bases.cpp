@@ -40,8 +40,7 @@ QString lowerPerChar(const QString& text)
 bool containsWebPrefix(const QString& word)
 {
     for (const QString& prefix : WebPrefixes)
-        if (word.contains(prefix, Qt::CaseInsensitive))
-            return true;
+        if (word.contains(prefix, Qt::CaseInsensitive)) return true;
     return false;
 }
 
@@ -51,8 +50,7 @@ qsizetype nextWebPrefix(const QString& lowerText, qsizetype from)
     qsizetype earliest = -1;
     for (const QString& prefix : WebPrefixes) {
         const qsizetype at = lowerText.indexOf(prefix, from);
-        if (at >= 0 && (earliest < 0 || at < earliest))
-            earliest = at;
+        if (at >= 0 && (earliest < 0 || at < earliest)) earliest = at;
     }
     return earliest;
 }
@@ -73,7 +71,7 @@ void styleAsLink(QTextDocument* document, int start, int end)
     cursor.mergeCharFormat(format);
 }
 
-}  // namespace
+} // namespace
 
 bool IsMailAddress(const QString& Word)
 {
@@ -119,8 +117,7 @@ void StyleLinks(QTextEdit* Edit)
 
     for (qsizetype from = 0;;) {
         const qsizetype start = nextWebPrefix(text, from);
-        if (start < 0)
-            break;
+        if (start < 0) break;
         qsizetype end = start;
         while (end < text.size() && !isSeparator(text.at(end)))
             ++end;
@@ -133,8 +130,7 @@ void StyleLinks(QTextEdit* Edit)
         int stop = 0;
         QString word;
         WordAt(text, start, stop, word);
-        if (IsMailAddress(word))
-            styleAsLink(document, start, start + int(word.size()));
+        if (IsMailAddress(word)) styleAsLink(document, start, start + int(word.size()));
         // stop is 1-based, so as a 0-based index it is the character behind the separator.
         at = text.indexOf(QLatin1Char('@'), stop);
     }
@@ -154,4 +150,4 @@ void LinkAtCaret(const QTextEdit* Edit, QString& Url, QString& Mail)
         Url = word;
 }
 
-}  // namespace about
+} // namespace about

@@ -32,4 +32,4 @@ void StyleLinks(QTextEdit* Edit);
 // word is neither.
 void LinkAtCaret(const QTextEdit* Edit, QString& Url, QString& Mail);
 
-}  // namespace about
+} // namespace about

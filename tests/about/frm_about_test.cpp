@@ -45,18 +45,20 @@ const QString DefaultText = QStringLiteral("Orrery Version 1.0.4\n"
 const QString DefaultCaption = QStringLiteral("https://orrery.example.org Orrery");
 
 // Stands in for the desktop's URL handlers: offscreen, nothing could open a URL.
-class UrlCatcher : public QObject {
+class UrlCatcher : public QObject
+{
     Q_OBJECT
-public:
-    QStringList urls;  // as encoded, the form a browser or mail program receives
-public slots:
+  public:
+    QStringList urls; // as encoded, the form a browser or mail program receives
+  public slots:
     void open(const QUrl& url) { urls.append(QString::fromLatin1(url.toEncoded())); }
 };
 
 const char* const CaughtSchemes[] = {"http", "https", "mailto"};
 
-class AboutBox : public ::testing::Test {
-protected:
+class AboutBox : public ::testing::Test
+{
+  protected:
     // The calculator window's name, through which the box's language entries run.
     AboutBox() { owner.setObjectName(QStringLiteral("OrreryMain")); }
 
@@ -95,7 +97,8 @@ protected:
         QTextCursor cursor(box->RichEdit1->document());
         cursor.setPosition(offset);
         const QRect caret = box->RichEdit1->cursorRect(cursor);
-        QTest::mouseClick(box->RichEdit1->viewport(), Qt::LeftButton, {}, QPoint(caret.x() + 1, caret.center().y()));
+        QTest::mouseClick(box->RichEdit1->viewport(), Qt::LeftButton, {},
+                          QPoint(caret.x() + 1, caret.center().y()));
     }
 
     UrlCatcher catcher;
@@ -110,14 +113,15 @@ TEST_F(AboutBox, IsCreatedHiddenWithItsControlsInPlace)
     EXPECT_EQ(box->parentWidget(), &owner);
     EXPECT_EQ(box->objectName(), QStringLiteral("FrmAbout"));
     EXPECT_EQ(box->size(), QSize(345, 311));
-    struct Placed {
+    struct Placed
+    {
         const QWidget* control;
         QRect geometry;
     };
     const Placed placed[] = {
-        {box->Image1, QRect(6, 7, 32, 32)},       {box->RichEdit1, QRect(42, 0, 281, 257)},
-        {box->Bevel1, QRect(5, 251, 337, 9)},     {box->Panel1, QRect(0, 262, 345, 49)},
-        {box->bnClose, QRect(250, 11, 75, 25)},  // inside Panel1
+        {box->Image1, QRect(6, 7, 32, 32)},     {box->RichEdit1, QRect(42, 0, 281, 257)},
+        {box->Bevel1, QRect(5, 251, 337, 9)},   {box->Panel1, QRect(0, 262, 345, 49)},
+        {box->bnClose, QRect(250, 11, 75, 25)}, // inside Panel1
     };
     for (const Placed& p : placed)
         EXPECT_EQ(p.control->geometry(), p.geometry) << p.control->objectName().toStdString();
@@ -132,7 +136,8 @@ TEST_F(AboutBox, ShowsTheBuiltInTextsWithoutALanguageManager)
     EXPECT_EQ(box->windowTitle(), DefaultCaption);
     EXPECT_EQ(box->VersionLine(), QStringLiteral("Orrery Version 1.0.4"));
     EXPECT_EQ(text(), DefaultText);
-    EXPECT_EQ(about_test::LinkMask(box->RichEdit1), about_test::MaskOf(DefaultText, {WebAddress, MailAddress}));
+    EXPECT_EQ(about_test::LinkMask(box->RichEdit1),
+              about_test::MaskOf(DefaultText, {WebAddress, MailAddress}));
 }
 
 TEST_F(AboutBox, BuildingAgainGivesTheSameText)
@@ -140,7 +145,8 @@ TEST_F(AboutBox, BuildingAgainGivesTheSameText)
     buildAsShown();
     box->BuildAboutText();
     EXPECT_EQ(text(), DefaultText);
-    EXPECT_EQ(about_test::LinkMask(box->RichEdit1), about_test::MaskOf(DefaultText, {WebAddress, MailAddress}));
+    EXPECT_EQ(about_test::LinkMask(box->RichEdit1),
+              about_test::MaskOf(DefaultText, {WebAddress, MailAddress}));
 }
 
 TEST_F(AboutBox, TakesTheApplicationIconAndKeepsItWhenThereIsNone)
@@ -160,7 +166,8 @@ TEST_F(AboutBox, TakesTheApplicationIconAndKeepsItWhenThereIsNone)
     EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(200, 0, 0));
 }
 
-struct ClickCase {
+struct ClickCase
+{
     const char* name;
     const char* word;  // the click lands inside the first occurrence of this text...
     int into;          // ...this many characters in
@@ -172,7 +179,9 @@ void PrintTo(const ClickCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class AboutBoxClick : public AboutBox, public ::testing::WithParamInterface<ClickCase> {};
+class AboutBoxClick : public AboutBox, public ::testing::WithParamInterface<ClickCase>
+{
+};
 
 TEST_P(AboutBoxClick, OpensWhatTheClickedWordLinksTo)
 {
@@ -189,12 +198,14 @@ TEST_P(AboutBoxClick, OpensWhatTheClickedWordLinksTo)
     EXPECT_TRUE(box->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(FrmAbout, AboutBoxClick, ::testing::Values(
-    ClickCase{"WebAddress", "https://orrery", 9, "https://orrery.example.org"},
-    ClickCase{"MailAddress", "orrery@", 2, "mailto:orrery@example.org?subject=Orrery%20Version%201.0.4"},
-    ClickCase{"PlainWord", "Copyright", 3, nullptr},
-    ClickCase{"ContactLabel", "e-mail:", 2, nullptr},
-    ClickCase{"VersionLine", "Version", 2, nullptr}),
+INSTANTIATE_TEST_SUITE_P(
+    FrmAbout, AboutBoxClick,
+    ::testing::Values(ClickCase{"WebAddress", "https://orrery", 9, "https://orrery.example.org"},
+                      ClickCase{"MailAddress", "orrery@", 2,
+                                "mailto:orrery@example.org?subject=Orrery%20Version%201.0.4"},
+                      ClickCase{"PlainWord", "Copyright", 3, nullptr},
+                      ClickCase{"ContactLabel", "e-mail:", 2, nullptr},
+                      ClickCase{"VersionLine", "Version", 2, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AboutBox, ClickRightOfTheWebAddressTakesTheNextLineAndOpensNothing)
@@ -237,7 +248,8 @@ TEST_F(AboutBox, AnyMouseButtonActsOnTheLinkAtTheCaret)
     EXPECT_TRUE(catcher.urls.value(1).startsWith(QStringLiteral("mailto:orrery@example.org?")));
 }
 
-struct NoHandlerCase {
+struct NoHandlerCase
+{
     const char* name;
     const char* scheme;
     const char* word;
@@ -249,7 +261,9 @@ void PrintTo(const NoHandlerCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class AboutBoxNoHandler : public AboutBox, public ::testing::WithParamInterface<NoHandlerCase> {};
+class AboutBoxNoHandler : public AboutBox, public ::testing::WithParamInterface<NoHandlerCase>
+{
+};
 
 TEST_P(AboutBoxNoHandler, ReportsThroughTheErrorHookAndStaysOpen)
 {
@@ -260,20 +274,24 @@ TEST_P(AboutBoxNoHandler, ReportsThroughTheErrorHookAndStaysOpen)
     EXPECT_TRUE(box->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(FrmAbout, AboutBoxNoHandler, ::testing::Values(
-    NoHandlerCase{"NoBrowser", "https", "https://orrery", "No web browser installed, cannot open the link"},
-    NoHandlerCase{"NoMailProgram", "mailto", "orrery@", "No mail program installed, cannot send the message"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FrmAbout, AboutBoxNoHandler,
+                         ::testing::Values(NoHandlerCase{"NoBrowser", "https", "https://orrery",
+                                                         "No web browser installed, cannot open the link"},
+                                           NoHandlerCase{
+                                               "NoMailProgram", "mailto", "orrery@",
+                                               "No mail program installed, cannot send the message"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Any message the language manager would show lands here instead of in a blocking dialog.
-class RecordingLangDialogs final : public lang::LangDialogs {
-public:
+class RecordingLangDialogs final : public lang::LangDialogs
+{
+  public:
     explicit RecordingLangDialogs(QStringList& errors) : m_errors(errors) {}
     void ShowError(const QString& message) override { m_errors.append(message); }
     std::optional<QString> AskSaveFileName(const lang::SaveFileRequest&) override { return std::nullopt; }
     bool AskYesNo(const QString&) override { return false; }
 
-private:
+  private:
     QStringList& m_errors;
 };
 
@@ -290,8 +308,9 @@ void writeLanguageFile(const QString& path, const QStringList& lines)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-class AboutBoxLanguages : public AboutBox {
-protected:
+class AboutBoxLanguages : public AboutBox
+{
+  protected:
     void SetUp() override
     {
         AboutBox::SetUp();
@@ -299,7 +318,7 @@ protected:
         manager.SetApplicationTitle(AppTitle);
         manager.SetDialogs(std::make_unique<RecordingLangDialogs>(langErrors));
         box->LangComponent1->setLanManager(&manager);
-        QApplication::processEvents();  // the component's posted translation request
+        QApplication::processEvents(); // the component's posted translation request
     }
 
     // One application file naming its own common file, which holds the About texts given.
@@ -312,8 +331,8 @@ protected:
                            QStringLiteral("CommonLanguageFile=\"%1\"").arg(common)});
         writeLanguageFile(folder.filePath(common),
                           QStringList{QStringLiteral("[Common]"), QStringLiteral("Language=\"%1\"").arg(name),
-                                      QString(), QStringLiteral("[FrmAbout]")}
-                              + aboutEntries);
+                                      QString(), QStringLiteral("[FrmAbout]")} +
+                              aboutEntries);
     }
 
     QTemporaryDir folder;
@@ -370,13 +389,14 @@ TEST_F(AboutBoxLanguages, TranslatedMailLinkCarriesTheTranslatedVersionLine)
     manager.SetLanguage(QStringLiteral("Deutsch"));
     showNonModal();
     clickAtOffset(int(text().indexOf(MailAddress)) + 3);
-    EXPECT_EQ(catcher.urls,
-              QStringList{QStringLiteral("mailto:orrery@example.org?subject=Orrery%20Fassung%201.0.4%20%26%20mehr")});
+    EXPECT_EQ(catcher.urls, QStringList{QStringLiteral(
+                                "mailto:orrery@example.org?subject=Orrery%20Fassung%201.0.4%20%26%20mehr")});
 }
 
 // Collects the lines of the trace category while it is switched on.
-class TraceCapture {
-public:
+class TraceCapture
+{
+  public:
     TraceCapture()
     {
         s_lines.clear();
@@ -390,11 +410,10 @@ public:
     }
     static QStringList s_lines;
 
-private:
+  private:
     static void handle(QtMsgType, const QMessageLogContext& context, const QString& message)
     {
-        if (context.category && QByteArray(context.category) == "orrery.trace")
-            s_lines.append(message);
+        if (context.category && QByteArray(context.category) == "orrery.trace") s_lines.append(message);
     }
     QtMessageHandler m_previous;
 };
@@ -413,8 +432,10 @@ TEST_F(AboutBox, SelectionChangeTracesTheLinkFields)
     ASSERT_EQ(trace.s_lines.size(), 2);
     const QRegularExpression stamp(QStringLiteral("^[ \\d]\\d:[ \\d]\\d:[ \\d]\\d:[ \\d]{3}\\d \\t"));
     EXPECT_TRUE(stamp.match(trace.s_lines[0]).hasMatch()) << trace.s_lines[0].toStdString();
-    EXPECT_TRUE(trace.s_lines[0].endsWith(QStringLiteral("\t, orrery@example.org"))) << trace.s_lines[0].toStdString();
-    EXPECT_TRUE(trace.s_lines[1].endsWith(QStringLiteral("\thttps://orrery.example.org, "))) << trace.s_lines[1].toStdString();
+    EXPECT_TRUE(trace.s_lines[0].endsWith(QStringLiteral("\t, orrery@example.org")))
+        << trace.s_lines[0].toStdString();
+    EXPECT_TRUE(trace.s_lines[1].endsWith(QStringLiteral("\thttps://orrery.example.org, ")))
+        << trace.s_lines[1].toStdString();
     EXPECT_EQ(box->LinkUrl, WebAddress);
     EXPECT_TRUE(box->LinkMail.isEmpty());
 }
@@ -432,7 +453,7 @@ TEST_F(AboutBox, ShowModalRebuildsTheTextAndReturnsOkWhenClosed)
         centre = box->frameGeometry().center();
         QTest::mouseClick(box->bnClose, Qt::LeftButton);
     });
-    QTimer::singleShot(5000, box, [&] { box->done(-1); });  // keeps a failed close from hanging the run
+    QTimer::singleShot(5000, box, [&] { box->done(-1); }); // keeps a failed close from hanging the run
 
     EXPECT_EQ(box->ShowModal(), 1);
     EXPECT_TRUE(wasModal);
@@ -464,7 +485,7 @@ TEST_F(AboutBox, DrawsTheLinksBlueAndNoCaret)
     box->activateWindow();
     box->RichEdit1->setFocus();
     QTextCursor cursor(box->RichEdit1->document());
-    cursor.setPosition(int(text().indexOf(QStringLiteral("\n\n"))) + 1);  // the empty second line
+    cursor.setPosition(int(text().indexOf(QStringLiteral("\n\n"))) + 1); // the empty second line
     box->RichEdit1->setTextCursor(cursor);
     QApplication::processEvents();
 
@@ -501,7 +522,8 @@ TEST_F(AboutBox, DrawsTheLinksBlueAndNoCaret)
     const QRect caretLine = box->RichEdit1->cursorRect()
                                 .adjusted(-3, 0, 3, 0)
                                 .translated(box->RichEdit1->viewport()->mapTo(box, QPoint(0, 0)));
-    const QColor background = shot.pixelColor(int((caretLine.right() + 20) * ratio), int(caretLine.center().y() * ratio));
+    const QColor background =
+        shot.pixelColor(int((caretLine.right() + 20) * ratio), int(caretLine.center().y() * ratio));
     int differing = 0;
     for (int y = int(caretLine.top() * ratio); y <= int(caretLine.bottom() * ratio); ++y)
         for (int x = int(caretLine.left() * ratio); x <= int(caretLine.right() * ratio); ++x)
@@ -509,6 +531,6 @@ TEST_F(AboutBox, DrawsTheLinksBlueAndNoCaret)
     EXPECT_EQ(differing, 0);
 }
 
-}  // namespace
+} // namespace
 
 #include "frm_about_test.moc"

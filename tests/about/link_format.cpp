@@ -12,18 +12,17 @@ namespace {
 
 QChar classify(const QTextCharFormat& format)
 {
-    const bool blue = format.hasProperty(QTextFormat::ForegroundBrush)
-                      && format.foreground().color() == QColor(0, 0, 255);
+    const bool blue =
+        format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().color() == QColor(0, 0, 255);
     const bool underlined = format.fontUnderline();
-    const bool emphasised = format.fontWeight() > QFont::Normal || format.fontItalic() || format.fontStrikeOut();
-    if (blue && underlined && !emphasised)
-        return QLatin1Char('^');
-    if (!blue && !underlined)
-        return QLatin1Char(' ');
+    const bool emphasised =
+        format.fontWeight() > QFont::Normal || format.fontItalic() || format.fontStrikeOut();
+    if (blue && underlined && !emphasised) return QLatin1Char('^');
+    if (!blue && !underlined) return QLatin1Char(' ');
     return QLatin1Char('?');
 }
 
-}  // namespace
+} // namespace
 
 QString LinkMask(const QTextEdit* edit)
 {
@@ -46,8 +45,7 @@ QString MaskOf(const QString& text, const QStringList& links)
     qsizetype from = 0;
     for (const QString& link : links) {
         const qsizetype at = text.indexOf(link, from);
-        if (at < 0)
-            return QStringLiteral("<no \"%1\" in the text>").arg(link);
+        if (at < 0) return QStringLiteral("<no \"%1\" in the text>").arg(link);
         for (qsizetype i = 0; i < link.size(); ++i)
             mask[at + i] = QLatin1Char('^');
         from = at + link.size();
@@ -55,4 +53,4 @@ QString MaskOf(const QString& text, const QStringList& links)
     return mask;
 }
 
-}  // namespace about_test
+} // namespace about_test

@@ -17,7 +17,7 @@ QString LinkMask(const QTextEdit* edit);
 // The mask that marks exactly the given substrings of text as links.
 QString MaskOf(const QString& text, const QStringList& links);
 
-}  // namespace about_test
+} // namespace about_test
 
 // Failed comparisons of texts print the text, not its characters one by one.
 inline void PrintTo(const QString& text, std::ostream* out)

@@ -16,10 +16,11 @@ using about::FormatVersionLine;
 using about::MailUrlFor;
 using about::WebUrlFor;
 
-struct WebCase {
+struct WebCase
+{
     const char* name;
     const char* word;
-    const char* opens;  // nullptr: opens nothing
+    const char* opens; // nullptr: opens nothing
 };
 
 void PrintTo(const WebCase& row, std::ostream* out)
@@ -27,7 +28,9 @@ void PrintTo(const WebCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class WebUrlForTest : public ::testing::TestWithParam<WebCase> {};
+class WebUrlForTest : public ::testing::TestWithParam<WebCase>
+{
+};
 
 TEST_P(WebUrlForTest, OpensOnlyPlainWebAddresses)
 {
@@ -40,22 +43,24 @@ TEST_P(WebUrlForTest, OpensOnlyPlainWebAddresses)
     EXPECT_EQ(url->toEncoded().toStdString(), GetParam().opens);
 }
 
-INSTANTIATE_TEST_SUITE_P(LinkUrls, WebUrlForTest, ::testing::Values(
-    WebCase{"Https", "https://orrery.example.org", "https://orrery.example.org"},
-    WebCase{"HttpWithPathAndQuery", "http://a.example/p?q=1#top", "http://a.example/p?q=1#top"},
-    WebCase{"WwwGetsHttp", "www.example.org", "http://www.example.org"},
-    WebCase{"WwwInCapitals", "WWW.EXAMPLE.ORG/Page", "http://www.example.org/Page"},
-    WebCase{"SchemeInCapitals", "HTTPS://orrery.example.org", "https://orrery.example.org"},
-    WebCase{"ShellCharactersStayInsideTheUrl", "https://a.example/$(touch%20x)", "https://a.example/$(touch%20x)"},
-    WebCase{"OtherSchemeInFront", "javascript:http://a.example", nullptr},
-    WebCase{"FileSchemeHoldingHttp", "file:///tmp/http:/x", nullptr},
-    WebCase{"PrefixGlued", "xhttps://a.example", nullptr},
-    WebCase{"Parenthesised", "(https://a.example)", nullptr},
-    WebCase{"NoHost", "http:/nohost", nullptr},
-    WebCase{"EmptyHost", "https://", nullptr},
-    WebCase{"BrokenHost", "https://[oops", nullptr},
-    WebCase{"WwwNotAtTheStart", "see:www.example.org", nullptr},
-    WebCase{"MailtoHoldingWww", "mailto:x@www.example.org", nullptr}),
+INSTANTIATE_TEST_SUITE_P(
+    LinkUrls, WebUrlForTest,
+    ::testing::Values(WebCase{"Https", "https://orrery.example.org", "https://orrery.example.org"},
+                      WebCase{"HttpWithPathAndQuery", "http://a.example/p?q=1#top",
+                              "http://a.example/p?q=1#top"},
+                      WebCase{"WwwGetsHttp", "www.example.org", "http://www.example.org"},
+                      WebCase{"WwwInCapitals", "WWW.EXAMPLE.ORG/Page", "http://www.example.org/Page"},
+                      WebCase{"SchemeInCapitals", "HTTPS://orrery.example.org", "https://orrery.example.org"},
+                      WebCase{"ShellCharactersStayInsideTheUrl", "https://a.example/$(touch%20x)",
+                              "https://a.example/$(touch%20x)"},
+                      WebCase{"OtherSchemeInFront", "javascript:http://a.example", nullptr},
+                      WebCase{"FileSchemeHoldingHttp", "file:///tmp/http:/x", nullptr},
+                      WebCase{"PrefixGlued", "xhttps://a.example", nullptr},
+                      WebCase{"Parenthesised", "(https://a.example)", nullptr},
+                      WebCase{"NoHost", "http:/nohost", nullptr}, WebCase{"EmptyHost", "https://", nullptr},
+                      WebCase{"BrokenHost", "https://[oops", nullptr},
+                      WebCase{"WwwNotAtTheStart", "see:www.example.org", nullptr},
+                      WebCase{"MailtoHoldingWww", "mailto:x@www.example.org", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LinkUrls, MailUrlCarriesTheAddressAndTheVersionLineAsSubject)
@@ -76,14 +81,16 @@ TEST(LinkUrls, MailSubjectIsPercentEncoded)
 
 TEST(LinkUrls, MailAddressCannotAddHeadersOrRecipients)
 {
-    const QUrl url = MailUrlFor(QStringLiteral("a@b.example?cc=c@d.example&body=x,e@f.example"), QStringLiteral("S"));
+    const QUrl url =
+        MailUrlFor(QStringLiteral("a@b.example?cc=c@d.example&body=x,e@f.example"), QStringLiteral("S"));
     const QUrlQuery query(url);
     EXPECT_EQ(query.queryItems().size(), 1);
     EXPECT_EQ(query.queryItemValue(QStringLiteral("subject")), QStringLiteral("S"));
     EXPECT_EQ(url.path(QUrl::FullyDecoded), QStringLiteral("a@b.example?cc=c@d.example&body=x,e@f.example"));
 }
 
-struct VersionCase {
+struct VersionCase
+{
     const char* name;
     const char* format;
     const char* line;
@@ -94,7 +101,9 @@ void PrintTo(const VersionCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class VersionLineTest : public ::testing::TestWithParam<VersionCase> {};
+class VersionLineTest : public ::testing::TestWithParam<VersionCase>
+{
+};
 
 TEST_P(VersionLineTest, PutsTheVersionInPlaceOfTheFirstPercentS)
 {
@@ -102,15 +111,15 @@ TEST_P(VersionLineTest, PutsTheVersionInPlaceOfTheFirstPercentS)
               GetParam().line);
 }
 
-INSTANTIATE_TEST_SUITE_P(AboutTexts, VersionLineTest, ::testing::Values(
-    VersionCase{"Default", "Orrery Version %s", "Orrery Version 1.0.4"},
-    VersionCase{"NoPlaceholder", "Orrery", "Orrery"},
-    VersionCase{"Empty", "", ""},
-    VersionCase{"VersionFirst", "%s (Orrery)", "1.0.4 (Orrery)"},
-    VersionCase{"DoubledPercent", "100%% %s", "100% 1.0.4"},
-    VersionCase{"SecondPercentSStays", "%s %s", "1.0.4 %s"},
-    VersionCase{"OtherDirectivesStay", "%d %n %x %s", "%d %n %x 1.0.4"},
-    VersionCase{"TrailingPercent", "v%s %", "v1.0.4 %"}),
+INSTANTIATE_TEST_SUITE_P(
+    AboutTexts, VersionLineTest,
+    ::testing::Values(VersionCase{"Default", "Orrery Version %s", "Orrery Version 1.0.4"},
+                      VersionCase{"NoPlaceholder", "Orrery", "Orrery"}, VersionCase{"Empty", "", ""},
+                      VersionCase{"VersionFirst", "%s (Orrery)", "1.0.4 (Orrery)"},
+                      VersionCase{"DoubledPercent", "100%% %s", "100% 1.0.4"},
+                      VersionCase{"SecondPercentSStays", "%s %s", "1.0.4 %s"},
+                      VersionCase{"OtherDirectivesStay", "%d %n %x %s", "%d %n %x 1.0.4"},
+                      VersionCase{"TrailingPercent", "v%s %", "v1.0.4 %"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AboutTexts, ProductVersionIsTheBuiltVersion)
@@ -120,4 +129,4 @@ TEST(AboutTexts, ProductVersionIsTheBuiltVersion)
               QStringLiteral("Orrery Version 1.0.4"));
 }
 
-}  // namespace
+} // namespace

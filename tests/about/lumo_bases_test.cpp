@@ -24,7 +24,8 @@ std::string nameOf(const char* name)
     return name;
 }
 
-struct MailCase {
+struct MailCase
+{
     const char* name;
     const char* word;
     bool isMail;
@@ -35,34 +36,35 @@ void PrintTo(const MailCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class IsMailAddressTest : public ::testing::TestWithParam<MailCase> {};
+class IsMailAddressTest : public ::testing::TestWithParam<MailCase>
+{
+};
 
 TEST_P(IsMailAddressTest, AcceptsAnAtWithADotBehindIt)
 {
     EXPECT_EQ(IsMailAddress(QString::fromUtf8(GetParam().word)), GetParam().isMail);
 }
 
-INSTANTIATE_TEST_SUITE_P(LumoBases, IsMailAddressTest, ::testing::Values(
-    MailCase{"Empty", "", false},
-    MailCase{"PlainAddress", "orrery@example.org", true},
-    MailCase{"NoAt", "example.org", false},
-    MailCase{"DotOnlyBeforeAt", "first.last@localhost", false},
-    MailCase{"DotRightAfterAt", "a@.", true},
-    MailCase{"AtAndDotAlone", "@.", true},
-    MailCase{"AtAlone", "@", false},
-    MailCase{"DotAfterSecondAt", "a@b@c.d", true},
-    MailCase{"TrailingComma", "a@b.c,", true},
-    MailCase{"MailtoPrefix", "mailto:a@b.c", true},
-    MailCase{"ContactLabel", "e-mail:", false},
-    MailCase{"NonAscii", "j\xc3\xb6rg@b\xc3\xa4r.example", true}),
+INSTANTIATE_TEST_SUITE_P(
+    LumoBases, IsMailAddressTest,
+    ::testing::Values(MailCase{"Empty", "", false}, MailCase{"PlainAddress", "orrery@example.org", true},
+                      MailCase{"NoAt", "example.org", false},
+                      MailCase{"DotOnlyBeforeAt", "first.last@localhost", false},
+                      MailCase{"DotRightAfterAt", "a@.", true}, MailCase{"AtAndDotAlone", "@.", true},
+                      MailCase{"AtAlone", "@", false}, MailCase{"DotAfterSecondAt", "a@b@c.d", true},
+                      MailCase{"TrailingComma", "a@b.c,", true},
+                      MailCase{"MailtoPrefix", "mailto:a@b.c", true},
+                      MailCase{"ContactLabel", "e-mail:", false},
+                      MailCase{"NonAscii", "j\xc3\xb6rg@b\xc3\xa4r.example", true}),
     [](const auto& info) { return nameOf(info.param.name); });
 
-struct WordCase {
+struct WordCase
+{
     const char* name;
     const char* text;
-    int start;           // in
-    int expectedStart;   // out
-    int expectedStop;    // out
+    int start;         // in
+    int expectedStart; // out
+    int expectedStop;  // out
     const char* word;
 };
 
@@ -71,13 +73,15 @@ void PrintTo(const WordCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class WordAtTest : public ::testing::TestWithParam<WordCase> {};
+class WordAtTest : public ::testing::TestWithParam<WordCase>
+{
+};
 
 TEST_P(WordAtTest, TakesTheWordAroundStart)
 {
     const WordCase& c = GetParam();
     int start = c.start;
-    int stop = -99;  // must be overwritten, except for an empty text
+    int stop = -99; // must be overwritten, except for an empty text
     QString word = QStringLiteral("stale");
     WordAt(QString::fromUtf8(c.text), start, stop, word);
     EXPECT_EQ(word, QString::fromUtf8(c.word));
@@ -86,35 +90,38 @@ TEST_P(WordAtTest, TakesTheWordAroundStart)
 }
 
 // Positions are 1-based; the returned start is the 0-based offset of the word.
-INSTANTIATE_TEST_SUITE_P(LumoBases, WordAtTest, ::testing::Values(
-    WordCase{"EmptyTextChangesOnlyTheWord", "", 3, 3, -99, ""},
-    WordCase{"InsideFirstWord", "abc def", 2, 0, 4, "abc"},
-    WordCase{"OnFirstCharacter", "abc def", 1, 0, 4, "abc"},
-    WordCase{"OnLastCharacterOfAWord", "abc def", 3, 0, 4, "abc"},
-    WordCase{"OnTheBlankTakesTheNextWord", "abc def", 4, 4, 8, "def"},
-    WordCase{"OnLastCharacterOfText", "abc def", 7, 4, 8, "def"},
-    WordCase{"PastTheEndTakesNothing", "abc def", 8, 8, 9, ""},
-    WordCase{"FarPastTheEndTakesNothing", "abc", 20, 20, 21, ""},
-    WordCase{"ZeroTakesTheFirstWord", "abc def", 0, 0, 4, "abc"},
-    WordCase{"LineBreakSeparates", "ab\ncd", 4, 3, 6, "cd"},
-    WordCase{"TabSeparates", "ab\tcd", 2, 0, 3, "ab"},
-    WordCase{"TwoSeparatorsGiveNothing", "ab \ncd", 3, 3, 4, ""},
-    WordCase{"PunctuationBelongsToTheWord", "(see), next", 3, 0, 7, "(see),"},
-    WordCase{"NoBreakSpaceIsNoSeparator", "a\xc2\xa0" "b c", 1, 0, 4, "a\xc2\xa0" "b"}),
+INSTANTIATE_TEST_SUITE_P(
+    LumoBases, WordAtTest,
+    ::testing::Values(WordCase{"EmptyTextChangesOnlyTheWord", "", 3, 3, -99, ""},
+                      WordCase{"InsideFirstWord", "abc def", 2, 0, 4, "abc"},
+                      WordCase{"OnFirstCharacter", "abc def", 1, 0, 4, "abc"},
+                      WordCase{"OnLastCharacterOfAWord", "abc def", 3, 0, 4, "abc"},
+                      WordCase{"OnTheBlankTakesTheNextWord", "abc def", 4, 4, 8, "def"},
+                      WordCase{"OnLastCharacterOfText", "abc def", 7, 4, 8, "def"},
+                      WordCase{"PastTheEndTakesNothing", "abc def", 8, 8, 9, ""},
+                      WordCase{"FarPastTheEndTakesNothing", "abc", 20, 20, 21, ""},
+                      WordCase{"ZeroTakesTheFirstWord", "abc def", 0, 0, 4, "abc"},
+                      WordCase{"LineBreakSeparates", "ab\ncd", 4, 3, 6, "cd"},
+                      WordCase{"TabSeparates", "ab\tcd", 2, 0, 3, "ab"},
+                      WordCase{"TwoSeparatorsGiveNothing", "ab \ncd", 3, 3, 4, ""},
+                      WordCase{"PunctuationBelongsToTheWord", "(see), next", 3, 0, 7, "(see),"},
+                      WordCase{"NoBreakSpaceIsNoSeparator", "a\u00a0b c", 1, 0, 4, "a\u00a0b"}),
     [](const auto& info) { return nameOf(info.param.name); });
 
 // The tests below work on the About box's own text control.
-class AboutTextControl : public ::testing::Test {
-protected:
+class AboutTextControl : public ::testing::Test
+{
+  protected:
     QWidget owner;
     about::TFrmAbout* box = new about::TFrmAbout(&owner);
     QTextEdit* edit = box->RichEdit1;
 };
 
-struct CaretCase {
+struct CaretCase
+{
     const char* name;
-    const char* wordRightOfCaret;  // the caret goes right before the first occurrence...
-    int offset;                    // ...plus this many characters
+    const char* wordRightOfCaret; // the caret goes right before the first occurrence...
+    int offset;                   // ...plus this many characters
     const char* url;
     const char* mail;
 };
@@ -124,7 +131,9 @@ void PrintTo(const CaretCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class LinkAtCaretTest : public AboutTextControl, public ::testing::WithParamInterface<CaretCase> {};
+class LinkAtCaretTest : public AboutTextControl, public ::testing::WithParamInterface<CaretCase>
+{
+};
 
 const char CaretText[] = "see https://orrery.example.org now\n"
                          "mail orrery@example.org\n"
@@ -148,18 +157,20 @@ TEST_P(LinkAtCaretTest, FindsTheLinkInTheWordRightOfTheCaret)
     EXPECT_EQ(mail, QString::fromUtf8(c.mail));
 }
 
-INSTANTIATE_TEST_SUITE_P(LumoBases, LinkAtCaretTest, ::testing::Values(
-    CaretCase{"BeforeTheLink", "https://", 0, "https://orrery.example.org", ""},
-    CaretCase{"InsideTheLink", "example.org now", 3, "https://orrery.example.org", ""},
-    CaretCase{"BeforeTheBlankThatEndsTheLinkTakesTheNextWord", " now", 0, "", ""},
-    CaretCase{"OnAPlainWord", "see", 1, "", ""},
-    CaretCase{"BeforeALineBreakTakesTheFirstWordOfTheNextLine", "\nWWW", 0, "WWW.Example.com", ""},
-    CaretCase{"InsideAMailAddress", "orrery@", 2, "", "orrery@example.org"},
-    CaretCase{"WwwInAnyCase", "WWW.", 0, "WWW.Example.com", ""},
-    CaretCase{"SchemeInAnyCase", "HTTP:", 4, "HTTP://UP", ""},
-    CaretCase{"OtherSchemeIsNoLink", "ftp:", 1, "", ""},
-    CaretCase{"AtWithoutDotIsNoMail", "x@y", 1, "", ""},
-    CaretCase{"AtTheVeryEndTakesNothing", "end", 3, "", ""}),
+INSTANTIATE_TEST_SUITE_P(
+    LumoBases, LinkAtCaretTest,
+    ::testing::Values(CaretCase{"BeforeTheLink", "https://", 0, "https://orrery.example.org", ""},
+                      CaretCase{"InsideTheLink", "example.org now", 3, "https://orrery.example.org", ""},
+                      CaretCase{"BeforeTheBlankThatEndsTheLinkTakesTheNextWord", " now", 0, "", ""},
+                      CaretCase{"OnAPlainWord", "see", 1, "", ""},
+                      CaretCase{"BeforeALineBreakTakesTheFirstWordOfTheNextLine", "\nWWW", 0,
+                                "WWW.Example.com", ""},
+                      CaretCase{"InsideAMailAddress", "orrery@", 2, "", "orrery@example.org"},
+                      CaretCase{"WwwInAnyCase", "WWW.", 0, "WWW.Example.com", ""},
+                      CaretCase{"SchemeInAnyCase", "HTTP:", 4, "HTTP://UP", ""},
+                      CaretCase{"OtherSchemeIsNoLink", "ftp:", 1, "", ""},
+                      CaretCase{"AtWithoutDotIsNoMail", "x@y", 1, "", ""},
+                      CaretCase{"AtTheVeryEndTakesNothing", "end", 3, "", ""}),
     [](const auto& info) { return nameOf(info.param.name); });
 
 TEST_F(AboutTextControl, LinkAtCaretUsesTheStartOfASelection)
@@ -178,10 +189,11 @@ TEST_F(AboutTextControl, LinkAtCaretUsesTheStartOfASelection)
     EXPECT_TRUE(url.isEmpty());
 }
 
-struct StyleCase {
+struct StyleCase
+{
     const char* name;
     const char* text;
-    QStringList links;  // the substrings shown as links, in text order
+    QStringList links; // the substrings shown as links, in text order
 };
 
 void PrintTo(const StyleCase& row, std::ostream* out)
@@ -189,7 +201,9 @@ void PrintTo(const StyleCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class StyleLinksTest : public AboutTextControl, public ::testing::WithParamInterface<StyleCase> {};
+class StyleLinksTest : public AboutTextControl, public ::testing::WithParamInterface<StyleCase>
+{
+};
 
 TEST_P(StyleLinksTest, StylesExactlyTheLinksAndAddresses)
 {
@@ -199,21 +213,24 @@ TEST_P(StyleLinksTest, StylesExactlyTheLinksAndAddresses)
     EXPECT_EQ(about_test::LinkMask(edit), about_test::MaskOf(text, GetParam().links)) << text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(LumoBases, StyleLinksTest, ::testing::Values(
-    StyleCase{"WebLinkUpToTheBlank", "see https://orrery.example.org now", {"https://orrery.example.org"}},
-    StyleCase{"WebLinkToTheEndOfText", "at http://a.example/p?q=1", {"http://a.example/p?q=1"}},
-    StyleCase{"WebLinkUpToTheLineBreak", "www.example.org\nnext", {"www.example.org"}},
-    StyleCase{"PrefixesInAnyCase", "HTTPS://UP.EXAMPLE and WwW.Mixed", {"HTTPS://UP.EXAMPLE", "WwW.Mixed"}},
-    StyleCase{"LinkStartsAtThePrefix", "(https://a.example)", {"https://a.example)"}},
-    StyleCase{"OtherSchemeInFrontStillShowsFromThePrefix", "javascript:http://x", {"http://x"}},
-    StyleCase{"HalfSlashIsEnough", "http:/odd", {"http:/odd"}},
-    StyleCase{"WwwInsideAWebLinkIsOneLink", "https://www.example.org", {"https://www.example.org"}},
-    StyleCase{"MailAddressWithItsPunctuation", "write to a@b.example, or not", {"a@b.example,"}},
-    StyleCase{"SeveralMailAddresses", "x@y.z\tp@q.r", {"x@y.z", "p@q.r"}},
-    StyleCase{"AtWithoutDotIsPlain", "user@localhost and @ alone", {}},
-    StyleCase{"OtherSchemesArePlain", "ftp://files.example.org file:///tmp", {}},
-    StyleCase{"NothingToStyle", "Copyright 2026\nAll rights reserved.", {}},
-    StyleCase{"Empty", "", {}}),
+INSTANTIATE_TEST_SUITE_P(
+    LumoBases, StyleLinksTest,
+    ::testing::Values(
+        StyleCase{
+            "WebLinkUpToTheBlank", "see https://orrery.example.org now", {"https://orrery.example.org"}},
+        StyleCase{"WebLinkToTheEndOfText", "at http://a.example/p?q=1", {"http://a.example/p?q=1"}},
+        StyleCase{"WebLinkUpToTheLineBreak", "www.example.org\nnext", {"www.example.org"}},
+        StyleCase{
+            "PrefixesInAnyCase", "HTTPS://UP.EXAMPLE and WwW.Mixed", {"HTTPS://UP.EXAMPLE", "WwW.Mixed"}},
+        StyleCase{"LinkStartsAtThePrefix", "(https://a.example)", {"https://a.example)"}},
+        StyleCase{"OtherSchemeInFrontStillShowsFromThePrefix", "javascript:http://x", {"http://x"}},
+        StyleCase{"HalfSlashIsEnough", "http:/odd", {"http:/odd"}},
+        StyleCase{"WwwInsideAWebLinkIsOneLink", "https://www.example.org", {"https://www.example.org"}},
+        StyleCase{"MailAddressWithItsPunctuation", "write to a@b.example, or not", {"a@b.example,"}},
+        StyleCase{"SeveralMailAddresses", "x@y.z\tp@q.r", {"x@y.z", "p@q.r"}},
+        StyleCase{"AtWithoutDotIsPlain", "user@localhost and @ alone", {}},
+        StyleCase{"OtherSchemesArePlain", "ftp://files.example.org file:///tmp", {}},
+        StyleCase{"NothingToStyle", "Copyright 2026\nAll rights reserved.", {}}, StyleCase{"Empty", "", {}}),
     [](const auto& info) { return nameOf(info.param.name); });
 
 TEST_F(AboutTextControl, StyleLinksLeavesTheCaretAndSelectionAlone)
@@ -229,4 +246,4 @@ TEST_F(AboutTextControl, StyleLinksLeavesTheCaretAndSelectionAlone)
     EXPECT_EQ(edit->textCursor().position(), 3);
 }
 
-}  // namespace
+} // namespace
