@@ -175,12 +175,22 @@ void ProfileDocument::setFileBytes(std::string_view bytes)
     m_modified = false;
     m_unreadable = false;
     m_loadedFrom.clear();
+    m_lines.reset();
+}
+
+const std::vector<text::Line>& ProfileDocument::lines() const
+{
+    if (!m_lines.current) {
+        m_lines.lines = text::SplitLines(m_text);
+        m_lines.current = true;
+    }
+    return m_lines.lines;
 }
 
 std::optional<std::string> ProfileDocument::find(std::string_view section, std::string_view key,
                                                  std::size_t bufferSize) const
 {
-    if (const auto value = text::FindValue(m_text, section, key))
+    if (const auto value = text::FindValue(lines(), section, key))
         return text::CutToBuffer(*value, bufferSize);
     return std::nullopt;
 }
@@ -195,12 +205,15 @@ std::string ProfileDocument::get(std::string_view section, std::string_view key,
 void ProfileDocument::put(std::string_view section, std::string_view key,
                           std::optional<std::string_view> value)
 {
-    if (text::PutValue(m_text, section, key, value)) m_modified = true;
+    if (text::PutValue(m_text, section, key, value)) {
+        m_modified = true;
+        m_lines.reset();
+    }
 }
 
 std::vector<std::string> ProfileDocument::keys(std::string_view section) const
 {
-    return text::KeyNames(m_text, section);
+    return text::KeyNames(lines(), section);
 }
 
 std::vector<std::string> ProfileDocument::sections() const
@@ -210,7 +223,7 @@ std::vector<std::string> ProfileDocument::sections() const
 
 bool ProfileDocument::hasSection(std::string_view section) const
 {
-    return text::FindSection(text::SplitLines(m_text), section).has_value();
+    return text::FindSection(lines(), section).has_value();
 }
 
 std::string ProfileDocument::fileBytes() const
@@ -252,13 +265,15 @@ std::string GetProfileStringW(const fs::path& file, std::string_view section, st
 {
     constexpr std::size_t BufferCharacters = 2047;
     const std::string fileText = WideReaderText(file);
-    if (const auto value = text::FindValue(fileText, section, key)) return CutUtf8(*value, BufferCharacters);
+    if (const auto value = text::FindValue(text::SplitLines(fileText), section, key))
+        return CutUtf8(*value, BufferCharacters);
     return CutUtf8(text::CleanDefault(defaultValue), BufferCharacters);
 }
 
 std::vector<std::string> GetProfileSectionKeysW(const fs::path& file, std::string_view section)
 {
-    return text::KeyNames(WideReaderText(file), section);
+    const std::string fileText = WideReaderText(file);
+    return text::KeyNames(text::SplitLines(fileText), section);
 }
 
 } // namespace platform

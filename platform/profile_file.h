@@ -1,8 +1,10 @@
 // Profile (INI) files read and written the way the Windows profile functions do, one key at a time.
 #pragma once
 
+#include "platform/profile_text.h"
 #include <cstddef>
 #include <filesystem>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,12 +66,33 @@ class ProfileDocument
     bool isModified() const { return m_modified; }
 
   private:
+    const std::vector<profile_text::Line>& lines() const;
+
     std::string m_text;    // the file's text; UTF-8 when the file is UTF-16LE
     bool m_utf16 = false;  // the file started with the UTF-16LE byte order mark
     std::string m_oddTail; // a last odd byte of a UTF-16LE file, kept as it was
     bool m_modified = false;
     bool m_unreadable = false; // the file exists but could not be read
     std::filesystem::path m_loadedFrom;
+    // The lines of m_text, split once for all the reads between two edits. They point into m_text,
+    // so a copied or moved document splits its own text again.
+    struct LineCache
+    {
+        std::vector<profile_text::Line> lines;
+        bool current = false;
+        LineCache() = default;
+        LineCache(const LineCache&) {}
+        LineCache(LineCache&&) noexcept {}
+        LineCache& operator=(const LineCache&) { return reset(); }
+        LineCache& operator=(LineCache&&) noexcept { return reset(); }
+        LineCache& reset()
+        {
+            lines.clear();
+            current = false;
+            return *this;
+        }
+    };
+    mutable LineCache m_lines;
 };
 
 // The language manager's header reader, like GetPrivateProfileStringW: a file that starts with the

@@ -119,10 +119,9 @@ std::string_view CleanDefault(std::string_view defaultValue)
     return RemoveQuotes(defaultValue);
 }
 
-std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
+std::optional<std::string_view> FindValue(const std::vector<Line>& lines, std::string_view section,
                                           std::string_view key)
 {
-    const std::vector<Line> lines = SplitLines(text);
     const auto range = FindSection(lines, section);
     if (!range) return std::nullopt;
     const auto index = FindKey(lines, *range, key);
@@ -130,10 +129,9 @@ std::optional<std::string_view> FindValue(std::string_view text, std::string_vie
     return RemoveQuotes(lines[*index].value);
 }
 
-std::vector<std::string> KeyNames(std::string_view text, std::string_view section)
+std::vector<std::string> KeyNames(const std::vector<Line>& lines, std::string_view section)
 {
     std::vector<std::string> names;
-    const std::vector<Line> lines = SplitLines(text);
     if (const auto range = FindSection(lines, section)) {
         for (std::size_t i = range->header + 1; i < range->end; ++i) {
             if (lines[i].kind == LineKind::Key) names.emplace_back(lines[i].name);

@@ -46,9 +46,9 @@ std::string CutToBuffer(std::string_view value, std::size_t bufferSize);
 // one pair of enclosing quotes.
 std::string_view CleanDefault(std::string_view defaultValue);
 
-std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
+std::optional<std::string_view> FindValue(const std::vector<Line>& lines, std::string_view section,
                                           std::string_view key);
-std::vector<std::string> KeyNames(std::string_view text, std::string_view section);
+std::vector<std::string> KeyNames(const std::vector<Line>& lines, std::string_view section);
 std::vector<std::string> SectionNames(std::string_view text);
 
 // Edits text as the Windows writer does: the key's own line, a new line after the last line of the

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using platform::ProfileDocument;
@@ -186,6 +188,25 @@ TEST(ProfileWideRead, ListsTheKeysOfTheFirstSectionOnly)
               (std::vector<std::string>{"Language", "Created"}));
     EXPECT_TRUE(platform::GetProfileSectionKeysW(folder / "x.lan", "Empty").empty());
     EXPECT_TRUE(platform::GetProfileSectionKeysW(folder / "none.lan", "Orrery").empty());
+}
+
+} // namespace
+
+namespace {
+
+// A document remembers where its lines are; a copy or a moved document must not look into the old text.
+TEST(ProfileDocument, CopiesAndMovesReadTheirOwnText)
+{
+    auto original = std::make_unique<ProfileDocument>();
+    original->setFileBytes("[S]\r\nA=1\r\n");
+    ASSERT_EQ(original->get("S", "A", "d"), "1");
+    ProfileDocument copy = *original;
+    original.reset();
+    EXPECT_EQ(copy.get("S", "A", "d"), "1");
+    ProfileDocument moved = std::move(copy);
+    EXPECT_EQ(moved.get("S", "A", "d"), "1");
+    moved.put("S", "B", "2");
+    EXPECT_EQ(moved.keys("S"), (std::vector<std::string>{"A", "B"}));
 }
 
 } // namespace

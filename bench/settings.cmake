@@ -1,0 +1,3 @@
+# The settings file's load and save, beside plain reads and writes of the same bytes.
+add_executable(settings_bench ${CMAKE_CURRENT_LIST_DIR}/settings_bench.cpp)
+target_link_libraries(settings_bench PRIVATE orrery_settings benchmark::benchmark)

@@ -1,0 +1,130 @@
+// Loading and saving a full settings file, side by side with reading and writing the same bytes
+// with plain file I/O. Run with --benchmark_repetitions=N to get medians.
+#include "window/settings_file.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A state whose numbers all need their 15 digits, so every value has its longest form.
+void FullState(window::WindowSettings& w, engine::TOrreryCalc& c, double scale)
+{
+    w = {1234, 567, false, false};
+    c.Mode = 1;
+    c.TrigMode = 2;
+    c.FixLen = 7;
+    c.LastX = -std::acos(-1.0) * scale;
+    for (std::size_t i = 0; i < c.Stack.size(); ++i)
+        c.Stack[i] = (1.0 / 3.0 + static_cast<double>(i)) * scale * 1e-7;
+    for (std::size_t i = 0; i < c.Reg.size(); ++i)
+        c.Reg[i] = std::sqrt(2.0 + static_cast<double>(i)) * scale * 1e20;
+}
+
+class SettingsFolder
+{
+  public:
+    SettingsFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "orrery-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        m_folder = pattern;
+        window::WindowSettings w;
+        engine::TOrreryCalc c;
+        FullState(w, c, 1.0);
+        window::WriteSettings(file(), w, c);
+        std::ifstream in(file(), std::ios::binary);
+        m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ~SettingsFolder() { fs::remove_all(m_folder); }
+    fs::path file() const { return m_folder / "orrery.ini"; }
+    fs::path plainFile() const { return m_folder / "plain.ini"; }
+    const std::string& bytes() const { return m_bytes; }
+
+  private:
+    fs::path m_folder;
+    std::string m_bytes;
+};
+
+SettingsFolder& Folder()
+{
+    static SettingsFolder folder;
+    return folder;
+}
+
+void LoadSettings(benchmark::State& state)
+{
+    // Every round reads the same file, so the objects can be reused (the engine's constructor seeds
+    // its random generator, which is no part of the load).
+    window::WindowSettings w;
+    engine::TOrreryCalc c;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(window::ReadSettings(Folder().file(), w, c));
+        benchmark::DoNotOptimize(c.Reg);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Folder().bytes().size()));
+}
+BENCHMARK(LoadSettings);
+
+void PlainRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::ifstream in(Folder().file(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Folder().bytes().size()));
+}
+BENCHMARK(PlainRead);
+
+// Two states taken in turn, so that every save really changes the file.
+void SaveSettings(benchmark::State& state)
+{
+    window::WindowSettings w[2];
+    engine::TOrreryCalc c[2];
+    FullState(w[0], c[0], 1.0);
+    FullState(w[1], c[1], 2.0);
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        turn = 1 - turn;
+        benchmark::DoNotOptimize(window::WriteSettings(Folder().file(), w[turn], c[turn]));
+    }
+}
+BENCHMARK(SaveSettings)->UseRealTime();
+
+void PlainWrite(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::ofstream out(Folder().plainFile(), std::ios::binary | std::ios::trunc);
+        out.write(Folder().bytes().data(), static_cast<std::streamsize>(Folder().bytes().size()));
+    }
+}
+BENCHMARK(PlainWrite)->UseRealTime();
+
+// The same bytes written the way a crash-safe save must: temporary file, flush to disk, rename.
+void PlainAtomicWrite(benchmark::State& state)
+{
+    const fs::path temporary = Folder().plainFile().string() + ".tmp";
+    for (auto _ : state) {
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        benchmark::DoNotOptimize(::write(fd, Folder().bytes().data(), Folder().bytes().size()));
+        ::fsync(fd);
+        ::close(fd);
+        std::rename(temporary.c_str(), Folder().plainFile().c_str());
+    }
+}
+BENCHMARK(PlainAtomicWrite)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
