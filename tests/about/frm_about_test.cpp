@@ -267,6 +267,9 @@ class AboutBoxNoHandler : public AboutBox, public ::testing::WithParamInterface<
 
 TEST_P(AboutBoxNoHandler, ReportsThroughTheErrorHookAndStaysOpen)
 {
+    // Only the offscreen platform is sure to have no handler; elsewhere xdg-open would really start.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs the offscreen platform, which opens no URL";
     showNonModal();
     QDesktopServices::unsetUrlHandler(QString::fromLatin1(GetParam().scheme));
     clickAtOffset(int(text().indexOf(QString::fromLatin1(GetParam().word))) + 3);
