@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -193,6 +194,32 @@ TEST(EngineFormatReference, EngineeringMatchesTheExactExpansion)
             ASSERT_EQ(calc.FormatValue(v), referenceFormat(v, 2, fixLen, calc.Separators))
                 << "value " << std::hexfloat << v << " FixLen " << fixLen;
         }
+    }
+}
+
+// At every magnitude, also where the power of ten is not exact: the text names the value, with a
+// mantissa in [1, 1000) (or a hair below 1) and an exponent that is a multiple of three.
+TEST(EngineFormatReference, EngineeringTextNamesTheValueAtEveryMagnitude)
+{
+    std::mt19937_64 random(0x5EED);
+    TOrreryCalc calc;
+    calc.Mode = 2;
+    calc.FixLen = 17;
+    for (int i = 0; i < 20000; ++i) {
+        const double v = std::bit_cast<double>(random());
+        if (!std::isfinite(v) || std::fabs(v) <= 1e-199) continue;
+        const std::string text = calc.FormatValue(v);
+        const std::size_t e = text.find('E');
+        ASSERT_NE(e, std::string::npos) << text;
+        double mantissa = 0;
+        int exponent = 0;
+        std::from_chars(text.data(), text.data() + e, mantissa);
+        std::from_chars(text.data() + e + 1, text.data() + text.size(), exponent);
+        ASSERT_EQ(exponent % 3, 0) << text;
+        ASSERT_GE(std::fabs(mantissa), 0.99999998) << text;
+        ASSERT_LT(std::fabs(mantissa), 1000) << text;
+        const long double named = mantissa * std::pow(10.0L, exponent);
+        ASSERT_NEAR(static_cast<double>(named / v), 1.0, 1e-15) << text << " for " << std::hexfloat << v;
     }
 }
 
