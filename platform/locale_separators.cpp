@@ -3,6 +3,7 @@
 #include "platform/profile_encoding.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
@@ -38,11 +39,17 @@ std::string ToUtf8(const char* text, const char* codeset)
 
 LocaleSeparators ReadLocaleSeparators()
 {
-    const char* codeset = ::nl_langinfo(CODESET);
+    // The separators are bytes in the character set of the numeric locale, which may differ from the
+    // one of LC_CTYPE (LC_NUMERIC=fr_CH.UTF-8 under LC_CTYPE=C), so ask that locale for its set.
+    const char* numericName = std::setlocale(LC_NUMERIC, nullptr);
+    const locale_t numeric = ::newlocale(LC_CTYPE_MASK, numericName ? numericName : "C", locale_t{});
+    const char* codeset = numeric ? ::nl_langinfo_l(CODESET, numeric) : ::nl_langinfo(CODESET);
     if (codeset == nullptr) codeset = "ANSI_X3.4-1968";
     std::string decimal = ToUtf8(::nl_langinfo(RADIXCHAR), codeset);
+    std::string thousands = ToUtf8(::nl_langinfo(THOUSEP), codeset);
+    if (numeric) ::freelocale(numeric);
     if (decimal.empty()) decimal.push_back('.');
-    return LocaleSeparators{std::move(decimal), ToUtf8(::nl_langinfo(THOUSEP), codeset)};
+    return LocaleSeparators{std::move(decimal), std::move(thousands)};
 }
 
 } // namespace platform

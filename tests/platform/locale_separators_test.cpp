@@ -39,15 +39,37 @@ INSTANTIATE_TEST_SUITE_P(Platform, LocaleSeparators,
                                            LocaleCase{"AmericanPoint", "en_US.UTF-8", ".", ","}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LocaleSeparatorsMixed, NumericCategoryDecides)
+struct MixedCase
 {
-    if (std::setlocale(LC_ALL, "en_US.UTF-8") == nullptr ||
-        std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "en_US and de_DE are not generated on this machine";
+    const char* name;
+    const char* all;
+    const char* numeric;
+    const char* decimal;
+    const char* thousands;
+};
+
+class LocaleSeparatorsMixed : public ::testing::TestWithParam<MixedCase>
+{
+  protected:
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+};
+
+// The numeric category decides, whatever the character set of the other categories.
+TEST_P(LocaleSeparatorsMixed, FollowTheNumericCategory)
+{
+    if (std::setlocale(LC_ALL, GetParam().all) == nullptr ||
+        std::setlocale(LC_NUMERIC, GetParam().numeric) == nullptr)
+        GTEST_SKIP() << GetParam().all << " or " << GetParam().numeric << " is not generated on this machine";
     const platform::LocaleSeparators separators = platform::ReadLocaleSeparators();
-    std::setlocale(LC_ALL, "C");
-    EXPECT_EQ(separators.decimal, ",");
-    EXPECT_EQ(separators.thousands, ".");
+    EXPECT_EQ(separators.decimal, GetParam().decimal);
+    EXPECT_EQ(separators.thousands, GetParam().thousands);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Platform, LocaleSeparatorsMixed,
+    ::testing::Values(MixedCase{"GermanNumbersInEnglish", "en_US.UTF-8", "de_DE.UTF-8", ",", "."},
+                      MixedCase{"EnglishNumbersInGerman", "de_DE.UTF-8", "en_US.UTF-8", ".", ","},
+                      MixedCase{"SwissNumbersUnderC", "C", "fr_CH.UTF-8", ".", "\xE2\x80\x99"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
