@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Drives a copy of the real calculator under Xvfb as a person would: clicks on keys, typed keys,
+# the pop-up menu, the clipboard, g EXIT. Everything lives in a temporary folder; the X server and
+# the program are ended by their process ids.
+# Usage: window_e2e.sh <orrery executable> [folder for screenshots]
+set -euo pipefail
+
+binary="$1"
+shots="${2:-}"
+work="$(mktemp -d "${TMPDIR:-/tmp}/orrery-e2e.XXXXXX")"
+xvfb_pid=""
+app_pid=""
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2; exit 1; }
+pass() { echo "ok: $*"; }
+
+mkdir -p "$work/app" "$work/home/Desktop" "$work/runtime"
+chmod 700 "$work/runtime"
+cp "$binary" "$work/app/orrery"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config"
+export XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
+export LC_ALL=C.UTF-8 PULSE_SERVER=unix:/nonexistent
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+
+# A display of our own; Xvfb writes its number once it listens.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 2400x1800x24 -nolisten tcp -br >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -1 "$work/display")"
+
+start_app() {
+    "$work/app/orrery" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    window=""
+    for _ in $(seq 200); do
+        window="$(xdotool search --onlyvisible --name '^Sextant Emulator' 2>/dev/null | head -1 || true)"
+        [ -n "$window" ] && break
+        sleep 0.05
+    done
+    [ -n "$window" ] || fail "the window did not appear"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    left=$X top=$Y
+    # Without a window manager the keyboard follows the pointer.
+    xdotool mousemove $((left + 6)) $((top + 120))
+    sleep 0.3  # the first frame
+}
+
+# Positions are the middle of a key in window pixels, scaled by the second argument.
+scale=1
+key() { xdotool mousemove $((left + $1 * scale)) $((top + $2 * scale)) click "${3:-1}"; sleep 0.08; }
+k7() { key 79 266; }
+k8() { key 123 266; }
+kadd() { key 213 374; }
+kshift() { key 32 340; }
+kexit() { key 36 374; }
+clipboard() { xclip -selection clipboard -o 2>/dev/null || true; }
+shot() {
+    [ -n "$shots" ] || return 0
+    mkdir -p "$shots"
+    import -window root "$work/root.png"
+    convert "$work/root.png" -crop "$((244 * scale))x$((415 * scale))+$left+$top" +repage "$shots/$1"
+    pass "screenshot $shots/$1"
+}
+
+wait_exit() {
+    for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+    if kill -0 "$app_pid" 2>/dev/null; then fail "$1: the program is still running"; fi
+    wait "$app_pid" || fail "$1: the program ended with a failure"
+    app_pid=""
+}
+
+start_app
+[ "$left,$top" = "517,169" ] || fail "first start at $left,$top, not 517,169"
+pass "first start at the design position"
+[ -f "$HOME/Desktop/Orrery.desktop" ] || fail "no desktop shortcut after the first start"
+pass "first start put the shortcut on the desktop"
+[ ! -e "$work/app/orrery.ini" ] || fail "a settings file exists before the first store"
+
+# Mouse and keyboard together: 7 8 clicked, 3 typed, Enter typed, + clicked: 783 + 783.
+k7; k8
+xdotool type --delay 50 3; xdotool key Return; sleep 0.1
+kadd
+xdotool key ctrl+Insert; sleep 0.2
+[ "$(clipboard)" = "1566.000000000" ] || fail "Copy gave '$(clipboard)'"
+pass "clicks and typed keys computed 1566, Ctrl+Insert copied it"
+
+# The pop-up menu: a right click on the bare skin, then its fourth item, Copy, from the keyboard.
+xdotool type --delay 50 9; sleep 0.1
+key 6 120 3; sleep 0.4
+shot "popup-menu.png"
+xdotool key Down Down Down Down Return; sleep 0.3
+[ "$(clipboard)" = "9_" ] || fail "Copy from the pop-up menu gave '$(clipboard)'"
+pass "the pop-up menu's Copy took the entry with its cursor"
+
+# Paste with Shift+Insert: blanks, sign and exponent.
+printf ' -2.5E3 ' | xclip -selection clipboard -i; sleep 0.2
+xdotool key shift+Insert; sleep 0.2
+xdotool key ctrl+c; sleep 0.2
+[ "$(clipboard)" = "-2500.000000000" ] || fail "Paste then Copy gave '$(clipboard)'"
+pass "Shift+Insert pasted -2500"
+
+# Dragging the bare skin moves the window by the pointer's movement.
+xdotool mousemove $((left + 6)) $((top + 120)) mousedown 1 mousemove $((left + 46)) $((top + 150)) \
+    mousemove $((left + 66)) $((top + 160)) mouseup 1
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$X,$Y" = "$((left + 60)),$((top + 40))" ] || fail "drag moved the window to $X,$Y"
+left=$X top=$Y
+pass "dragging moved the window by (60, 40)"
+shot "calculator-scale1.png"
+
+# g EXIT stores the settings and ends the program.
+kshift; kexit
+wait_exit "g EXIT"
+tr -d '\r' <"$work/app/orrery.ini" >"$work/settings.txt"  # the profile format ends lines with CR LF
+grep -q '^Orrery.Stack\[0\]=-2500$' "$work/settings.txt" || fail "settings file lacks X: $(cat "$work/app/orrery.ini")"
+grep -q "^Left=$left$" "$work/settings.txt" || fail "settings file lacks the new position"
+pass "g EXIT stored the settings beside the executable and ended the program"
+
+# Twice the scale: the stored state comes back; "Close" from the pop-up menu ends the program.
+export QT_SCALE_FACTOR=2
+scale=2
+start_app
+key 6 120
+xdotool key ctrl+c; sleep 0.2
+[ "$(clipboard)" = "-2500.000000000" ] || fail "restart showed '$(clipboard)'"
+pass "a restart at scale 2 shows the stored X"
+shot "calculator-scale2.png"
+key 6 120 3; sleep 0.4
+xdotool key Up Return
+wait_exit "Close"
+pass "Close from the pop-up menu ended the program"
+echo "all end-to-end checks passed"
