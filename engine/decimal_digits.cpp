@@ -1,10 +1,12 @@
 // Exact decimal digits of doubles and extended values, rounded half away from zero.
 #include "engine/decimal_digits.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace engine::detail {
 
@@ -129,11 +131,15 @@ Digits SignificantDigits(long double value, int count)
     if (value == 0 || !std::isfinite(value)) return zeroDigits(count);
     if (value == static_cast<long double>(static_cast<double>(value)))
         return SignificantDigits(static_cast<double>(value), count);
-    int exponent = 0;
-    const long double fraction = std::frexp(value, &exponent);
-    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+    // The x87 format: a 64-bit significand with explicit integer bit, then 15 exponent bits.
+    std::uint64_t significand = 0;
+    std::uint16_t biasedExponent = 0;
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&biasedExponent, reinterpret_cast<const char*>(&value) + sizeof significand,
+                sizeof biasedExponent);
+    const int exp2 = std::max<int>(biasedExponent & 0x7FFF, 1) - 16383 - 63;
     Digits out;
-    if (scaledDigits(significand, exponent - 64, count, out)) return out;
+    if (scaledDigits(significand, exp2, count, out)) return out;
     // Extended values reach here only far outside the engineering mantissa range [1, 1000),
     // where the double nearest is as good as the display can tell.
     return SignificantDigits(static_cast<double>(value), count);
