@@ -3,8 +3,9 @@
 
 namespace platform {
 
-class ToneOutput {
-public:
+class ToneOutput
+{
+  public:
     virtual ~ToneOutput() = default;
     // Returns only when the tone has ended, so never call it on the UI thread.
     virtual void play(int hertz, int milliseconds) = 0;
@@ -14,4 +15,4 @@ public:
 // Never destroyed: a click thread left behind at the program's end may still be inside it.
 ToneOutput& systemTone();
 
-}  // namespace platform
+} // namespace platform

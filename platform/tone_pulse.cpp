@@ -25,13 +25,17 @@ constexpr milliseconds LeadIn{10};
 // without a new lead-in: the write lands long before the queue runs dry.
 constexpr milliseconds JoinMargin{3};
 constexpr int BytesPerFrame = 2;
-// Target fill of the server's buffer; larger than lead-in plus one tone, so a write never waits.
+// Target fill of the server's buffer: room for a lead-in, a click and a merged second click.
 constexpr std::uint32_t TargetBytes = ToneSampleRate / 1000 * 20 * BytesPerFrame;
 
-int framesIn(milliseconds span) { return static_cast<int>(ToneSampleRate * span.count() / 1000); }
+int framesIn(milliseconds span)
+{
+    return static_cast<int>(ToneSampleRate * span.count() / 1000);
+}
 
-class PulseTone final : public ToneOutput {
-public:
+class PulseTone final : public ToneOutput
+{
+  public:
     explicit PulseTone(PulseToneOptions options) : m_options(std::move(options)) {}
     ~PulseTone() override { close(); }
     PulseTone(const PulseTone&) = delete;
@@ -39,7 +43,7 @@ public:
 
     void play(int hertz, int milliseconds) override;
 
-private:
+  private:
     bool ensureOpen(Clock::time_point now);
     void noteFailure(const char* step, int error, Clock::time_point now);
     void close();
@@ -61,16 +65,15 @@ private:
 
 void PulseTone::play(int hertz, int milliseconds)
 {
-    if (milliseconds <= 0)
-        return;
+    if (milliseconds <= 0) return;
     const auto start = Clock::now();
     const auto length = std::chrono::milliseconds(milliseconds);
     if (!ensureOpen(start)) {
-        std::this_thread::sleep_until(start + length);  // silent, but with the tone's cadence
+        std::this_thread::sleep_until(start + length); // silent, but with the tone's cadence
         return;
     }
     m_samples.clear();
-    if (start + JoinMargin >= m_queuedUntil) {  // the stream is (nearly) idle: a new burst
+    if (start + JoinMargin >= m_queuedUntil) { // the stream is (nearly) idle: a new burst
         m_phase = 0;
         m_samples.assign(static_cast<std::size_t>(framesIn(LeadIn)), 0);
         m_callerClock = start;
@@ -81,7 +84,7 @@ void PulseTone::play(int hertz, int milliseconds)
     m_queuedUntil += length;
     int error = 0;
     if (pa_simple_write(m_stream, m_samples.data(), m_samples.size() * sizeof(std::int16_t), &error) < 0) {
-        noteFailure("write", error, Clock::now());  // the server went away: reopen later
+        noteFailure("write", error, Clock::now()); // the server went away: reopen later
         close();
         std::this_thread::sleep_until(start + length);
         return;
@@ -95,10 +98,8 @@ void PulseTone::play(int hertz, int milliseconds)
 
 bool PulseTone::ensureOpen(Clock::time_point now)
 {
-    if (m_stream)
-        return true;
-    if (now < m_retryAt)
-        return false;
+    if (m_stream) return true;
+    if (now < m_retryAt) return false;
     const pa_sample_spec spec{PA_SAMPLE_S16LE, ToneSampleRate, 1};
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
@@ -136,11 +137,10 @@ void PulseTone::noteFailure(const char* step, int error, Clock::time_point now)
 {
     m_backoff = std::clamp(m_backoff * 2, m_options.firstRetry, m_options.maxRetry);
     m_retryAt = now + m_backoff;
-    if (m_warned)
-        return;
+    if (m_warned) return;
     m_warned = true;
-    const std::string text = std::string("Orrery: key clicks are silent: the sound server failed at ") + step +
-                             " (" + pa_strerror(error) + ")";
+    const std::string text = std::string("Orrery: key clicks are silent: the sound server failed at ") +
+                             step + " (" + pa_strerror(error) + ")";
     if (m_options.warn)
         m_options.warn(text);
     else
@@ -149,12 +149,11 @@ void PulseTone::noteFailure(const char* step, int error, Clock::time_point now)
 
 void PulseTone::close()
 {
-    if (m_stream)
-        pa_simple_free(m_stream);
+    if (m_stream) pa_simple_free(m_stream);
     m_stream = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<ToneOutput> MakePulseTone(PulseToneOptions options)
 {
@@ -168,4 +167,4 @@ ToneOutput& systemTone()
     return *tone;
 }
 
-}  // namespace platform
+} // namespace platform

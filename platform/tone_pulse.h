@@ -10,7 +10,8 @@
 
 namespace platform {
 
-struct PulseToneOptions {
+struct PulseToneOptions
+{
     // Server address as libpulse takes it ("unix:/path"); empty means the default server
     // (PULSE_SERVER, else the session's).
     std::string server;
@@ -27,4 +28,4 @@ struct PulseToneOptions {
 // (about 30 s for a hung server), so only the click thread may call it.
 std::unique_ptr<ToneOutput> MakePulseTone(PulseToneOptions options = {});
 
-}  // namespace platform
+} // namespace platform

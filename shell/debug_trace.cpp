@@ -18,10 +18,10 @@ bool appending = false;
 
 void appendTo(QTextEdit* edit, const QString& line)
 {
-    if (appending)
-        return;
+    if (appending) return;
     appending = true;
-    struct Reset {
+    struct Reset
+    {
         ~Reset() { appending = false; }
     } reset;
     // Each line on a line of its own, with no empty line left at the end.
@@ -31,27 +31,29 @@ void appendTo(QTextEdit* edit, const QString& line)
     cursor.insertText(text.isEmpty() || text.endsWith('\n') ? line : '\n' + line);
 }
 
-}  // namespace
+} // namespace
 
-void DebugTrace(const QString& line) { qCDebug(lcTrace).noquote() << line; }
+void DebugTrace(const QString& line)
+{
+    qCDebug(lcTrace).noquote() << line;
+}
 
 void DebugTraceFmt(QTextEdit* edit, const char* format, ...)
 {
     // Tracing must never disturb what is being traced, so every fault stops here.
     try {
         const QTime now = QTime::currentTime();
-        QString line = QString::asprintf("%2d:%2d:%2d:%4d \t", now.hour(), now.minute(), now.second(), now.msec());
+        QString line =
+            QString::asprintf("%2d:%2d:%2d:%4d \t", now.hour(), now.minute(), now.second(), now.msec());
         va_list args;
         va_start(args, format);
-        line += QString::vasprintf(format ? format : "", args);  // Qt's own formatter: C locale
+        line += QString::vasprintf(format ? format : "", args); // Qt's own formatter: C locale
         va_end(args);
-        if (line.endsWith('\n'))
-            line.chop(1);
+        if (line.endsWith('\n')) line.chop(1);
         DebugTrace(line);
-        if (edit)
-            appendTo(edit, line);
+        if (edit) appendTo(edit, line);
     } catch (...) {
     }
 }
 
-}  // namespace shell
+} // namespace shell

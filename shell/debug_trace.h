@@ -23,4 +23,4 @@ void DebugTraceFmt(QTextEdit* edit, const char* format, ...)
 #endif
     ;
 
-}  // namespace shell
+} // namespace shell

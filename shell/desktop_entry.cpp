@@ -27,20 +27,21 @@ QString quoteArgument(const QString& argument)
 {
     QString quoted = QStringLiteral("\"");
     for (QChar c : argument) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            quoted += '\\';
+        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
         quoted += c;
     }
     return quoted + '"';
 }
 
-}  // namespace
+} // namespace
 
 QString EscapeEntryString(const QString& value)
 {
-    const qsizetype leading = std::find_if(value.begin(), value.end(), [](QChar c) { return c != ' '; }) - value.begin();
+    const qsizetype leading =
+        std::find_if(value.begin(), value.end(), [](QChar c) { return c != ' '; }) - value.begin();
     const qsizetype trailingFrom =
-        value.size() - (std::find_if(value.rbegin(), value.rend(), [](QChar c) { return c != ' '; }) - value.rbegin());
+        value.size() -
+        (std::find_if(value.rbegin(), value.rend(), [](QChar c) { return c != ' '; }) - value.rbegin());
     QString escaped;
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value[i];
@@ -62,8 +63,7 @@ QString EscapeEntryString(const QString& value)
 
 QString ExecValue(const QString& executable)
 {
-    if (!QFileInfo(executable).isAbsolute())
-        refuse(executable, "the path is not absolute");
+    if (!QFileInfo(executable).isAbsolute()) refuse(executable, "the path is not absolute");
     if (std::any_of(executable.begin(), executable.end(), isForbiddenControl))
         refuse(executable, "the path contains a control character");
     QString command = quoteArgument(executable);
@@ -71,8 +71,7 @@ QString ExecValue(const QString& executable)
     if (hasPercent) {
         // Launchers look the program up before they expand "%%", so a path with "%" would never be
         // found; `env` runs it instead, but `env` takes an argument with "=" for a variable.
-        if (executable.contains('='))
-            refuse(executable, "the path contains both \"%\" and \"=\"");
+        if (executable.contains('=')) refuse(executable, "the path contains both \"%\" and \"=\"");
         command.replace('%', QStringLiteral("%%"));
         command.prepend(QStringLiteral("env "));
     }
@@ -96,4 +95,4 @@ QString DesktopEntryText(const DesktopEntry& entry)
              EscapeEntryString(entry.icon));
 }
 
-}  // namespace shell
+} // namespace shell

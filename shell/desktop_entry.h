@@ -6,11 +6,12 @@
 
 namespace shell {
 
-struct DesktopEntry {
-    QString name;        // Name=, and the launcher's label
-    QString executable;  // absolute path; Exec= starts exactly it and Path= is its folder
-    QString comment;     // Comment=, the tooltip; line breaks allowed
-    QString icon;        // Icon=, an icon-theme name
+struct DesktopEntry
+{
+    QString name;       // Name=, and the launcher's label
+    QString executable; // absolute path; Exec= starts exactly it and Path= is its folder
+    QString comment;    // Comment=, the tooltip; line breaks allowed
+    QString icon;       // Icon=, an icon-theme name
 };
 
 // The general string escapes of an entry's value: backslash, CR, LF and tab, and blanks at either
@@ -25,4 +26,4 @@ QString ExecValue(const QString& executable);
 // The whole file, UTF-8 ready. Throws as ExecValue does.
 QString DesktopEntryText(const DesktopEntry& entry);
 
-}  // namespace shell
+} // namespace shell

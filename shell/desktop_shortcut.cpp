@@ -20,15 +20,14 @@ const QString IconName = QStringLiteral("org.example.Orrery");
 
 std::optional<QString> FolderPath(int folderId)
 {
-    if (folderId != CSIDL_DESKTOPDIRECTORY)
-        return std::nullopt;
+    if (folderId != CSIDL_DESKTOPDIRECTORY) return std::nullopt;
     // Qt reads user-dirs.dirs (under XDG_CONFIG_HOME) and falls back to ~/Desktop.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return std::nullopt;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return std::nullopt;
     const QString canonical = QFileInfo(folder).canonicalFilePath();
     const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
-    if (canonical.isEmpty() || canonical == home || QDir::cleanPath(folder) == QDir::cleanPath(QDir::homePath()))
+    if (canonical.isEmpty() || canonical == home ||
+        QDir::cleanPath(folder) == QDir::cleanPath(QDir::homePath()))
         return std::nullopt;
     return folder;
 }
@@ -39,15 +38,14 @@ std::optional<QString> ShortcutPath(const QString& name, int folderId)
     if (name.isEmpty() || name.contains('/') || name.contains(QChar(0)) || name == "." || name == "..")
         return std::nullopt;
     const auto folder = FolderPath(folderId);
-    if (!folder)
-        return std::nullopt;
+    if (!folder) return std::nullopt;
     return *folder + '/' + name + QStringLiteral(".desktop");
 }
 
 bool FileThere(const QString& path)
 {
     const QFileInfo info(path);
-    return info.exists() || info.isSymLink();  // a dangling link is a file of that name too
+    return info.exists() || info.isSymLink(); // a dangling link is a file of that name too
 }
 
 // GNOME's desktop shows a launcher only when it is marked trusted; where gio or its metadata
@@ -55,11 +53,11 @@ bool FileThere(const QString& path)
 void MarkTrusted(const QString& path)
 {
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
-    if (gio.isEmpty())
-        return;
+    if (gio.isEmpty()) return;
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
-    process.start(gio, {QStringLiteral("set"), path, QStringLiteral("metadata::trusted"), QStringLiteral("true")});
+    process.start(gio,
+                  {QStringLiteral("set"), path, QStringLiteral("metadata::trusted"), QStringLiteral("true")});
     if (!process.waitForFinished(3000)) {
         process.kill();
         process.waitForFinished(1000);
@@ -69,11 +67,9 @@ void MarkTrusted(const QString& path)
 void WriteEntry(const QString& path, const QString& text)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
+    if (!file.open(QIODevice::WriteOnly)) return;
     file.write(text.toUtf8());
-    if (!file.commit())
-        return;
+    if (!file.commit()) return;
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                     QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                     QFileDevice::ExeOther);
@@ -84,23 +80,22 @@ void WriteEntry(const QString& path, const QString& text)
 std::optional<std::pair<QString, QString>> PreparedEntry(const QString& target, const QString& name,
                                                          const QString& description, int folderId)
 {
-    if (target.isEmpty())  // the executable's own path is unknown (not valid UTF-8, for one)
+    if (target.isEmpty()) // the executable's own path is unknown (not valid UTF-8, for one)
         return std::nullopt;
     const QString text =
         DesktopEntryText({name, QFileInfo(target).absoluteFilePath(), description, IconName});
     const auto path = ShortcutPath(name, folderId);
-    if (!path)
-        return std::nullopt;
+    if (!path) return std::nullopt;
     return std::make_pair(*path, text);
 }
 
-}  // namespace
+} // namespace
 
-void ToggleDesktopShortcut(const QString& target, const QString& name, const QString& description, int folderId)
+void ToggleDesktopShortcut(const QString& target, const QString& name, const QString& description,
+                           int folderId)
 {
     const auto entry = PreparedEntry(target, name, description, folderId);
-    if (!entry)
-        return;
+    if (!entry) return;
     if (FileThere(entry->first))
         QFile::remove(entry->first);
     else
@@ -117,8 +112,7 @@ void CreateDesktopShortcutIfAbsent(const QString& target, const QString& name, c
                                    int folderId)
 {
     const auto entry = PreparedEntry(target, name, description, folderId);
-    if (entry && !FileThere(entry->first))
-        WriteEntry(entry->first, entry->second);
+    if (entry && !FileThere(entry->first)) WriteEntry(entry->first, entry->second);
 }
 
-}  // namespace shell
+} // namespace shell

@@ -16,7 +16,8 @@ constexpr int CSIDL_DESKTOPDIRECTORY = 16;
 // nothing happens. Throws std::runtime_error, nothing written or deleted, when `target` is a path
 // no launcher can start. A write or deletion that fails is not reported: check the result with
 // DesktopShortcutExists. UI thread.
-void ToggleDesktopShortcut(const QString& target, const QString& name, const QString& description, int folderId);
+void ToggleDesktopShortcut(const QString& target, const QString& name, const QString& description,
+                           int folderId);
 
 bool DesktopShortcutExists(const QString& name, int folderId);
 
@@ -25,4 +26,4 @@ bool DesktopShortcutExists(const QString& name, int folderId);
 void CreateDesktopShortcutIfAbsent(const QString& target, const QString& name, const QString& description,
                                    int folderId);
 
-}  // namespace shell
+} // namespace shell

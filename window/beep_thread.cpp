@@ -16,8 +16,7 @@ bool AutoResetEvent::WaitFor()
 {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_signalled || m_cancelled; });
-    if (m_cancelled)
-        return false;
+    if (m_cancelled) return false;
     m_signalled = false;
     return true;
 }
@@ -42,14 +41,19 @@ TBeepThread::TBeepThread(platform::ToneOutput& tone) : ClickEvent(std::make_shar
     });
 }
 
-TBeepThread::~TBeepThread() { Stop(std::chrono::milliseconds(200)); }
+TBeepThread::~TBeepThread()
+{
+    Stop(std::chrono::milliseconds(200));
+}
 
-void TBeepThread::Ping() { ClickEvent->SetEvent(); }
+void TBeepThread::Ping()
+{
+    ClickEvent->SetEvent();
+}
 
 void TBeepThread::Stop(std::chrono::milliseconds bound)
 {
-    if (!m_thread.joinable())
-        return;
+    if (!m_thread.joinable()) return;
     ClickEvent->Cancel();
     if (m_finished.wait_for(bound) == std::future_status::ready)
         m_thread.join();
@@ -65,4 +69,4 @@ void TBeepThread::Execute(AutoResetEvent& event, platform::ToneOutput& tone)
     }
 }
 
-}  // namespace window
+} // namespace window

@@ -14,23 +14,25 @@ namespace window {
 
 // Auto-reset event: a successful wait resets it, and signalling a signalled event changes nothing,
 // so presses during a click merge into one more click.
-class AutoResetEvent {
-public:
+class AutoResetEvent
+{
+  public:
     void SetEvent();
     // Waits until the event is signalled (and resets it) or cancelled; false once cancelled.
     bool WaitFor();
     // Wakes the waiter for good; later waits return false at once.
     void Cancel();
 
-private:
+  private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_signalled = false;
     bool m_cancelled = false;
 };
 
-class TBeepThread {
-public:
+class TBeepThread
+{
+  public:
     // Starts the thread, which waits for pings. `tone` must outlive the thread; when Stop() has to
     // let a stuck thread go, that means the rest of the process.
     explicit TBeepThread(platform::ToneOutput& tone);
@@ -45,7 +47,7 @@ public:
     // sink then is detached and ends with the process. Idempotent.
     void Stop(std::chrono::milliseconds bound);
 
-private:
+  private:
     static void Execute(AutoResetEvent& event, platform::ToneOutput& tone);
 
     // Shared with the thread, so that a detached thread never touches a destroyed object.
@@ -54,4 +56,4 @@ private:
     std::thread m_thread;
 };
 
-}  // namespace window
+} // namespace window

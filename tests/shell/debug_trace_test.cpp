@@ -14,7 +14,8 @@
 
 namespace {
 
-struct Message {
+struct Message
+{
     QtMsgType type;
     QString category;
     QString text;
@@ -27,8 +28,9 @@ void capture(QtMsgType type, const QMessageLogContext& context, const QString& t
     captured.push_back({type, QString::fromUtf8(context.category), text});
 }
 
-class DebugTraceTest : public ::testing::Test {
-protected:
+class DebugTraceTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         captured.clear();
@@ -50,10 +52,12 @@ const QRegularExpression Stamp(R"(^([ \d]\d):([ \d]\d):([ \d]\d):([ \d]{3}\d) \t
 int msecOfDay(const QRegularExpressionMatch& m)
 {
     return ((m.captured(1).trimmed().toInt() * 60 + m.captured(2).trimmed().toInt()) * 60 +
-            m.captured(3).trimmed().toInt()) * 1000 + m.captured(4).trimmed().toInt();
+            m.captured(3).trimmed().toInt()) *
+               1000 +
+           m.captured(4).trimmed().toInt();
 }
 
-}  // namespace
+} // namespace
 
 TEST(DebugTraceDefault, IsOffUnlessSwitchedOn)
 {
@@ -90,14 +94,14 @@ TEST_F(DebugTraceTest, FmtStampsTheLocalTimeAndFormatsInTheCLocale)
     const QString& line = captured[0].text;
     const auto m = Stamp.match(line);
     ASSERT_TRUE(m.hasMatch()) << line.toStdString();
-    EXPECT_EQ(m.capturedLength(0), 15);  // 2+1+2+1+2+1+4, a blank and a tab
-    if (after >= before) {               // not across midnight
+    EXPECT_EQ(m.capturedLength(0), 15); // 2+1+2+1+2+1+4, a blank and a tab
+    if (after >= before) {              // not across midnight
         EXPECT_GE(msecOfDay(m), before);
         EXPECT_LE(msecOfDay(m), after);
     }
     EXPECT_EQ(line.mid(m.capturedLength(0)), "caret 7 of Text: 1234.500");
     if (german) {
-        EXPECT_STREQ(probe, "1,5");  // the process locale really was German meanwhile
+        EXPECT_STREQ(probe, "1,5"); // the process locale really was German meanwhile
     }
 }
 
@@ -114,7 +118,7 @@ TEST_F(DebugTraceTest, FmtAppendsEachLineToTheEditControl)
     EXPECT_TRUE(lines[1].endsWith(" \tfirst 1"));
     EXPECT_TRUE(lines[2].endsWith(" \tsecond"));
     ASSERT_EQ(captured.size(), 2u);
-    EXPECT_TRUE(captured[1].text.endsWith(" \tsecond"));  // no empty line in the trace output
+    EXPECT_TRUE(captured[1].text.endsWith(" \tsecond")); // no empty line in the trace output
 }
 
 TEST_F(DebugTraceTest, TracingFromTheEditsOwnChangeHandlerDoesNotRecurse)
@@ -124,6 +128,6 @@ TEST_F(DebugTraceTest, TracingFromTheEditsOwnChangeHandlerDoesNotRecurse)
     shell::DebugTraceFmt(&edit, "outer");
     EXPECT_EQ(edit.toPlainText().count(" \t"), 1) << edit.toPlainText().toStdString();
     EXPECT_TRUE(edit.toPlainText().contains("outer"));
-    ASSERT_GE(captured.size(), 2u);  // the nested line still reaches the trace output
+    ASSERT_GE(captured.size(), 2u); // the nested line still reaches the trace output
     EXPECT_TRUE(captured.back().text.endsWith("changed"));
 }

@@ -36,8 +36,14 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-void toggle(const QString& target) { shell::ToggleDesktopShortcut(target, Name, Description, CSIDL_DESKTOPDIRECTORY); }
-bool exists() { return shell::DesktopShortcutExists(Name, CSIDL_DESKTOPDIRECTORY); }
+void toggle(const QString& target)
+{
+    shell::ToggleDesktopShortcut(target, Name, Description, CSIDL_DESKTOPDIRECTORY);
+}
+bool exists()
+{
+    return shell::DesktopShortcutExists(Name, CSIDL_DESKTOPDIRECTORY);
+}
 
 // Runs a tool with a time limit; the exit code, or -1 when it did not finish or could not start.
 int run(const QString& program, const QStringList& args, QByteArray* output = nullptr,
@@ -52,18 +58,18 @@ int run(const QString& program, const QStringList& args, QByteArray* output = nu
         p.waitForFinished(2000);
         return -1;
     }
-    if (output)
-        *output = p.readAll();
+    if (output) *output = p.readAll();
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-class DesktopShortcut : public ::testing::Test {
-protected:
+class DesktopShortcut : public ::testing::Test
+{
+  protected:
     ShellSandbox box;
     QString target() const { return box.root() + "/bin/orrery"; }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DesktopShortcut, ToggleCreatesThenDeletes)
 {
@@ -91,7 +97,7 @@ TEST_F(DesktopShortcut, CreateIfAbsentCreatesOnAnEmptyDesktop)
     shell::CreateDesktopShortcutIfAbsent(target(), Name, Description, CSIDL_DESKTOPDIRECTORY);
     EXPECT_TRUE(exists());
     shell::CreateDesktopShortcutIfAbsent(target(), Name, Description, CSIDL_DESKTOPDIRECTORY);
-    EXPECT_TRUE(exists());  // a second first start never removes it
+    EXPECT_TRUE(exists()); // a second first start never removes it
 }
 
 TEST_F(DesktopShortcut, EntryHoldsTheProgramsKeysAndIsExecutable)
@@ -103,8 +109,12 @@ TEST_F(DesktopShortcut, EntryHoldsTheProgramsKeysAndIsExecutable)
                                 "Type=Application\n"
                                 "Name=Orrery\n"
                                 "Comment=Orrery\\r\\nhttps://orrery.example.org\n"
-                                "Exec=\"" + target().toUtf8() + "\"\n"
-                                "Path=" + box.root().toUtf8() + "/bin\n"
+                                "Exec=\"" +
+                                target().toUtf8() +
+                                "\"\n"
+                                "Path=" +
+                                box.root().toUtf8() +
+                                "/bin\n"
                                 "Icon=org.example.Orrery\n"
                                 "Terminal=false\n";
     EXPECT_EQ(readAll(file), expected);
@@ -117,6 +127,26 @@ TEST_F(DesktopShortcut, EntryHoldsTheProgramsKeysAndIsExecutable)
     EXPECT_EQ(run("desktop-file-validate", {file}, &report), 0) << report.constData();
 }
 
+TEST_F(DesktopShortcut, MarksTheEntryTrustedWhereTheDesktopOffersIt)
+{
+    // A private session bus, through which gio reaches the metadata store GNOME's desktop reads.
+    ASSERT_FALSE(QStandardPaths::findExecutable("dbus-daemon").isEmpty());
+    QProcess bus;
+    bus.start("timeout", {"30", "dbus-daemon", "--session", "--nofork", "--print-address=1"});
+    ASSERT_TRUE(bus.waitForStarted(5000));
+    ASSERT_TRUE(bus.waitForReadyRead(5000));
+    const QByteArray address = bus.readLine().trimmed();
+    ASSERT_FALSE(address.isEmpty());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address); // the sandbox puts the old value back
+
+    toggle(target());
+    QByteArray info;
+    run("gio", {"info", "--attributes=metadata::trusted", box.entryIn(box.desktop())}, &info);
+    bus.terminate();
+    bus.waitForFinished(3000);
+    EXPECT_TRUE(info.contains("metadata::trusted: true")) << info.constData();
+}
+
 TEST_F(DesktopShortcut, UsesTheXdgDesktopFolder)
 {
     const QString localised = box.home() + QString::fromUtf8("/Arbeitsfläche");
@@ -127,47 +157,52 @@ TEST_F(DesktopShortcut, UsesTheXdgDesktopFolder)
     EXPECT_TRUE(exists());
 }
 
-struct NoDesktopCase {
+struct NoDesktopCase
+{
     const char* name;
-    const char* desktopDir;  // XDG_DESKTOP_DIR, or null for ~/Desktop
-    bool removeDesktop;      // take ~/Desktop away
-    bool emptyTarget;        // the executable's path is unknown
+    const char* desktopDir; // XDG_DESKTOP_DIR, or null for ~/Desktop
+    bool removeDesktop;     // take ~/Desktop away
+    bool emptyTarget;       // the executable's path is unknown
     int folderId;
 };
 
-class NoDesktop : public ::testing::TestWithParam<NoDesktopCase> {};
+class NoDesktop : public ::testing::TestWithParam<NoDesktopCase>
+{
+};
 
 TEST_P(NoDesktop, WritesNothingAnywhere)
 {
     ShellSandbox box;
     const NoDesktopCase& c = GetParam();
-    if (c.desktopDir)
-        box.setDesktopDir(c.desktopDir);
-    if (c.removeDesktop)
-        QDir(box.desktop()).removeRecursively();
+    if (c.desktopDir) box.setDesktopDir(c.desktopDir);
+    if (c.removeDesktop) QDir(box.desktop()).removeRecursively();
     const QString target = c.emptyTarget ? QString() : box.root() + "/bin/orrery";
     shell::ToggleDesktopShortcut(target, Name, Description, c.folderId);
     shell::CreateDesktopShortcutIfAbsent(target, Name, Description, c.folderId);
     EXPECT_FALSE(shell::DesktopShortcutExists(Name, c.folderId));
     EXPECT_TRUE(box.entriesAnywhere().isEmpty()) << box.entriesAnywhere().join(", ").toStdString();
-    EXPECT_EQ(QFileInfo::exists(box.desktop()), !c.removeDesktop);  // never creates the folder
+    EXPECT_EQ(QFileInfo::exists(box.desktop()), !c.removeDesktop); // never creates the folder
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DesktopShortcut, NoDesktop,
-    ::testing::Values(NoDesktopCase{"DesktopSwitchedOffToHome", "$HOME/", false, false, CSIDL_DESKTOPDIRECTORY},
-                      NoDesktopCase{"DesktopFolderMissing", "$HOME/Schreibtisch", false, false, CSIDL_DESKTOPDIRECTORY},
-                      NoDesktopCase{"DefaultDesktopMissing", nullptr, true, false, CSIDL_DESKTOPDIRECTORY},
-                      NoDesktopCase{"ExecutablePathUnknown", nullptr, false, true, CSIDL_DESKTOPDIRECTORY},
-                      NoDesktopCase{"OtherFolderId", nullptr, false, false, 5}),
+    ::testing::Values(
+        NoDesktopCase{"DesktopSwitchedOffToHome", "$HOME/", false, false, CSIDL_DESKTOPDIRECTORY},
+        NoDesktopCase{"DesktopFolderMissing", "$HOME/Schreibtisch", false, false, CSIDL_DESKTOPDIRECTORY},
+        NoDesktopCase{"DefaultDesktopMissing", nullptr, true, false, CSIDL_DESKTOPDIRECTORY},
+        NoDesktopCase{"ExecutablePathUnknown", nullptr, false, true, CSIDL_DESKTOPDIRECTORY},
+        NoDesktopCase{"OtherFolderId", nullptr, false, false, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct RefusedCase {
+struct RefusedCase
+{
     const char* name;
-    const char* target;  // under the sandbox root unless it starts with "!"
+    const char* target; // under the sandbox root unless it starts with "!"
 };
 
-class RefusedTarget : public ::testing::TestWithParam<RefusedCase> {};
+class RefusedTarget : public ::testing::TestWithParam<RefusedCase>
+{
+};
 
 TEST_P(RefusedTarget, ThrowsAndTouchesNothing)
 {
@@ -203,30 +238,32 @@ TEST(DesktopShortcutMessage, NamesThePathAndTheReason)
     }
 }
 
-struct ExecCase {
+struct ExecCase
+{
     const char* name;
     const char* path;
-    const char* exec;  // as it stands in the file
+    const char* exec; // as it stands in the file
 };
 
-class ExecEscaping : public ::testing::TestWithParam<ExecCase> {};
+class ExecEscaping : public ::testing::TestWithParam<ExecCase>
+{
+};
 
 TEST_P(ExecEscaping, QuotesAndEscapesInLayers)
 {
     EXPECT_EQ(shell::ExecValue(QString::fromUtf8(GetParam().path)).toStdString(), GetParam().exec);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DesktopEntry, ExecEscaping,
-    ::testing::Values(ExecCase{"Blank", "/a b/calc", R"("/a b/calc")"},
-                      ExecCase{"Dollar", "/a$b/calc", R"("/a\\$b/calc")"},
-                      ExecCase{"Backslash", "/a\\b/calc", R"("/a\\\\b/calc")"},
-                      ExecCase{"Quote", "/a\"b/calc", R"("/a\\"b/calc")"},
-                      ExecCase{"Backquote", "/a`b/calc", R"("/a\\`b/calc")"},
-                      ExecCase{"LineBreak", "/a\nb/calc", R"("/a\nb/calc")"},
-                      ExecCase{"Percent", "/100%/calc", R"(env "/100%%/calc")"},
-                      ExecCase{"EqualsWithoutPercent", "/a=b/calc", R"("/a=b/calc")"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DesktopEntry, ExecEscaping,
+                         ::testing::Values(ExecCase{"Blank", "/a b/calc", R"("/a b/calc")"},
+                                           ExecCase{"Dollar", "/a$b/calc", R"("/a\\$b/calc")"},
+                                           ExecCase{"Backslash", "/a\\b/calc", R"("/a\\\\b/calc")"},
+                                           ExecCase{"Quote", "/a\"b/calc", R"("/a\\"b/calc")"},
+                                           ExecCase{"Backquote", "/a`b/calc", R"("/a\\`b/calc")"},
+                                           ExecCase{"LineBreak", "/a\nb/calc", R"("/a\nb/calc")"},
+                                           ExecCase{"Percent", "/100%/calc", R"(env "/100%%/calc")"},
+                                           ExecCase{"EqualsWithoutPercent", "/a=b/calc", R"("/a=b/calc")"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The entry's real test: GLib's launcher reads it back and starts the probe, which records the path
 // it was started by and its working folder.
@@ -234,13 +271,42 @@ TEST(DesktopShortcutLaunch, StartsExactlyTheExecutableInAwkwardFolders)
 {
     ShellSandbox box;
     ASSERT_FALSE(QStandardPaths::findExecutable("gio").isEmpty());
-    const QStringList folders = {
-        "My Calc", " leading space", "trailing space ", "tab\there", "new\nline", "cr\rhere",
-        "dq\"uote", "\"", "it's", "'", "back\\slash", "two\\\\backslashes", "trailing\\", "\\",
-        "dollar$HOME", "sub$(id)", "back`tick`", "$", "100%", "pct%f", "pct%%", "pct%u%F", "%",
-        "eq=sign", "hash#", "semi;colon", "amp&pipe|", "lt<gt>", "star*q?", "tilde~", "paren()",
-        "brace{}[]", "-dash", QString::fromUtf8("Rechner ü 計算 🧮")};
-    struct Launch {
+    const QStringList folders = {"My Calc",
+                                 " leading space",
+                                 "trailing space ",
+                                 "tab\there",
+                                 "new\nline",
+                                 "cr\rhere",
+                                 "dq\"uote",
+                                 "\"",
+                                 "it's",
+                                 "'",
+                                 "back\\slash",
+                                 "two\\\\backslashes",
+                                 "trailing\\",
+                                 "\\",
+                                 "dollar$HOME",
+                                 "sub$(id)",
+                                 "back`tick`",
+                                 "$",
+                                 "100%",
+                                 "pct%f",
+                                 "pct%%",
+                                 "pct%u%F",
+                                 "%",
+                                 "eq=sign",
+                                 "hash#",
+                                 "semi;colon",
+                                 "amp&pipe|",
+                                 "lt<gt>",
+                                 "star*q?",
+                                 "tilde~",
+                                 "paren()",
+                                 "brace{}[]",
+                                 "-dash",
+                                 QString::fromUtf8("Rechner ü 計算 🧮")};
+    struct Launch
+    {
         QString folder, target, record;
     };
     std::vector<Launch> launches;

@@ -12,7 +12,8 @@ ShellSandbox::ShellSandbox() : m_root(QFileInfo(m_dir.path()).canonicalFilePath(
     QDir().mkpath(desktop());
     QDir().mkpath(home() + "/.config");
     QDir().mkpath(m_root + "/run");
-    QFile::setPermissions(m_root + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(m_root + "/run",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     setEnv("HOME", home().toUtf8());
     setEnv("XDG_CONFIG_HOME", (home() + "/.config").toUtf8());
     setEnv("XDG_DATA_HOME", (home() + "/.local/share").toUtf8());

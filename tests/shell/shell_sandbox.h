@@ -9,8 +9,9 @@
 #include <map>
 #include <optional>
 
-class ShellSandbox {
-public:
+class ShellSandbox
+{
+  public:
     ShellSandbox();
     ~ShellSandbox();
 
@@ -23,7 +24,7 @@ public:
     // Every file named Orrery.desktop anywhere in the sandbox.
     QStringList entriesAnywhere() const;
 
-private:
+  private:
     void setEnv(const char* name, const QByteArray& value);
     QTemporaryDir m_dir;
     QString m_root;

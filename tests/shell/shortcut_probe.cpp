@@ -9,15 +9,12 @@ int main(int, char** argv)
 {
     const char* out = std::getenv("ORRERY_PROBE_OUT");
     char cwd[4096];
-    if (!out || !getcwd(cwd, sizeof cwd))
-        return 2;
+    if (!out || !getcwd(cwd, sizeof cwd)) return 2;
     const std::string partial = std::string(out) + ".part";
     std::FILE* f = std::fopen(partial.c_str(), "wb");
-    if (!f)
-        return 3;
+    if (!f) return 3;
     std::fwrite(argv[0], 1, std::string(argv[0]).size() + 1, f);
     std::fwrite(cwd, 1, std::string(cwd).size() + 1, f);
-    if (std::fclose(f) != 0)
-        return 4;
-    return std::rename(partial.c_str(), out) == 0 ? 0 : 5;  // the test never sees half a record
+    if (std::fclose(f) != 0) return 4;
+    return std::rename(partial.c_str(), out) == 0 ? 0 : 5; // the test never sees half a record
 }

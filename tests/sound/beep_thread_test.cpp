@@ -21,7 +21,7 @@ Tones clicks(int count)
     return tones;
 }
 
-}  // namespace
+} // namespace
 
 TEST(BeepThread, EachPingAfterTheLastClickPlaysOneClick)
 {
@@ -30,7 +30,7 @@ TEST(BeepThread, EachPingAfterTheLastClickPlaysOneClick)
     for (int press = 1; press <= 3; ++press) {
         beep.Ping();
         ASSERT_TRUE(tone.waitFor(2 * press, 2s)) << "press " << press;
-        std::this_thread::sleep_for(10ms);  // let the click end before the next press
+        std::this_thread::sleep_for(10ms); // let the click end before the next press
     }
     EXPECT_FALSE(tone.waitFor(7, 100ms));
     EXPECT_EQ(tone.played(), clicks(3));
@@ -47,7 +47,7 @@ TEST(BeepThread, TenPingsDuringOneClickGiveTwoClicks)
 {
     RecordingTone tone;
     window::TBeepThread beep(tone);
-    tone.hold();  // the first tone stays "playing" until released
+    tone.hold(); // the first tone stays "playing" until released
     beep.Ping();
     ASSERT_TRUE(tone.waitFor(1, 2s));
     for (int press = 2; press <= 10; ++press) {
@@ -67,7 +67,7 @@ TEST(BeepThread, TenPingsSpreadOverOneRealTimeClickGiveTwoClicks)
     beep.Ping();
     ASSERT_TRUE(tone.waitFor(1, 2s));
     const auto clickStart = std::chrono::steady_clock::now();
-    for (int press = 2; press <= 10; ++press) {  // nine more presses within the click's 3 ms
+    for (int press = 2; press <= 10; ++press) { // nine more presses within the click's 3 ms
         std::this_thread::sleep_until(clickStart + (press - 1) * 250us);
         beep.Ping();
     }
@@ -96,7 +96,7 @@ TEST(BeepThread, PingAndStopReturnWhileTheSoundDeviceHangs)
         beep.Ping();
     beep.Stop(100ms);
     const auto spent = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(spent, 100ms);  // it did wait for the thread, up to the bound
+    EXPECT_GE(spent, 100ms); // it did wait for the thread, up to the bound
     EXPECT_LT(spent, 1s);
     tone->release();
 }
@@ -110,7 +110,7 @@ TEST(BeepThread, StopEndsAWaitingThreadAtOnce)
     const auto start = std::chrono::steady_clock::now();
     beep.Stop(5s);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
-    beep.Stop(5s);  // a second stop is harmless
-    beep.Ping();    // and a ping after the stop plays nothing
+    beep.Stop(5s); // a second stop is harmless
+    beep.Ping();   // and a ping after the stop plays nothing
     EXPECT_FALSE(tone.waitFor(3, 100ms));
 }

@@ -28,13 +28,15 @@ namespace {
 
 // A private sound server with one null sink; its time is bounded twice over (by `timeout` and by
 // the destructor, which stops it by its process id).
-class PulseServer {
-public:
+class PulseServer
+{
+  public:
     explicit PulseServer(const QString& root) : m_root(root)
     {
         QDir().mkpath(root + "/home");
         QDir().mkpath(root + "/run");
-        QFile::setPermissions(root + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(root + "/run",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_env = QProcessEnvironment::systemEnvironment();
         m_env.insert("HOME", root + "/home");
         m_env.insert("XDG_RUNTIME_DIR", root + "/run");
@@ -51,16 +53,15 @@ public:
         m_daemon.setProcessEnvironment(m_env);
         m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_daemon.setStandardOutputFile(QProcess::nullDevice());
-        m_daemon.start("timeout", {"60", "pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
-                                   "-n", "--log-level=error", "--disable-shm=yes", "--use-pid-file=no",
-                                   "--load=module-null-sink sink_name=nullsink rate=48000 channels=1 format=s16le",
-                                   "--load=module-native-protocol-unix auth-anonymous=1 socket=" + m_root + "/native"});
-        if (!m_daemon.waitForStarted(5000))
-            return false;
+        m_daemon.start("timeout",
+                       {"60", "pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "-n",
+                        "--log-level=error", "--disable-shm=yes", "--use-pid-file=no",
+                        "--load=module-null-sink sink_name=nullsink rate=48000 channels=1 format=s16le",
+                        "--load=module-native-protocol-unix auth-anonymous=1 socket=" + m_root + "/native"});
+        if (!m_daemon.waitForStarted(5000)) return false;
         const auto limit = std::chrono::steady_clock::now() + 10s;
         while (std::chrono::steady_clock::now() < limit) {
-            if (pactl({"info"}).has_value())
-                return true;
+            if (pactl({"info"}).has_value()) return true;
             std::this_thread::sleep_for(50ms);
         }
         return false;
@@ -68,8 +69,7 @@ public:
 
     void stop()
     {
-        if (m_daemon.state() == QProcess::NotRunning)
-            return;
+        if (m_daemon.state() == QProcess::NotRunning) return;
         m_daemon.terminate();
         if (!m_daemon.waitForFinished(3000)) {
             m_daemon.kill();
@@ -87,22 +87,22 @@ public:
             p.waitForFinished(1000);
             return std::nullopt;
         }
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            return std::nullopt;
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
         return p.readAllStandardOutput();
     }
 
     const QProcessEnvironment& environment() const { return m_env; }
 
-private:
+  private:
     QString m_root;
     QProcessEnvironment m_env;
     QProcess m_daemon;
 };
 
 // Records the null sink's monitor, raw 16-bit mono at the tone rate, until finish().
-class MonitorRecording {
-public:
+class MonitorRecording
+{
+  public:
     MonitorRecording(const PulseServer& server, const QString& file) : m_server(server), m_file(file) {}
     ~MonitorRecording()
     {
@@ -117,15 +117,15 @@ public:
         m_parec.setProcessEnvironment(m_server.environment());
         m_parec.setStandardOutputFile(m_file);
         m_parec.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_parec.start("timeout", {"30", "parec", "--server=" + m_server.address(), "--device=nullsink.monitor",
-                                  "--format=s16le", "--rate=48000", "--channels=1", "--latency-msec=5", "--raw"});
-        if (!m_parec.waitForStarted(5000))
-            return false;
+        m_parec.start("timeout",
+                      {"30", "parec", "--server=" + m_server.address(), "--device=nullsink.monitor",
+                       "--format=s16le", "--rate=48000", "--channels=1", "--latency-msec=5", "--raw"});
+        if (!m_parec.waitForStarted(5000)) return false;
         const auto limit = std::chrono::steady_clock::now() + 10s;
         while (std::chrono::steady_clock::now() < limit) {
             const auto outputs = m_server.pactl({"list", "short", "source-outputs"});
             if (outputs && !outputs->trimmed().isEmpty()) {
-                std::this_thread::sleep_for(200ms);  // the recording stream is flowing
+                std::this_thread::sleep_for(200ms); // the recording stream is flowing
                 return true;
             }
             std::this_thread::sleep_for(50ms);
@@ -135,30 +135,30 @@ public:
 
     Samples finish()
     {
-        std::this_thread::sleep_for(300ms);  // the last click travels through the monitor
+        std::this_thread::sleep_for(300ms); // the last click travels through the monitor
         m_parec.terminate();
         if (!m_parec.waitForFinished(3000)) {
             m_parec.kill();
             m_parec.waitForFinished(3000);
         }
         QFile f(m_file);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
+        if (!f.open(QIODevice::ReadOnly)) return {};
         const QByteArray bytes = f.readAll();
         Samples samples(static_cast<std::size_t>(bytes.size()) / 2);
         std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
         return samples;
     }
 
-private:
+  private:
     const PulseServer& m_server;
     QString m_file;
     QProcess m_parec;
 };
 
 // Passes tones on to a real sink and counts the ones that have ended.
-class CountingTone final : public platform::ToneOutput {
-public:
+class CountingTone final : public platform::ToneOutput
+{
+  public:
     explicit CountingTone(std::unique_ptr<platform::ToneOutput> sink) : m_sink(std::move(sink)) {}
     void play(int hertz, int milliseconds) override
     {
@@ -173,7 +173,7 @@ public:
         return m_changed.wait_for(lock, limit, [&] { return m_ended >= count; });
     }
 
-private:
+  private:
     std::unique_ptr<platform::ToneOutput> m_sink;
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -189,9 +189,10 @@ Samples generatedClick()
     return click;
 }
 
-struct Burst {
-    std::size_t first;  // index of the first non-zero sample
-    std::size_t last;   // index of the last non-zero sample
+struct Burst
+{
+    std::size_t first; // index of the first non-zero sample
+    std::size_t last;  // index of the last non-zero sample
 };
 
 // Sound separated by at least 1 ms of exact silence counts as separate bursts; a sine's own zero
@@ -201,8 +202,7 @@ std::vector<Burst> burstsIn(const Samples& samples)
     std::vector<Burst> bursts;
     constexpr std::size_t Gap = platform::ToneSampleRate / 1000;
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        if (samples[i] == 0)
-            continue;
+        if (samples[i] == 0) continue;
         if (bursts.empty() || i - bursts.back().last > Gap)
             bursts.push_back({i, i});
         else
@@ -211,9 +211,10 @@ std::vector<Burst> burstsIn(const Samples& samples)
     return bursts;
 }
 
-struct ClickMatch {
-    int whole = 0;     // bursts equal to the generated click, sample for sample
-    int maxError = 0;  // largest |recorded - generated| over all bursts
+struct ClickMatch
+{
+    int whole = 0;    // bursts equal to the generated click, sample for sample
+    int maxError = 0; // largest |recorded - generated| over all bursts
 };
 
 ClickMatch compareBursts(const Samples& recorded, const std::vector<Burst>& bursts)
@@ -230,7 +231,7 @@ ClickMatch compareBursts(const Samples& recorded, const std::vector<Burst>& burs
             error = std::max(error, std::abs(got - click[i]));
         }
         if (b.last - origin >= click.size())
-            error = std::max<int>(error, std::abs(recorded[b.last]));  // sound beyond the click's end
+            error = std::max<int>(error, std::abs(recorded[b.last])); // sound beyond the click's end
         match.maxError = std::max(match.maxError, error);
         match.whole += error == 0 ? 1 : 0;
     }
@@ -243,13 +244,15 @@ void playClick(platform::ToneOutput& tone)
     tone.play(800, 2);
 }
 
-class PulseToneTest : public ::testing::Test {
-protected:
+class PulseToneTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_FALSE(QStandardPaths::findExecutable("pulseaudio").isEmpty()) << "pulseaudio is not installed";
-        ASSERT_FALSE(QStandardPaths::findExecutable("parec").isEmpty()) << "pulseaudio-utils is not installed";
+        ASSERT_FALSE(QStandardPaths::findExecutable("parec").isEmpty())
+            << "pulseaudio-utils is not installed";
     }
 
     platform::PulseToneOptions optionsFor(const PulseServer& server)
@@ -265,20 +268,20 @@ protected:
     std::vector<std::string> m_warnings;
 };
 
-}  // namespace
+} // namespace
 
 TEST(ToneWave, ClickIsSixHundredThenEightHundredHertzWithoutAStep)
 {
     const Samples click = generatedClick();
-    ASSERT_EQ(click.size(), 48u + 96u);  // 1 ms and 2 ms at 48 kHz
+    ASSERT_EQ(click.size(), 48u + 96u); // 1 ms and 2 ms at 48 kHz
     const auto crossings = [&](std::size_t from, std::size_t to) {
         int n = 0;
         for (std::size_t i = from + 1; i < to; ++i)
             n += (click[i - 1] < 0) != (click[i] < 0) ? 1 : 0;
         return n;
     };
-    EXPECT_EQ(crossings(0, 48), 1);    // 0.6 cycles of 600 Hz
-    EXPECT_EQ(crossings(48, 144), 3);  // 1.6 cycles of 800 Hz, starting where 600 Hz left off
+    EXPECT_EQ(crossings(0, 48), 1);   // 0.6 cycles of 600 Hz
+    EXPECT_EQ(crossings(48, 144), 3); // 1.6 cycles of 800 Hz, starting where 600 Hz left off
     // Phase-continuous: the step at the joint is no larger than the steepest step of either tone.
     const double steepest = platform::ToneAmplitude * 2 * 3.14159265 * 800 / platform::ToneSampleRate + 1;
     EXPECT_LE(std::abs(click[48] - click[47]), steepest);
@@ -341,7 +344,7 @@ TEST_F(PulseToneTest, NoServerMeansSilenceOneWarningAndNoDelay)
 {
     const QByteArray old = qgetenv("PULSE_SERVER");
     qputenv("PULSE_SERVER", "unix:/nonexistent/orrery-no-server");
-    platform::PulseToneOptions options;  // the default server, which PULSE_SERVER now names
+    platform::PulseToneOptions options; // the default server, which PULSE_SERVER now names
     options.warn = [this](const std::string& text) { m_warnings.push_back(text); };
     auto tone = platform::MakePulseTone(options);
 
@@ -354,7 +357,7 @@ TEST_F(PulseToneTest, NoServerMeansSilenceOneWarningAndNoDelay)
     else
         qputenv("PULSE_SERVER", old);
 
-    EXPECT_LT(spent, 500ms);  // five 3 ms clicks, the first with a failed open
+    EXPECT_LT(spent, 500ms); // five 3 ms clicks, the first with a failed open
     ASSERT_EQ(m_warnings.size(), 1u);
     EXPECT_NE(m_warnings[0].find("silent"), std::string::npos);
 
@@ -388,7 +391,7 @@ TEST_F(PulseToneTest, HungServerHoldsUpNeitherPressesNorTheEnd)
     static platform::ToneOutput* const tone = platform::MakePulseTone(options).release();
     auto* beep = new window::TBeepThread(*tone);
     beep->Ping();
-    std::this_thread::sleep_for(200ms);  // the click thread is now inside the open
+    std::this_thread::sleep_for(200ms); // the click thread is now inside the open
 
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 100; ++i)
@@ -399,7 +402,7 @@ TEST_F(PulseToneTest, HungServerHoldsUpNeitherPressesNorTheEnd)
     beep->Stop(200ms);
     delete beep;
     const auto stopped = std::chrono::steady_clock::now() - stopStart;
-    EXPECT_GE(stopped, 200ms);  // the thread really was stuck
+    EXPECT_GE(stopped, 200ms); // the thread really was stuck
     EXPECT_LT(stopped, 1s);
 }
 
@@ -419,7 +422,7 @@ TEST_F(PulseToneTest, ServerThatComesBackIsUsedAgain)
         ASSERT_TRUE(m_warnings.empty());
         first.stop();
     }
-    playClick(*tone);  // the server is gone: silent, one warning
+    playClick(*tone); // the server is gone: silent, one warning
     playClick(*tone);
     EXPECT_EQ(m_warnings.size(), 1u);
 
@@ -427,7 +430,7 @@ TEST_F(PulseToneTest, ServerThatComesBackIsUsedAgain)
     ASSERT_TRUE(second.start());
     MonitorRecording recording(second, m_dir.path() + "/monitor.raw");
     ASSERT_TRUE(recording.start());
-    for (int i = 0; i < 3; ++i) {  // the back-off has long passed by now
+    for (int i = 0; i < 3; ++i) { // the back-off has long passed by now
         playClick(*tone);
         std::this_thread::sleep_for(40ms);
     }

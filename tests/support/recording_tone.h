@@ -11,18 +11,19 @@
 #include <utility>
 #include <vector>
 
-class RecordingTone final : public platform::ToneOutput {
-public:
+class RecordingTone final : public platform::ToneOutput
+{
+  public:
     // Records the tone, then takes its length, as a real device would; while held, play() also
     // waits for release(), which stands for a sound server that does not answer.
     void play(int hertz, int milliseconds) override;
-    bool waitFor(std::size_t count, std::chrono::milliseconds limit);  // false on time-out
+    bool waitFor(std::size_t count, std::chrono::milliseconds limit); // false on time-out
     std::vector<std::pair<int, int>> played();
 
     void hold();
     void release();
 
-private:
+  private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::pair<int, int>> m_played;
