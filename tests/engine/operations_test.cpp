@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       opSin,
                       Rad,
                       {TwoPow63 - 1024, 10, 7, 8},
-                      {std::sin(static_cast<long double>(TwoPow63 - 1024)), 10, 7, 8},
+                      {static_cast<double>(std::sin(static_cast<long double>(TwoPow63 - 1024))), 10, 7, 8},
                       1e-15},
         OperationCase{"CosOfSixtyDegrees", opCos, Deg, {60, 10, 7, 8}, {0.5, 10, 7, 8}, 1e-15},
         OperationCase{"CosOfMinusTwoPow63RadiansIsZero", opCos, Rad, {-TwoPow63, 10, 7, 8}, {0, 10, 7, 8}},
