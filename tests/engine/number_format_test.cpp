@@ -65,7 +65,7 @@ TEST_P(FormatTest, RendersInEveryLocale)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    WorkedTable, FormatTest,
+    EngineWorkedTable, FormatTest,
     ::testing::Values(FormatCase{"FixFourDecimals", 1234.5, 0, 4, "1,234.5000"},
                       FormatCase{"FixNineDecimals", 1234.5, 0, 9, "1,234.500000000"},
                       FormatCase{"FixZero", 0, 0, 9, "0.000000000"},
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<FormatCase>);
 
 INSTANTIATE_TEST_SUITE_P(
-    EdgeCases, FormatTest,
+    EngineEdgeCases, FormatTest,
     ::testing::Values(FormatCase{"FixLargestFixedValue", 999999999999, 0, 9, "999,999,999,999.000000000"},
                       FormatCase{"FixJustAbove1EMinus12IsFixed", 1.1e-12, 0, 9, "0.000000000"},
                       FormatCase{"Fix1EMinus12IsExponent", 1e-12, 0, 9, "1.00000000E-012"},
