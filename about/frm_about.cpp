@@ -95,9 +95,8 @@ TFrmAbout::TFrmAbout(QWidget* owner) : QDialog(owner, DialogFrame)
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setGeometry(42, 0, 281, 257);
     RichEdit1->setFont(fontOf({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 12));
-    QPalette textPalette = RichEdit1->palette();
-    textPalette.setColor(QPalette::Base, palette().color(QPalette::Window));
-    RichEdit1->setPalette(textPalette);
+    // The text lies on the dialog's own background, and follows it when the palette changes.
+    RichEdit1->viewport()->setBackgroundRole(QPalette::Window);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
