@@ -23,11 +23,10 @@ enum class ReadResult { Ok, Missing, Unreadable };
 ReadResult ReadWholeFile(const fs::path& file, std::string& bytes)
 {
     bytes.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in place of the file cannot stall the reader; regular files ignore it.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return ReadResult::Unreadable;
@@ -79,9 +78,7 @@ fs::path SaveTarget(const fs::path& file)
 // old file or the new one, never a part of either, whatever happens in between.
 bool ReplaceAtomically(const fs::path& target, std::string_view bytes)
 {
-    struct stat old
-    {
-    };
+    struct stat old = {};
     const bool exists = ::lstat(target.c_str(), &old) == 0;
     if (exists) {
         if (!S_ISREG(old.st_mode)) return false;

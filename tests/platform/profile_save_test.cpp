@@ -20,9 +20,7 @@ const std::string OldFile = "[OrreryMain]\r\nLeft=1\r\n; the user's remark\r\n";
 
 mode_t ModeOf(const fs::path& file)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     ::stat(file.c_str(), &info);
     return info.st_mode & 07777;
 }
@@ -73,14 +71,10 @@ TEST(ProfileSave, UnchangedValuesLeaveTheFileAlone)
     TempFolder folder;
     const fs::path file = folder / "orrery.ini";
     WriteBytes(file, OldFile);
-    struct stat before
-    {
-    };
+    struct stat before = {};
     ::stat(file.c_str(), &before);
     EXPECT_TRUE(platform::WriteProfileString(file, "orrerymain", "LEFT", "1"));
-    struct stat after
-    {
-    };
+    struct stat after = {};
     ::stat(file.c_str(), &after);
     EXPECT_EQ(after.st_ino, before.st_ino);
 }

@@ -187,6 +187,11 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsUnwritable,
                                                           [](const TempFolder& f) {
                                                               fs::create_directory(f / "orrery.ini");
                                                               return f / "orrery.ini";
+                                                          }},
+                                           UnwritableCase{"FifoInPlaceOfFile",
+                                                          [](const TempFolder& f) {
+                                                              ::mkfifo((f / "orrery.ini").c_str(), 0644);
+                                                              return f / "orrery.ini";
                                                           }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -270,17 +275,23 @@ TEST_F(SettingsTest, RandomBytesNeverCrash)
     }
 }
 
+// Nothing writes into a FIFO, so a reader that waited for one would hang the start-up.
+TEST_F(SettingsTest, FifoInPlaceOfTheFileGivesTheDefaultsAtOnce)
+{
+    ASSERT_EQ(::mkfifo(m_file.c_str(), 0644), 0);
+    const window::SettingsReadResult result = Read();
+    EXPECT_FALSE(result.hadSection);
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(m_window.left, 517);
+}
+
 TEST_F(SettingsTest, UnchangedStateDoesNotRewriteTheFile)
 {
     ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
-    struct stat before
-    {
-    };
+    struct stat before = {};
     ::stat(m_file.c_str(), &before);
     ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
-    struct stat after
-    {
-    };
+    struct stat after = {};
     ::stat(m_file.c_str(), &after);
     EXPECT_EQ(after.st_ino, before.st_ino);
 }
