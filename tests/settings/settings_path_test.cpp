@@ -14,6 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int NoUserToDropTo = 2; // the child's exit code when root could not become nobody
+
 TEST(SettingsPath, IsBesideAWritableExecutable)
 {
     TempFolder folder;
@@ -55,7 +57,7 @@ TEST_P(SettingsPathFallback, ChoosesTheFolder)
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::close(pipeEnds[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(NoUserToDropTo);
         ::setenv("HOME", (folder / "home").c_str(), 1);
         const std::string configHome = GetParam().configHome;
         if (configHome.empty())
@@ -77,11 +79,13 @@ TEST_P(SettingsPathFallback, ChoosesTheFolder)
     ::close(pipeEnds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ::chmod(bin.c_str(), 0755);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == NoUserToDropTo)
+        GTEST_SKIP() << "root cannot drop its rights here, so no folder is read-only for it";
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
     const std::size_t split = answer.rfind('\n');
     EXPECT_EQ(answer.substr(0, split), (folder / GetParam().expected).string());
     EXPECT_EQ(answer.substr(split + 1), "1") << "the chosen folder exists";
-    ::chmod(bin.c_str(), 0755);
 }
 
 INSTANTIATE_TEST_SUITE_P(
