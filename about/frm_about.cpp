@@ -12,7 +12,6 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -51,6 +50,18 @@ class TBottomLine final : public QWidget
 
 } // namespace
 
+void TImage::setPicture(const QPixmap& picture)
+{
+    m_picture = picture;
+    resize(picture.deviceIndependentSize().toSize());
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    QPainter(this).drawPixmap(0, 0, m_picture);
+}
+
 TAboutRichEdit::TAboutRichEdit(QWidget* parent) : QTextEdit(parent)
 {
     setReadOnly(true);
@@ -83,7 +94,7 @@ TFrmAbout::TFrmAbout(QWidget* owner) : QDialog(owner, DialogFrame)
     // The client area that holds the controls below exactly.
     setFixedSize(345, 311);
 
-    Image1 = new QLabel(this);
+    Image1 = new TImage(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(6, 7, IconSize, IconSize);
 
@@ -131,7 +142,7 @@ void TFrmAbout::SetIcon()
 {
     const QIcon icon = QApplication::windowIcon();
     if (icon.isNull()) return;
-    Image1->setPixmap(icon.pixmap(QSize(IconSize, IconSize), devicePixelRatioF()));
+    Image1->setPicture(icon.pixmap(QSize(IconSize, IconSize), devicePixelRatioF()));
 }
 
 void TFrmAbout::BuildAboutText()

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 #include <QString>
 #include <QTextEdit>
 
 #include <functional>
 
-class QLabel;
 class QPushButton;
 
 namespace lang {
@@ -33,6 +33,23 @@ class TAboutRichEdit : public QTextEdit
     void focusInEvent(QFocusEvent* event) override;
 };
 
+// A picture that sizes itself to the picture it shows. Not a QLabel: the language manager treats
+// labels as texts, and giving one a caption would wipe its picture.
+class TImage : public QWidget
+{
+    Q_OBJECT
+  public:
+    using QWidget::QWidget;
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return m_picture; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QPixmap m_picture;
+};
+
 // Created once by the calculator window, which owns it; hidden until ShowModal.
 class TFrmAbout : public QDialog
 {
@@ -40,7 +57,7 @@ class TFrmAbout : public QDialog
   public:
     explicit TFrmAbout(QWidget* owner);
 
-    QLabel* Image1;
+    TImage* Image1;
     TAboutRichEdit* RichEdit1;
     QWidget* Bevel1;
     QWidget* Panel1;

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QLabel>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPushButton>
@@ -160,7 +159,7 @@ TEST_F(AboutBox, TakesTheApplicationIconAndKeepsItWhenThereIsNone)
     box->SetIcon();
     QApplication::setWindowIcon(before);
 
-    const QImage shown = box->Image1->pixmap().toImage();
+    const QImage shown = box->Image1->picture().toImage();
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.size() / shown.devicePixelRatio(), QSize(32, 32));
     EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(200, 0, 0));
@@ -364,7 +363,16 @@ TEST_F(AboutBoxLanguages, FollowsTheChosenLanguageAtTheNextShowing)
     manager.SetLanguageFolder(folder.path());
     ASSERT_EQ(manager.LanguageNames().size(), 2);
 
+    QPixmap art(32, 32);
+    art.fill(QColor(30, 60, 120));
+    const QIcon before = QApplication::windowIcon();
+    QApplication::setWindowIcon(QIcon(art));
+    box->SetIcon();
+    QApplication::setWindowIcon(before);
+
     manager.SetLanguage(QStringLiteral("Deutsch"));
+    // Translating the form walks all its controls; the icon is no text and stays.
+    EXPECT_FALSE(box->Image1->picture().isNull());
     buildAsShown();
     const QString german = QStringLiteral("Orrery Fassung 1.0.4\n\n\u00a9 Die Entwickler\nwww.example.org\n"
                                           "Post: orrery@example.org\n");
