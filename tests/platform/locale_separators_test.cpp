@@ -11,7 +11,8 @@ namespace {
 struct LocaleCase
 {
     const char* name;
-    const char* locale;
+    const char* all;     // LC_ALL
+    const char* numeric; // LC_NUMERIC on top of it
     const char* decimal;
     const char* thousands;
 };
@@ -22,40 +23,8 @@ class LocaleSeparators : public ::testing::TestWithParam<LocaleCase>
     void TearDown() override { std::setlocale(LC_ALL, "C"); }
 };
 
-TEST_P(LocaleSeparators, AreReadFromTheProcessLocale)
-{
-    if (std::setlocale(LC_ALL, GetParam().locale) == nullptr)
-        GTEST_SKIP() << GetParam().locale << " is not generated on this machine";
-    const platform::LocaleSeparators separators = platform::ReadLocaleSeparators();
-    EXPECT_EQ(separators.decimal, GetParam().decimal);
-    EXPECT_EQ(separators.thousands, GetParam().thousands);
-}
-
-INSTANTIATE_TEST_SUITE_P(Platform, LocaleSeparators,
-                         ::testing::Values(LocaleCase{"CLocaleHasNoGrouping", "C", ".", ""},
-                                           LocaleCase{"Utf8CLocale", "C.UTF-8", ".", ""},
-                                           LocaleCase{"GermanComma", "de_DE.UTF-8", ",", "."},
-                                           LocaleCase{"SwissApostrophe", "fr_CH.UTF-8", ".", "\xE2\x80\x99"},
-                                           LocaleCase{"AmericanPoint", "en_US.UTF-8", ".", ","}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-struct MixedCase
-{
-    const char* name;
-    const char* all;
-    const char* numeric;
-    const char* decimal;
-    const char* thousands;
-};
-
-class LocaleSeparatorsMixed : public ::testing::TestWithParam<MixedCase>
-{
-  protected:
-    void TearDown() override { std::setlocale(LC_ALL, "C"); }
-};
-
 // The numeric category decides, whatever the character set of the other categories.
-TEST_P(LocaleSeparatorsMixed, FollowTheNumericCategory)
+TEST_P(LocaleSeparators, AreReadFromTheNumericLocale)
 {
     if (std::setlocale(LC_ALL, GetParam().all) == nullptr ||
         std::setlocale(LC_NUMERIC, GetParam().numeric) == nullptr)
@@ -66,10 +35,15 @@ TEST_P(LocaleSeparatorsMixed, FollowTheNumericCategory)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Platform, LocaleSeparatorsMixed,
-    ::testing::Values(MixedCase{"GermanNumbersInEnglish", "en_US.UTF-8", "de_DE.UTF-8", ",", "."},
-                      MixedCase{"EnglishNumbersInGerman", "de_DE.UTF-8", "en_US.UTF-8", ".", ","},
-                      MixedCase{"SwissNumbersUnderC", "C", "fr_CH.UTF-8", ".", "\xE2\x80\x99"}),
+    Platform, LocaleSeparators,
+    ::testing::Values(LocaleCase{"CLocaleHasNoGrouping", "C", "C", ".", ""},
+                      LocaleCase{"Utf8CLocale", "C.UTF-8", "C.UTF-8", ".", ""},
+                      LocaleCase{"GermanComma", "de_DE.UTF-8", "de_DE.UTF-8", ",", "."},
+                      LocaleCase{"SwissApostrophe", "fr_CH.UTF-8", "fr_CH.UTF-8", ".", "\xE2\x80\x99"},
+                      LocaleCase{"AmericanPoint", "en_US.UTF-8", "en_US.UTF-8", ".", ","},
+                      LocaleCase{"GermanNumbersInEnglish", "en_US.UTF-8", "de_DE.UTF-8", ",", "."},
+                      LocaleCase{"EnglishNumbersInGerman", "de_DE.UTF-8", "en_US.UTF-8", ".", ","},
+                      LocaleCase{"SwissNumbersUnderC", "C", "fr_CH.UTF-8", ".", "\xE2\x80\x99"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
