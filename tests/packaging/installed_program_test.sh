@@ -67,11 +67,12 @@ wait_gone() {
     done
 }
 
-ini_value() { sed -n "s/^$1=//p" "$ini" | tr -d '\r'; }
+# Windows profile files may end their lines with CR LF; compare without the CR.
+ini_value() { tr -d '\r' <"$ini" | sed -n "s/^$1=//p"; }
 
 expect_settings() {
     [ -f "$ini" ] || fail "$1: no settings file at $ini; files under HOME: $(cd "$HOME" && find . -type f | tr '\n' ' ')"
-    grep -qx '\[OrreryMain\]' "$ini" || fail "$1: $ini has no [OrreryMain] section"
+    tr -d '\r' <"$ini" | grep -qx '\[OrreryMain\]' || { cat "$ini"; fail "$1: $ini has no [OrreryMain] section"; }
     for k in Left Top Orrery.Mode Orrery.TrigMode Orrery.FixLen Sound Orrery.LastX StayOnTop \
              'Orrery.Stack\[0\]' 'Orrery.Stack\[3\]' 'Orrery.Reg\[0\]' 'Orrery.Reg\[9\]'; do
         [ -n "$(ini_value "$k")" ] || fail "$1: $ini lacks the key $k"
