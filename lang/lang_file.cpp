@@ -38,9 +38,9 @@ void LangFile::parse(std::string_view text)
     Section* current = nullptr;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos)
-            end = text.size();
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
         const std::string_view line = TrimControls(text.substr(pos, end - pos));
         pos = end;
         if (pos < text.size() && text[pos] == '\r')
@@ -56,6 +56,15 @@ void LangFile::parse(std::string_view text)
         if (current)
             addLine(*current, line);
     }
+    // Indexed once all lines are in, so that each table is sized once instead of growing.
+    for (Section& section : m_sections) {
+        section.entries.reserve(section.lines.size());
+        for (std::size_t i = 0; i < section.lines.size(); ++i) {
+            const Line& kept = section.lines[i];
+            if (kept.nameLength != std::string::npos)
+                section.entries.emplace(FoldCase(std::string_view(kept.text).substr(0, kept.nameLength)), i);
+        }
+    }
 }
 
 void LangFile::addLine(Section& section, std::string_view line)
@@ -70,7 +79,6 @@ void LangFile::addLine(Section& section, std::string_view line)
     std::string kept;
     kept.reserve(name.size() + 1 + value.size());
     kept.append(name).append("=").append(value);
-    section.entries.emplace(FoldCase(name), section.lines.size());  // the first of equal names wins
     section.lines.push_back({std::move(kept), name.size()});
 }
 

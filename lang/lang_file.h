@@ -54,7 +54,7 @@ private:
     struct Section {
         std::string name;
         std::vector<Line> lines;
-        std::unordered_map<std::string, std::size_t> entries;  // folded name -> index in lines
+        std::unordered_map<std::string, std::size_t> entries;  // folded name -> first line of that name
     };
 
     void parse(std::string_view text);
