@@ -46,4 +46,8 @@ for path in ./usr/bin/orrery "./usr/share/applications/$id.desktop" "./usr/share
 done
 outside=$(grep -vE '^\./(usr/.*)?$' <<<"$contents" || true)
 [ -z "$outside" ] || fail "the package installs outside /usr: $outside"
+# Every dependency names a package apt knows and can satisfy on this system (a dry run only).
+apt-get install --simulate --no-install-recommends "$deb" >"$out/apt-simulate.log" 2>&1 || {
+    cat "$out/apt-simulate.log"; fail "apt cannot satisfy the package's dependencies"; }
+grep -q "^Inst orrery " "$out/apt-simulate.log" || { cat "$out/apt-simulate.log"; fail "apt would not install orrery"; }
 echo "built $deb"
