@@ -55,8 +55,11 @@ QString CaptionOf(const QObject* obj)
     return obj->property("Caption").toString();
 }
 
+// Unchanged texts are not assigned again: a picture label would lose its picture to an empty text.
 void SetCaption(QObject* obj, const QString& caption)
 {
+    if (CaptionOf(obj) == caption)
+        return;
     if (IsForm(obj))
         static_cast<QWidget*>(obj)->setWindowTitle(caption);
     else if (QTabWidget* tabs = PageControlOf(obj))
@@ -91,6 +94,8 @@ QString HintOf(const QObject* obj)
 
 void SetHint(QObject* obj, const QString& hint)
 {
+    if (HintOf(obj) == hint)
+        return;
     if (QTabWidget* tabs = PageControlOf(obj))
         tabs->setTabToolTip(tabs->indexOf(static_cast<QWidget*>(obj)), hint);
     else if (auto* widget = qobject_cast<QWidget*>(obj))
@@ -120,9 +125,12 @@ QStringList ItemsOf(const QObject* obj)
     return items;
 }
 
-// List and combo items are changed in place, so that what else an item carries stays with it.
+// List and combo items are changed in place, so that what else an item carries stays with it; a
+// text edit whose lines stay the same keeps its formatting.
 void SetItems(QObject* obj, const QStringList& items)
 {
+    if (ItemsOf(obj) == items)
+        return;
     if (auto* list = qobject_cast<QListWidget*>(obj)) {
         while (list->count() > items.size())
             delete list->takeItem(list->count() - 1);

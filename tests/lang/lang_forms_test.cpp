@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -202,6 +203,22 @@ TEST_F(LangFormsTest, FormWithoutANameIsNotRead)
     m_manager->TranslateForm(sample.form, true, false);
     EXPECT_EQ(sample.form->windowTitle(), QStringLiteral("Sample"));
     EXPECT_EQ(sample.bnOk->text(), QStringLiteral("OK"));
+}
+
+TEST_F(LangFormsTest, WidgetsWithoutEntriesKeepWhatTheyShow)
+{
+    Choose({QStringLiteral("[FrmSample]"), QStringLiteral("bnOk.Caption=\"Gut\"")});
+    SampleForm sample;
+    auto* image = new QLabel(sample.form);
+    image->setObjectName(QStringLiteral("Image1"));
+    QPixmap picture(8, 8);
+    picture.fill(Qt::red);
+    image->setPixmap(picture);
+    sample.reNotes->setHtml(QStringLiteral("<p><b>Bold</b> line</p>"));
+    m_manager->TranslateForm(sample.form, true, false);
+    EXPECT_EQ(sample.bnOk->text(), QStringLiteral("Gut"));
+    EXPECT_FALSE(image->pixmap().isNull());
+    EXPECT_TRUE(sample.reNotes->toHtml().contains(QLatin1String("font-weight:700")));
 }
 
 struct ListRuleCase {
