@@ -66,17 +66,18 @@ TEST(BeepThread, TenPingsSpreadOverOneRealTimeClickGiveTwoClicks)
     window::TBeepThread beep(tone);
     beep.Ping();
     ASSERT_TRUE(tone.waitFor(1, 2s));
-    const auto clickStart = std::chrono::steady_clock::now();
-    for (int press = 2; press <= 10; ++press) { // nine more presses within the click's 3 ms
-        std::this_thread::sleep_until(clickStart + (press - 1) * 250us);
+    const auto spreadStart = std::chrono::steady_clock::now();
+    for (int press = 2; press <= 10; ++press) { // nine more presses, one every 0.25 ms
+        std::this_thread::sleep_until(spreadStart + (press - 1) * 250us);
         beep.Ping();
     }
-    const auto lastPress = std::chrono::steady_clock::now() - clickStart;
+    const auto lastPress = std::chrono::steady_clock::now();
     ASSERT_TRUE(tone.waitFor(4, 2s));
     EXPECT_FALSE(tone.waitFor(7, 200ms));
-    // The click takes at least 3 ms; on a machine too loaded to press within it, the late presses
-    // may start one click more, but never one per press.
-    if (lastPress < 3ms)
+    // The first click lasts until at least 2 ms after its 800 Hz tone began. A machine too loaded
+    // to press within that may see the late presses start one click more, never one per press.
+    const auto clickEnd = tone.startTimes().at(1) + 2ms;
+    if (lastPress < clickEnd)
         EXPECT_EQ(tone.played(), clicks(2));
     else
         EXPECT_LE(tone.played().size(), clicks(3).size());

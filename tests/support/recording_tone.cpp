@@ -8,6 +8,7 @@ void RecordingTone::play(int hertz, int milliseconds)
     {
         std::unique_lock lock(m_mutex);
         m_played.emplace_back(hertz, milliseconds);
+        m_started.push_back(std::chrono::steady_clock::now());
         m_changed.notify_all();
         m_changed.wait(lock, [this] { return !m_held; });
     }
@@ -24,6 +25,12 @@ std::vector<std::pair<int, int>> RecordingTone::played()
 {
     std::lock_guard lock(m_mutex);
     return m_played;
+}
+
+std::vector<std::chrono::steady_clock::time_point> RecordingTone::startTimes()
+{
+    std::lock_guard lock(m_mutex);
+    return m_started;
 }
 
 void RecordingTone::hold()

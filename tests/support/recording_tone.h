@@ -19,6 +19,8 @@ class RecordingTone final : public platform::ToneOutput
     void play(int hertz, int milliseconds) override;
     bool waitFor(std::size_t count, std::chrono::milliseconds limit); // false on time-out
     std::vector<std::pair<int, int>> played();
+    // When each recorded tone began, in the order played.
+    std::vector<std::chrono::steady_clock::time_point> startTimes();
 
     void hold();
     void release();
@@ -27,5 +29,6 @@ class RecordingTone final : public platform::ToneOutput
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::pair<int, int>> m_played;
+    std::vector<std::chrono::steady_clock::time_point> m_started;
     bool m_held = false;
 };
