@@ -22,12 +22,11 @@ bool renderOne(QSvgRenderer& renderer, int size, const QString& path)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         renderer.render(&painter, QRectF(0, 0, size, size));
     }
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
     return image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG");
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -36,7 +35,8 @@ int main(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     if (args.size() < 5) {
-        std::fprintf(stderr, "usage: orrery_icon_render <source.svg> <output folder> <icon name> <size>...\n");
+        std::fprintf(stderr,
+                     "usage: orrery_icon_render <source.svg> <output folder> <icon name> <size>...\n");
         return 2;
     }
     QSvgRenderer renderer(args.at(1));
