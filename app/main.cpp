@@ -7,7 +7,6 @@
 #include "window/orrery_main.h"
 
 #include <QIcon>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,13 +62,17 @@ int main(int argc, char** argv)
     window::TOrreryMain OrreryMain;
     OrreryMain.setWindowTitle(QString::fromLatin1(Title));
 
-    // The language data module comes second; the About box, which exists already, links its
-    // language component to the manager only now.
+    // The language data module comes second.
     lang::TLumoBase LumoBase(&application);
-    OrreryMain.FrmAbout->LangComponent1->setLanManager(LumoBase.LanMan);
+
+    // What the first frame does not need comes after it: the About box (the window creates it
+    // then), whose language component links to the manager once the box exists, and the icon,
+    // drawn from its vector source.
+    QObject::connect(&OrreryMain, &window::TOrreryMain::FirstFrameShown, &application, [&] {
+        OrreryMain.FrmAbout->LangComponent1->setLanManager(LumoBase.LanMan);
+        QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/orrery/icon/org.example.Orrery.svg")));
+    });
 
     OrreryMain.show();
-    // The icon is not needed for the first frame; loading it afterwards keeps the start quick.
-    QTimer::singleShot(0, &application, [] { QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/orrery/icon/org.example.Orrery.svg"))); });
     return application.exec();
 }

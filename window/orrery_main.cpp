@@ -124,6 +124,14 @@ THotSpot* TOrreryMain::HotSpot(const char* name) const
     return findChild<THotSpot*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
 
+void TOrreryMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The annunciator's empty text needs no font for the first frame; its clickable width is
+    // measured right after it, so that loading the font does not delay the window.
+    QTimer::singleShot(0, this, [this] { SizeTrigLabel(); });
+}
+
 void TOrreryMain::SizeTrigLabel()
 {
     // Sized to its text, but never narrower than "GRAD": in degrees the text is empty, and the
@@ -153,8 +161,11 @@ void TOrreryMain::RenderDisplay()
         MenuLabels[slot]->setVisible(item.shown);
         TopRowKeys[slot]->Tag = d.topRowCodes[static_cast<std::size_t>(slot)];
     }
-    lbTrig->setText(QString::fromStdString(d.lbTrig));
-    SizeTrigLabel();
+    const QString trig = QString::fromStdString(d.lbTrig);
+    if (trig != lbTrig->text()) {
+        lbTrig->setText(trig);
+        SizeTrigLabel();
+    }
     imShift->setVisible(d.imShift);
 }
 

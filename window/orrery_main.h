@@ -100,6 +100,12 @@ public:
     void FormKeyPress(char16_t character);
     void FormKeyUp(int virtualKey);
 
+    // Creates the About box, owned by the window and hidden, unless it exists already. Start-up
+    // runs it once the first frame is on the screen.
+    void CreateAboutBox();
+    // Called by the skin after each paint; the first one announces FirstFrameShown.
+    void SkinPainted();
+
     TSkin& Skin() { return m_skin; }
     THotSpot* HotSpot(const char* name) const;
 
@@ -131,11 +137,16 @@ public:
     QPoint DragOrigin{-1, -1};
     std::filesystem::path SettingsPath;
 
+signals:
+    // The window's first frame has been painted; queued, so it arrives once the frame is out.
+    void FirstFrameShown();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -145,7 +156,6 @@ private:
     void FormCreate(platform::ToneOutput& tone, std::filesystem::path settingsPath);
     void CreateControls();
     void CreateMenu();
-    void CreateAboutBox();
     void FirstStart();
     void RenderDisplay();
     void ApplyStayOnTop();
@@ -159,6 +169,7 @@ private:
     QPoint m_dragStartGlobal;
     QPoint m_dragStartPos;
     bool m_systemMove = false;
+    bool m_firstFrameShown = false;
     QPoint m_storedPosition{517, 169};  // the position as stored, kept where the window cannot read its own
 };
 

@@ -22,6 +22,7 @@ void TSkinImage::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawImage(QPointF(0, 0), m_owner->Skin().Image(devicePixelRatioF()));
+    m_owner->SkinPainted();
 }
 
 void TSkinImage::mousePressEvent(QMouseEvent* event)

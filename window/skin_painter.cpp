@@ -50,15 +50,16 @@ QFont Font(const char* family, qreal pixelSize, bool bold)
     return font;
 }
 
-// The largest pixel size up to maxSize at which text fits width.
-QFont FittedFont(const char* family, const QString& text, int maxSize, qreal width, bool bold)
+// Every text of the skin is in one face, so that painting it loads a single font file.
+constexpr const char* SkinFamily = "DejaVu Sans Condensed";
+
+// The largest pixel size up to maxSize at which text fits width, from one measurement: advances
+// grow with the pixel size, and each size tried would cost a font engine of its own.
+QFont FittedFont(const QString& text, int maxSize, qreal width)
 {
-    for (int size = maxSize; size > 7; --size) {
-        QFont font = Font(family, size, bold);
-        if (QFontMetricsF(font).horizontalAdvance(text) <= width)
-            return font;
-    }
-    return Font(family, 7, bold);
+    const qreal advance = QFontMetricsF(Font(SkinFamily, maxSize, true)).horizontalAdvance(text);
+    const int fitted = advance <= width ? maxSize : static_cast<int>(std::floor(maxSize * width / advance));
+    return Font(SkinFamily, std::max(7, fitted), true);
 }
 
 void PaintBody(QPainter& p)
@@ -80,12 +81,12 @@ void PaintBody(QPainter& p)
 void PaintBrand(QPainter& p)
 {
     p.setPen(QColor(214, 214, 208));
-    QFont brand = Font("DejaVu Sans", 13, true);
+    QFont brand = Font(SkinFamily, 14, true);
     brand.setLetterSpacing(QFont::AbsoluteSpacing, 2.5);
     p.setFont(brand);
     p.drawText(QRectF(20, 9, 140, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("SEXTANT"));
     p.setPen(ShiftOrange);
-    p.setFont(Font("Liberation Sans Narrow", 9, true));
+    p.setFont(Font(SkinFamily, 9, true));
     p.drawText(QRectF(124, 9, 102, 20), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("RPN SCIENTIFIC"));
 }
 
@@ -146,7 +147,7 @@ void PaintLegend(QPainter& p, const HotSpotSpec& spec, KeyLook look)
     }
     const QString text = QString::fromUtf8(spec.legend);
     const bool big = look == KeyLook::Number && text.size() == 1;
-    p.setFont(FittedFont("DejaVu Sans Condensed", text, big ? 15 : 11, r.width() - 4, true));
+    p.setFont(FittedFont(text, big ? 15 : 11, r.width() - 4));
     p.setPen(ColoursOf(look).legend);
     p.drawText(QRectF(r.left(), r.top() - 1, r.width(), r.height()), Qt::AlignCenter, text);
 }
@@ -162,7 +163,7 @@ void PaintShiftLegends(QPainter& p, const HotSpotSpec& spec)
     if (!g.isEmpty() && !f.isEmpty()) {
         // Two legends share a band barely wider than the key, so neighbouring pairs never meet.
         const QRectF band(r.left() - 4, r.top() - 11, r.width() + 8, 10);
-        const QFont font = FittedFont("Liberation Sans Narrow", g + QStringLiteral("  ") + f, 9, band.width(), true);
+        const QFont font = FittedFont(g + QStringLiteral("  ") + f, 9, band.width());
         p.setFont(font);
         p.setPen(ShiftOrange);
         p.drawText(band, Qt::AlignLeft | Qt::AlignBottom, g);
@@ -172,7 +173,7 @@ void PaintShiftLegends(QPainter& p, const HotSpotSpec& spec)
     }
     const QRectF band(r.left() - 5, r.top() - 11, r.width() + 10, 10);
     const QString& text = g.isEmpty() ? f : g;
-    p.setFont(FittedFont("Liberation Sans Narrow", text, 9, band.width(), true));
+    p.setFont(FittedFont(text, 9, band.width()));
     p.setPen(g.isEmpty() ? FShiftBlue : ShiftOrange);
     p.drawText(band, Qt::AlignHCenter | Qt::AlignBottom, text);
 }

@@ -72,8 +72,18 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
     // CreateControls; leaving the menu applies the two-line layout and the standard codes.
     m_keypad->ExitMenu();
     RenderDisplay();
-    // 14.
-    CreateAboutBox();
+    // 14. The About box follows the first frame (SkinPainted): building its dialog and text
+    // control costs more than the whole rest of the window. Connected first, so that whoever
+    // else waits for the first frame finds the box in place.
+    connect(this, &TOrreryMain::FirstFrameShown, this, &TOrreryMain::CreateAboutBox);
+}
+
+void TOrreryMain::SkinPainted()
+{
+    if (m_firstFrameShown)
+        return;
+    m_firstFrameShown = true;
+    QMetaObject::invokeMethod(this, &TOrreryMain::FirstFrameShown, Qt::QueuedConnection);
 }
 
 void TOrreryMain::FirstStart()
@@ -156,6 +166,7 @@ void TOrreryMain::CreateAboutBox()
 
 void TOrreryMain::ShowAboutBox()
 {
+    CreateAboutBox();
     FrmAbout->SetTextDefaults();
     FrmAbout->SetIcon();
     FrmAbout->BuildAboutText();

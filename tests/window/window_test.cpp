@@ -3,6 +3,8 @@
 
 #include "window/skin_image.h"
 
+#include "about/frm_about.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QTest>
@@ -119,6 +121,17 @@ TEST_F(WindowTest, StartsAtTheDesignPositionInTheTwoLineLayout)
     EXPECT_EQ(yLine(), "0.000000000");
     EXPECT_TRUE(m_window->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));  // nothing written until the first store
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowTest, AboutBoxExistsHiddenOnceTheFirstFrameIsShown)
+{
+    QTRY_VERIFY(m_window->FrmAbout != nullptr);
+    EXPECT_FALSE(m_window->FrmAbout->isVisible());
+    EXPECT_EQ(m_window->FrmAbout->parent(), m_window.get());
 }
 
 } // namespace
