@@ -120,6 +120,25 @@ left=$X top=$Y
 pass "dragging moved the window by (60, 40)"
 shot "calculator-scale1.png"
 
+# The pop-up menu's About opens the About box over the calculator; its OK button closes it.
+key 6 120 3; sleep 0.4
+xdotool key Down Down Down Down Down Down Return
+about=""
+for _ in $(seq 100); do
+    about="$(xdotool search --onlyvisible --name 'orrery.example.org Orrery' 2>/dev/null | head -1 || true)"
+    [ -n "$about" ] && break
+    sleep 0.05
+done
+[ -n "$about" ] || fail "the About box did not open"
+eval "$(xdotool getwindowgeometry --shell "$about")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)); sleep 0.3
+if [ -n "$shots" ]; then import -window "$about" "$shots/about-box.png"; pass "screenshot $shots/about-box.png"; fi
+xdotool key Return
+for _ in $(seq 100); do xdotool search --onlyvisible --name 'orrery.example.org Orrery' >/dev/null 2>&1 || break; sleep 0.05; done
+if xdotool search --onlyvisible --name 'orrery.example.org Orrery' >/dev/null 2>&1; then fail "OK left the About box open"; fi
+pass "About opened the About box and OK closed it"
+xdotool mousemove $((left + 6)) $((top + 120))
+
 # g EXIT stores the settings and ends the program.
 kshift; kexit
 wait_exit "g EXIT"
