@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,11 @@
 #include <sys/un.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -238,6 +241,18 @@ ClickMatch compareBursts(const Samples& recorded, const std::vector<Burst>& burs
     return match;
 }
 
+// Exactly `clicks` bursts in the recording, each the generated click to the sample.
+void expectWholeClicks(const Samples& recorded, int clicks)
+{
+    const auto bursts = burstsIn(recorded);
+    const ClickMatch match = compareBursts(recorded, bursts);
+    std::printf("clicks played %d, bursts recorded %zu, whole %d, max error %d\n", clicks, bursts.size(),
+                match.whole, match.maxError);
+    EXPECT_EQ(bursts.size(), static_cast<std::size_t>(clicks));
+    EXPECT_EQ(match.whole, clicks);
+    EXPECT_EQ(match.maxError, 0);
+}
+
 void playClick(platform::ToneOutput& tone)
 {
     tone.play(600, 1);
@@ -303,14 +318,7 @@ TEST_F(PulseToneTest, EveryClickArrivesWholeAtTheNullSink)
             std::this_thread::sleep_for(40ms);
         }
     }
-    const Samples recorded = recording.finish();
-    const auto bursts = burstsIn(recorded);
-    const ClickMatch match = compareBursts(recorded, bursts);
-    std::printf("clicks played %d, bursts recorded %zu, whole %d, max error %d\n", Clicks, bursts.size(),
-                match.whole, match.maxError);
-    EXPECT_EQ(bursts.size(), static_cast<std::size_t>(Clicks));
-    EXPECT_EQ(match.whole, Clicks);
-    EXPECT_EQ(match.maxError, 0);
+    expectWholeClicks(recording.finish(), Clicks);
     EXPECT_TRUE(m_warnings.empty());
 }
 
@@ -333,11 +341,7 @@ TEST_F(PulseToneTest, ClicksFromTheClickThreadArriveWhole)
         }
         beep.Stop(2s);
     }
-    const Samples recorded = recording.finish();
-    const auto bursts = burstsIn(recorded);
-    const ClickMatch match = compareBursts(recorded, bursts);
-    EXPECT_EQ(bursts.size(), static_cast<std::size_t>(Clicks));
-    EXPECT_EQ(match.whole, Clicks);
+    expectWholeClicks(recording.finish(), Clicks);
 }
 
 TEST_F(PulseToneTest, NoServerMeansSilenceOneWarningAndNoDelay)
@@ -434,8 +438,6 @@ TEST_F(PulseToneTest, ServerThatComesBackIsUsedAgain)
         playClick(*tone);
         std::this_thread::sleep_for(40ms);
     }
-    const Samples recorded = recording.finish();
-    const ClickMatch match = compareBursts(recorded, burstsIn(recorded));
-    EXPECT_EQ(match.whole, 3);
+    expectWholeClicks(recording.finish(), 3);
     EXPECT_EQ(m_warnings.size(), 1u);
 }
