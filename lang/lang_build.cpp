@@ -112,12 +112,11 @@ void TLangManager::PrepareBuild()
         m_buildCancelled = true;
     }
     // The first linked component is left out: its own request is usually the one that got here.
+    emit OnBeforeLanguageChanged(this);
     const QList<QPointer<TLangComponent>> linked = m_linkedComponents;
-    for (qsizetype i = 1; i < linked.size(); ++i) {
-        emit OnBeforeLanguageChanged(this);
+    for (qsizetype i = 1; i < linked.size(); ++i)
         if (linked[i])
             SendTranslate(linked[i]);
-    }
 }
 
 void TLangManager::WriteBuildHeader(LangFile& file, const QString& section, bool withCommonName) const

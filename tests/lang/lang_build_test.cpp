@@ -142,6 +142,11 @@ struct CommonAnswerCase {
     QStringList commonLines;
 };
 
+void PrintTo(const CommonAnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LangBuildCommonTest : public LangBuildTest, public ::testing::WithParamInterface<CommonAnswerCase> {};
 
 TEST_P(LangBuildCommonTest, AnswerAboutTheCommonFileDecidesWhatIsKept)
@@ -187,7 +192,7 @@ TEST_F(LangBuildTest, SwitchingOnSendsTheRequestToAllButTheFirstLinkedComponent)
     EXPECT_EQ(linked[0].requests, 0);
     EXPECT_EQ(linked[1].requests, 1);
     EXPECT_EQ(linked[2].requests, 1);
-    EXPECT_EQ(before, 2);
+    EXPECT_EQ(before, 1);
     // Both forms were recorded by their requests.
     EXPECT_TRUE(m_manager->TranslatedForms().contains(QStringLiteral("Frm1")));
     EXPECT_TRUE(QFile::exists(m_original));

@@ -30,6 +30,11 @@ struct SyntaxCase {
     std::vector<Lookup> lookups;
 };
 
+void PrintTo(const SyntaxCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LangFileSyntaxTest : public ::testing::TestWithParam<SyntaxCase> {};
 
 TEST_P(LangFileSyntaxTest, FindsEntriesAsStored)
@@ -92,6 +97,11 @@ struct EncodingCase {
     std::string bytes;
     lang::TextEncoding encoding;
 };
+
+void PrintTo(const EncodingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LangFileEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
 
@@ -194,6 +204,11 @@ struct BytesCase {
     std::string bytes;
     std::vector<Lookup> lookups;
 };
+
+void PrintTo(const BytesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LangFileAnyBytesTest : public ::testing::TestWithParam<BytesCase> {};
 

@@ -110,6 +110,11 @@ struct ShownCase {
     QVariant expected;
 };
 
+void PrintTo(const ShownCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LangFormsShownTest : public LangFormsTest, public ::testing::WithParamInterface<ShownCase> {};
 
 TEST_P(LangFormsShownTest, FormShowsTheStoredTexts)
@@ -228,6 +233,11 @@ struct ListRuleCase {
     QStringList expected;
 };
 
+void PrintTo(const ListRuleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LangFormsListTest : public LangFormsTest, public ::testing::WithParamInterface<ListRuleCase> {};
 
 TEST_P(LangFormsListTest, ListBoxItemsFollowTheirListRule)
@@ -321,6 +331,11 @@ struct PathCase {
     QString section;
     QString buttonPath;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ComponentPathTest : public LangFormsTest, public ::testing::WithParamInterface<PathCase> {};
 

@@ -122,6 +122,11 @@ struct LookupCase {
     QString expected;
 };
 
+void PrintTo(const LookupCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LangManagerLookupTest : public LangManagerTest, public ::testing::WithParamInterface<LookupCase> {};
 
 TEST_P(LangManagerLookupTest, ReplacesTheCallersTextByTheStoredOne)
@@ -232,6 +237,11 @@ struct RechooseCase {
     QString storedLanguage;
     int requestsAfterSecondChoice;
 };
+
+void PrintTo(const RechooseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LangManagerRechooseTest : public LangManagerTest, public ::testing::WithParamInterface<RechooseCase> {};
 

@@ -16,6 +16,11 @@ struct ValueCase {
     std::string text;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ValueRuleTest : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(ValueRuleTest, GivesTheText)
