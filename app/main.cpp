@@ -1,8 +1,8 @@
 // The program: the application, the calculator window, the language data module, the loop.
-#include "lang/lumo_base.h"
+#include "about/frm_about.h"
 #include "lang/lang_component.h"
 #include "lang/lang_manager.h"
-#include "about/frm_about.h"
+#include "lang/lumo_base.h"
 #include "window/error_hook.h"
 #include "window/orrery_main.h"
 
@@ -35,8 +35,7 @@ void ReportFatal(QtMsgType type, const QMessageLogContext& context, const QStrin
 // in QT_QPA_PLATFORM stands.
 bool ChoosePlatform()
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return true;
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
         return true;
@@ -49,8 +48,9 @@ bool ChoosePlatform()
 int main(int argc, char** argv)
 {
     if (!ChoosePlatform()) {
-        std::fprintf(stderr, "orrery: no display found: neither DISPLAY (X11) nor WAYLAND_DISPLAY (Wayland) is "
-                             "set.\norrery: start the calculator from a desktop session, or set one of them.\n");
+        std::fprintf(stderr,
+                     "orrery: no display found: neither DISPLAY (X11) nor WAYLAND_DISPLAY (Wayland) is "
+                     "set.\norrery: start the calculator from a desktop session, or set one of them.\n");
         return EXIT_FAILURE;
     }
     g_defaultHandler = qInstallMessageHandler(ReportFatal);

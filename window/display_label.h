@@ -9,25 +9,26 @@ namespace window {
 class TOrreryMain;
 
 enum class LabelRole {
-    Plain,     // display text only
-    MenuSlot,  // a soft-menu label: dispatches its tag on release
-    FShift     // the angle annunciator and the hidden f and g labels: a click toggles the f shift
+    Plain,    // display text only
+    MenuSlot, // a soft-menu label: dispatches its tag on release
+    FShift    // the angle annunciator and the hidden f and g labels: a click toggles the f shift
 };
 
-class TDisplayLabel : public QLabel {
+class TDisplayLabel : public QLabel
+{
     Q_OBJECT
-public:
+  public:
     TDisplayLabel(const char* name, LabelRole role, const QRect& geometry, TOrreryMain* owner);
 
-    int Tag = -1;  // the soft-menu slot's code; -1 for a slot without a function
+    int Tag = -1; // the soft-menu slot's code; -1 for a slot without a function
     LabelRole Role() const { return m_role; }
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     LabelRole m_role;
     TOrreryMain* m_owner;
 };

@@ -20,8 +20,7 @@ TOrreryApplication::TOrreryApplication(int& argc, char** argv) : QApplication(ar
 
 bool TOrreryApplication::notify(QObject* receiver, QEvent* event)
 {
-    if (!OnException)
-        return QApplication::notify(receiver, event);
+    if (!OnException) return QApplication::notify(receiver, event);
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

@@ -13,8 +13,9 @@ namespace window {
 // otherwise a fixed text.
 std::string CurrentErrorMessage();
 
-class TOrreryApplication : public QApplication {
-public:
+class TOrreryApplication : public QApplication
+{
+  public:
     TOrreryApplication(int& argc, char** argv);
 
     // Installed by the calculator window at the end of its start-up; until then an error that

@@ -17,19 +17,15 @@ THotSpot::THotSpot(const HotSpotSpec& spec, TOrreryMain* owner)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAccessibleName(QString::fromUtf8(spec.legend));
     QStringList shifted;
-    if (*spec.gLegend)
-        shifted << QStringLiteral("g: %1").arg(QString::fromUtf8(spec.gLegend));
-    if (*spec.fLegend)
-        shifted << QStringLiteral("f: %1").arg(QString::fromUtf8(spec.fLegend));
-    if (spec.role == HotSpotRole::ShiftG)
-        shifted << QStringLiteral("switches the g shift on or off");
+    if (*spec.gLegend) shifted << QStringLiteral("g: %1").arg(QString::fromUtf8(spec.gLegend));
+    if (*spec.fLegend) shifted << QStringLiteral("f: %1").arg(QString::fromUtf8(spec.fLegend));
+    if (spec.role == HotSpotRole::ShiftG) shifted << QStringLiteral("switches the g shift on or off");
     setAccessibleDescription(shifted.join(QStringLiteral("; ")));
 }
 
 void THotSpot::EnsurePicture(qreal devicePixelRatio)
 {
-    if (!m_picture.isNull() && m_picture.devicePixelRatio() == devicePixelRatio)
-        return;
+    if (!m_picture.isNull() && m_picture.devicePixelRatio() == devicePixelRatio) return;
     const QSize device(static_cast<int>(std::ceil(width() * devicePixelRatio)),
                        static_cast<int>(std::ceil(height() * devicePixelRatio)));
     m_picture = QImage(device, QImage::Format_RGB32);
@@ -55,7 +51,8 @@ void THotSpot::ShowReleased(const QImage& skin)
     EnsurePicture(dpr);
     const QRect r = geometry();
     QPainter p(&m_picture);
-    p.drawImage(QPointF(0, 0), skin, QRectF(r.left() * dpr, r.top() * dpr, r.width() * dpr, r.height() * dpr));
+    p.drawImage(QPointF(0, 0), skin,
+                QRectF(r.left() * dpr, r.top() * dpr, r.width() * dpr, r.height() * dpr));
     m_pressed = false;
     update();
 }
@@ -64,8 +61,7 @@ void THotSpot::paintEvent(QPaintEvent*)
 {
     // The normal picture is the skin itself, which lies underneath; painting nothing keeps it
     // pixel-exact at every device pixel ratio.
-    if (!m_pressed || m_picture.isNull())
-        return;
+    if (!m_pressed || m_picture.isNull()) return;
     QPainter p(this);
     p.drawImage(QPointF(0, 0), m_picture);
 }
@@ -73,8 +69,7 @@ void THotSpot::paintEvent(QPaintEvent*)
 void THotSpot::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    if (m_spec.role == HotSpotRole::About)
-        return; // click only
+    if (m_spec.role == HotSpotRole::About) return; // click only
     const QPoint at = event->position().toPoint();
     m_owner->Guarded([&] { m_owner->imMouseDown(this, event->button(), at.x(), at.y()); });
 }
@@ -90,8 +85,7 @@ void THotSpot::mouseReleaseEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     const bool click = event->button() == Qt::LeftButton && rect().contains(at);
     // The click comes before the release, so the close key still sees the shift it may clear.
-    if (click)
-        m_owner->Guarded([&] { m_owner->HotSpotClick(this); });
+    if (click) m_owner->Guarded([&] { m_owner->HotSpotClick(this); });
     if (m_spec.role != HotSpotRole::About)
         m_owner->Guarded([&] { m_owner->imMouseUp(this, event->button(), at.x(), at.y()); });
 }

@@ -11,12 +11,13 @@ namespace window {
 
 class TOrreryMain;
 
-class THotSpot : public QWidget {
+class THotSpot : public QWidget
+{
     Q_OBJECT
-public:
+  public:
     THotSpot(const HotSpotSpec& spec, TOrreryMain* owner);
 
-    int Tag;  // key code dispatched on release; the soft menus change it on the top-row keys
+    int Tag; // key code dispatched on release; the soft menus change it on the top-row keys
 
     const HotSpotSpec& Spec() const { return m_spec; }
     // Empty until the first press; then the pressed or the normal image of the key.
@@ -28,13 +29,13 @@ public:
     // The key exactly as the skin shows it.
     void ShowReleased(const QImage& skin);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void EnsurePicture(qreal devicePixelRatio);
 
     const HotSpotSpec& m_spec;

@@ -63,8 +63,7 @@ std::span<const HotSpotSpec> HotSpotTable()
 const HotSpotSpec* FindHotSpot(const char* name)
 {
     for (const auto& spec : Table)
-        if (std::strcmp(spec.name, name) == 0)
-            return &spec;
+        if (std::strcmp(spec.name, name) == 0) return &spec;
     return nullptr;
 }
 

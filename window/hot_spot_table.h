@@ -17,10 +17,11 @@ enum class HotSpotRole {
     PaintedOnly // drawn on the skin, no hot spot (up, down, R/S)
 };
 
-struct HotSpotSpec {
-    const char* name;    // the control's object name, e.g. "imSqrt"
-    int tag;             // key code carried at start-up
-    QRect rect;          // client pixels
+struct HotSpotSpec
+{
+    const char* name; // the control's object name, e.g. "imSqrt"
+    int tag;          // key code carried at start-up
+    QRect rect;       // client pixels
     HotSpotRole role;
     const char* legend;  // main legend printed on the key; also its accessible name
     const char* gLegend; // g-shift function printed above the key in orange ("" for none)

@@ -26,13 +26,19 @@ constexpr int Back = 8;
 int KeypadValue(int key)
 {
     switch (key) {
-    case Qt::Key_Asterisk: return KeypadMultiply;
-    case Qt::Key_Plus: return KeypadAdd;
-    case Qt::Key_Minus: return KeypadSubtract;
+    case Qt::Key_Asterisk:
+        return KeypadMultiply;
+    case Qt::Key_Plus:
+        return KeypadAdd;
+    case Qt::Key_Minus:
+        return KeypadSubtract;
     case Qt::Key_Period:
-    case Qt::Key_Comma: return KeypadDecimal;
-    case Qt::Key_Slash: return KeypadDivide;
-    default: return 0;
+    case Qt::Key_Comma:
+        return KeypadDecimal;
+    case Qt::Key_Slash:
+        return KeypadDivide;
+    default:
+        return 0;
     }
 }
 
@@ -42,19 +48,15 @@ int VirtualKeyOf(const QKeyEvent& event)
 {
     const int key = event.key();
     const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return (keypad ? KeypadZero : MainRowZero) + (key - Qt::Key_0);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        return Return;
-    if (key == Qt::Key_Backspace)
-        return Back;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return (keypad ? KeypadZero : MainRowZero) + (key - Qt::Key_0);
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return Return;
+    if (key == Qt::Key_Backspace) return Back;
     return keypad ? KeypadValue(key) : 0;
 }
 
 void TOrreryMain::FormKeyDown(int virtualKey)
 {
-    if (virtualKey <= 0)
-        return;
+    if (virtualKey <= 0) return;
     if (const auto image = keypad::KeyImageForChar(static_cast<std::uint16_t>(virtualKey)))
         if (THotSpot* spot = HotSpot(std::string(image->hotSpot).c_str()))
             imMouseDown(spot, Qt::LeftButton, 0, 0);
@@ -62,11 +64,10 @@ void TOrreryMain::FormKeyDown(int virtualKey)
 
 void TOrreryMain::FormKeyUp(int virtualKey)
 {
-    if (virtualKey <= 0)
-        return;
+    if (virtualKey <= 0) return;
     if (const auto image = keypad::KeyImageForChar(static_cast<std::uint16_t>(virtualKey)))
         if (THotSpot* spot = HotSpot(std::string(image->hotSpot).c_str()))
-            imMouseUp(spot, Qt::LeftButton, -1, -1);  // restores the picture, dispatches nothing
+            imMouseUp(spot, Qt::LeftButton, -1, -1); // restores the picture, dispatches nothing
 }
 
 void TOrreryMain::FormKeyPress(char16_t character)
@@ -85,8 +86,7 @@ void TOrreryMain::keyPressEvent(QKeyEvent* event)
     Guarded([&] {
         FormKeyDown(VirtualKeyOf(*event));
         const QString text = event->text();
-        if (text.size() == 1)
-            FormKeyPress(text.at(0).unicode());
+        if (text.size() == 1) FormKeyPress(text.at(0).unicode());
     });
     event->accept();
 }
@@ -95,8 +95,7 @@ void TOrreryMain::keyReleaseEvent(QKeyEvent* event)
 {
     // Held keys repeat their press and character, as on the calculator's home platform; only the
     // last release restores the picture.
-    if (!event->isAutoRepeat())
-        Guarded([&] { FormKeyUp(VirtualKeyOf(*event)); });
+    if (!event->isAutoRepeat()) Guarded([&] { FormKeyUp(VirtualKeyOf(*event)); });
     event->accept();
 }
 

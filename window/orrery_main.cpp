@@ -68,11 +68,9 @@ void TOrreryMain::CreateControls()
 
     imRoot = new TSkinImage(this);
     for (const HotSpotSpec& spec : HotSpotTable()) {
-        if (spec.role == HotSpotRole::PaintedOnly)
-            continue;
+        if (spec.role == HotSpotRole::PaintedOnly) continue;
         auto* spot = new THotSpot(spec, this);
-        if (spec.role == HotSpotRole::Close)
-            spot->setToolTip(QStringLiteral("Close Sextant"));
+        if (spec.role == HotSpotRole::Close) spot->setToolTip(QStringLiteral("Close Sextant"));
     }
     for (int slot = 0; slot < 6; ++slot)
         TopRowKeys[slot] = HotSpot(window::TopRowKeys[slot]);
@@ -92,7 +90,8 @@ void TOrreryMain::CreateControls()
     lbY->setText(QStringLiteral("Y:"));
     lbX->setText(QStringLiteral("X:"));
     lbTrig = label("lbTrig", LabelRole::FShift, {80, 43, 1, 15}, NarrowFont(11));
-    lbTrig->setToolTip(QStringLiteral("Click here for the f shift: x!, \u2192R, \u2192HMS, \u2192RAD, RAND, FP"));
+    lbTrig->setToolTip(
+        QStringLiteral("Click here for the f shift: x!, \u2192R, \u2192HMS, \u2192RAD, RAND, FP"));
     lbTrig->setAccessibleName(QStringLiteral("f shift"));
     lbF = label("lbF", LabelRole::FShift, {395, 31, 3, 13}, font());
     lbG = label("lbG", LabelRole::FShift, {398, 31, 3, 13}, font());
@@ -105,13 +104,14 @@ void TOrreryMain::CreateControls()
         menu->setAlignment(Qt::AlignCenter);
         menu->setAutoFillBackground(true);
         QPalette inverse = menu->palette();
-        inverse.setColor(QPalette::Window, Qt::black);  // the button-text colour behind the label
+        inverse.setColor(QPalette::Window, Qt::black); // the button-text colour behind the label
         inverse.setColor(QPalette::WindowText, DisplayColor);
         menu->setPalette(inverse);
         menu->hide();
         MenuLabels[slot] = menu;
     }
-    imShift = new TAnnunciator("imShift", QStringLiteral(":/orrery/shift_annunciator.svg"), {45, 44, 18, 10}, this);
+    imShift =
+        new TAnnunciator("imShift", QStringLiteral(":/orrery/shift_annunciator.svg"), {45, 44, 18, 10}, this);
     imShift->hide();
 
     // Every control passes its right-button releases here, so the pop-up opens over all of them.
@@ -182,8 +182,7 @@ void TOrreryMain::KeyClick(QWidget* sender)
         tag = spot->Tag;
     else if (auto* label = qobject_cast<TDisplayLabel*>(sender))
         tag = label->Tag;
-    if (tag == -1)
-        return;
+    if (tag == -1) return;
     m_keypad->KeyClick(tag);
     RenderDisplay();
 }
@@ -203,32 +202,35 @@ void TOrreryMain::imMouseDown(QWidget* sender, Qt::MouseButton, int, int)
 {
     // The button is not examined: the right button presses a key too. Menu labels show no press.
     auto* spot = qobject_cast<THotSpot*>(sender);
-    if (!spot)
-        return;
+    if (!spot) return;
     spot->ShowPressed(m_skin.Image(devicePixelRatioF()));
-    if (Sound && m_beepThread)
-        m_beepThread->Ping();
+    if (Sound && m_beepThread) m_beepThread->Ping();
 }
 
 void TOrreryMain::imMouseUp(QWidget* sender, Qt::MouseButton, int x, int)
 {
-    if (auto* spot = qobject_cast<THotSpot*>(sender))
-        spot->ShowReleased(m_skin.Image(devicePixelRatioF()));
+    if (auto* spot = qobject_cast<THotSpot*>(sender)) spot->ShowReleased(m_skin.Image(devicePixelRatioF()));
     // A release to the left of the control dispatches nothing; the keyboard's key-up relies on it.
-    if (x < 0)
-        return;
+    if (x < 0) return;
     KeyClick(sender);
 }
 
 void TOrreryMain::HotSpotClick(THotSpot* sender)
 {
     switch (sender->Spec().role) {
-    case HotSpotRole::Close: imCloseClick(sender); break;
+    case HotSpotRole::Close:
+        imCloseClick(sender);
+        break;
     case HotSpotRole::ShiftG:
-    case HotSpotRole::ShiftF: lbFClick(sender); break;
-    case HotSpotRole::About: imAboutClick(); break;
+    case HotSpotRole::ShiftF:
+        lbFClick(sender);
+        break;
+    case HotSpotRole::About:
+        imAboutClick();
+        break;
     case HotSpotRole::Key:
-    case HotSpotRole::PaintedOnly: break;
+    case HotSpotRole::PaintedOnly:
+        break;
     }
 }
 
@@ -265,11 +267,9 @@ void TOrreryMain::FormMouseDown(QPoint local, QPoint global)
 
 void TOrreryMain::FormMouseMove(QPoint, QPoint global)
 {
-    if (DragOrigin.x() == -1 || m_systemMove)
-        return;
+    if (DragOrigin.x() == -1 || m_systemMove) return;
     const QPoint delta = global - m_dragStartGlobal;
-    if (delta.isNull())
-        return;
+    if (delta.isNull()) return;
     // A Wayland compositor places its windows itself: there the drag is its interactive move,
     // begun once the pointer has left the click's neighbourhood.
     if (QGuiApplication::platformName() == QLatin1String("wayland")) {
@@ -301,8 +301,7 @@ void TOrreryMain::mouseMoveEvent(QMouseEvent* event)
 void TOrreryMain::mouseReleaseEvent(QMouseEvent* event)
 {
     FormMouseUp();
-    if (event->button() == Qt::RightButton)
-        PopupAt(event->globalPosition().toPoint());
+    if (event->button() == Qt::RightButton) PopupAt(event->globalPosition().toPoint());
 }
 
 bool TOrreryMain::eventFilter(QObject* watched, QEvent* event)
@@ -324,8 +323,7 @@ void TOrreryMain::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
     // A mouse's request comes with the press; the pop-up waits for the release (above), so that
     // the key under the pointer still gets its release. The keyboard's menu key opens it here.
-    if (event->reason() != QContextMenuEvent::Mouse)
-        PopupAt(mapToGlobal(QPoint(width() / 2, height() / 3)));
+    if (event->reason() != QContextMenuEvent::Mouse) PopupAt(mapToGlobal(QPoint(width() / 2, height() / 3)));
 }
 
 void TOrreryMain::changeEvent(QEvent* event)

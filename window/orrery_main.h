@@ -35,9 +35,10 @@ class TDisplayLabel;
 class THotSpot;
 class TSkinImage;
 
-class TOrreryMain : public QWidget {
+class TOrreryMain : public QWidget
+{
     Q_OBJECT
-public:
+  public:
     // Runs the creation sequence (FormCreate); the window stays hidden until shown. The program
     // clicks through the sound server and keeps its settings beside the executable.
     TOrreryMain();
@@ -47,8 +48,7 @@ public:
 
     // Runs one entry from the event loop; any error it raises goes to the error hook instead of
     // crossing Qt's event loop.
-    template <class Action>
-    void Guarded(Action&& action) noexcept
+    template <class Action> void Guarded(Action&& action) noexcept
     {
         try {
             action();
@@ -69,7 +69,7 @@ public:
     // Hot spots and menu labels.
     void imMouseDown(QWidget* sender, Qt::MouseButton button, int x, int y);
     void imMouseUp(QWidget* sender, Qt::MouseButton button, int x, int y);
-    void HotSpotClick(THotSpot* sender);  // the left-button click, before the release
+    void HotSpotClick(THotSpot* sender); // the left-button click, before the release
     void imCloseClick(QObject* sender);
     void lbFClick(QObject* sender);
     void imAboutClick();
@@ -87,11 +87,11 @@ public:
     void Paste1Click();
     void About1Click();
     void ShowAboutBox();
-    void PopupAt(QPoint global);  // opens PopupMenu1 there without blocking
+    void PopupAt(QPoint global); // opens PopupMenu1 there without blocking
 
     // Options and settings.
     void SetStayOnTop(bool value);
-    bool LoadSettings();  // true when the settings file held the window's section
+    bool LoadSettings(); // true when the settings file held the window's section
     void SaveSettings();
     void SystemSettingsChanged();
 
@@ -137,11 +137,11 @@ public:
     QPoint DragOrigin{-1, -1};
     std::filesystem::path SettingsPath;
 
-signals:
+  signals:
     // The window's first frame has been painted; queued, so it arrives once the frame is out.
     void FirstFrameShown();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -152,7 +152,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void FormCreate(platform::ToneOutput& tone, std::filesystem::path settingsPath);
     void CreateControls();
     void CreateMenu();
@@ -170,7 +170,7 @@ private:
     QPoint m_dragStartPos;
     bool m_systemMove = false;
     bool m_firstFrameShown = false;
-    QPoint m_storedPosition{517, 169};  // the position as stored, kept where the window cannot read its own
+    QPoint m_storedPosition{517, 169}; // the position as stored, kept where the window cannot read its own
 };
 
 } // namespace window

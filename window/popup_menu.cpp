@@ -16,13 +16,17 @@ void TOrreryMain::CreateMenu()
     auto item = [this](const char* name, const QString& caption, void (TOrreryMain::*handler)()) {
         QAction* action = PopupMenu1->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
         return action;
     };
-    auto separator = [this](const char* name) { PopupMenu1->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+    auto separator = [this](const char* name) {
+        PopupMenu1->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
 
     mnSound = item("mnSound", QStringLiteral("Sound"), &TOrreryMain::mnSoundClick);
-    mnShowOnDesktop = item("mnShowOnDesktop", QStringLiteral("Show On Desktop"), &TOrreryMain::mnShowOnDesktopClick);
+    mnShowOnDesktop =
+        item("mnShowOnDesktop", QStringLiteral("Show On Desktop"), &TOrreryMain::mnShowOnDesktopClick);
     mnStayOnTop = item("mnStayOnTop", QStringLiteral("Stay On Top"), &TOrreryMain::mnStayOnTopClick);
     separator("N1");
     Copy1 = item("Copy1", QStringLiteral("Copy"), &TOrreryMain::Copy1Click);
@@ -42,7 +46,7 @@ void TOrreryMain::CreateMenu()
     Paste1->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_V)});
     for (QAction* shortcut : {Copy1, Paste1}) {
         shortcut->setShortcutContext(Qt::WindowShortcut);
-        addAction(shortcut);  // the shortcuts work while the window has the focus, menu closed
+        addAction(shortcut); // the shortcuts work while the window has the focus, menu closed
     }
     // No protocol lets a Wayland client keep itself above other windows.
     if (QGuiApplication::platformName() == QLatin1String("wayland")) {

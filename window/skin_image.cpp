@@ -55,7 +55,8 @@ void TAnnunciator::paintEvent(QPaintEvent*)
 {
     const qreal dpr = devicePixelRatioF();
     if (m_image.isNull() || m_image.devicePixelRatio() != dpr) {
-        const QSize device(static_cast<int>(std::ceil(width() * dpr)), static_cast<int>(std::ceil(height() * dpr)));
+        const QSize device(static_cast<int>(std::ceil(width() * dpr)),
+                           static_cast<int>(std::ceil(height() * dpr)));
         m_image = QImage(device, QImage::Format_ARGB32_Premultiplied);
         m_image.fill(Qt::transparent);
         QPainter ip(&m_image);

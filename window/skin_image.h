@@ -9,32 +9,34 @@ namespace window {
 
 class TOrreryMain;
 
-class TSkinImage : public QWidget {
+class TSkinImage : public QWidget
+{
     Q_OBJECT
-public:
+  public:
     explicit TSkinImage(TOrreryMain* owner);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     TOrreryMain* m_owner;
 };
 
-class TAnnunciator : public QWidget {
+class TAnnunciator : public QWidget
+{
     Q_OBJECT
-public:
+  public:
     TAnnunciator(const char* name, const QString& resource, const QRect& geometry, QWidget* parent);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QString m_resource;
-    QImage m_image;  // rendered at the ratio it was last painted for
+    QImage m_image; // rendered at the ratio it was last painted for
 };
 
 } // namespace window

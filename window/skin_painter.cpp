@@ -15,29 +15,31 @@ namespace {
 
 enum class KeyLook { Function, Number, Shift };
 
-struct KeyColours {
+struct KeyColours
+{
     QColor top, bottom, legend;
 };
 
 KeyColours ColoursOf(KeyLook look)
 {
     switch (look) {
-    case KeyLook::Number: return {{226, 226, 220}, {190, 190, 182}, {24, 24, 24}};
-    case KeyLook::Shift: return {{246, 146, 52}, {214, 108, 16}, {40, 24, 8}};
-    case KeyLook::Function: break;
+    case KeyLook::Number:
+        return {{226, 226, 220}, {190, 190, 182}, {24, 24, 24}};
+    case KeyLook::Shift:
+        return {{246, 146, 52}, {214, 108, 16}, {40, 24, 8}};
+    case KeyLook::Function:
+        break;
     }
     return {{78, 82, 90}, {46, 48, 54}, {244, 244, 244}};
 }
 
 KeyLook LookOf(const HotSpotSpec& spec)
 {
-    if (spec.role == HotSpotRole::ShiftG)
-        return KeyLook::Shift;
+    if (spec.role == HotSpotRole::ShiftG) return KeyLook::Shift;
     const int tag = spec.tag;
     const bool digit = spec.role == HotSpotRole::Key && tag >= 0 && tag <= 9;
     const bool arithmetic = tag >= 100 && tag <= 103;
-    if (digit || arithmetic || tag == 115 || tag == 116)
-        return KeyLook::Number;
+    if (digit || arithmetic || tag == 115 || tag == 116) return KeyLook::Number;
     return KeyLook::Function;
 }
 
@@ -157,8 +159,7 @@ void PaintShiftLegends(QPainter& p, const HotSpotSpec& spec)
 {
     const QString g = QString::fromUtf8(spec.gLegend);
     const QString f = QString::fromUtf8(spec.fLegend);
-    if (g.isEmpty() && f.isEmpty())
-        return;
+    if (g.isEmpty() && f.isEmpty()) return;
     const QRect& r = spec.rect;
     if (!g.isEmpty() && !f.isEmpty()) {
         // Two legends share a band barely wider than the key, so neighbouring pairs never meet.
@@ -182,8 +183,7 @@ void PaintKeys(QPainter& p)
 {
     const QRect client(QPoint(0, 0), SkinSize);
     for (const HotSpotSpec& spec : HotSpotTable()) {
-        if (!client.contains(spec.rect))
-            continue; // the f control and the About spot lie outside the picture
+        if (!client.contains(spec.rect)) continue; // the f control and the About spot lie outside the picture
         const KeyLook look = LookOf(spec);
         PaintKeyFace(p, spec.rect, look);
         PaintLegend(p, spec, look);

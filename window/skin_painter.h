@@ -9,21 +9,22 @@
 
 namespace window {
 
-inline constexpr QSize SkinSize{244, 415};               // the window's client area, logical pixels
-inline constexpr QRect DisplayArea{23, 44, 200, 51};     // (23, 44) to (223, 95)
-inline const QColor DisplayColor{107, 131, 107};         // the flat display area
-inline const QColor ShiftOrange{240, 130, 30};           // the shift key and the g legends
-inline const QColor FShiftBlue{100, 176, 235};           // the f legends
+inline constexpr QSize SkinSize{244, 415};           // the window's client area, logical pixels
+inline constexpr QRect DisplayArea{23, 44, 200, 51}; // (23, 44) to (223, 95)
+inline const QColor DisplayColor{107, 131, 107};     // the flat display area
+inline const QColor ShiftOrange{240, 130, 30};       // the shift key and the g legends
+inline const QColor FShiftBlue{100, 176, 235};       // the f legends
 
 // Paints the whole skin into an image of SkinSize * dpr device pixels carrying that ratio.
 QImage PaintSkin(qreal devicePixelRatio);
 
 // The skin of one window: painted on first use and again whenever the ratio changes.
-class TSkin {
-public:
+class TSkin
+{
+  public:
     const QImage& Image(qreal devicePixelRatio);
 
-private:
+  private:
     QImage m_image;
 };
 

@@ -58,8 +58,7 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
     SettingsPath = std::move(settingsPath);
     StayOnTop = true;
     // 6. and 7.
-    if (!LoadSettings())
-        FirstStart();
+    if (!LoadSettings()) FirstStart();
     // 8. to 10.
     mnSound->setChecked(Sound);
     mnStayOnTop->setChecked(StayOnTop);
@@ -80,8 +79,7 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
 
 void TOrreryMain::SkinPainted()
 {
-    if (m_firstFrameShown)
-        return;
+    if (m_firstFrameShown) return;
     m_firstFrameShown = true;
     QMetaObject::invokeMethod(this, &TOrreryMain::FirstFrameShown, Qt::QueuedConnection);
 }
@@ -115,17 +113,26 @@ bool TOrreryMain::LoadSettings()
             screens << screen->geometry();
         const QScreen* primary = QGuiApplication::primaryScreen();
         const QRect available = primary ? primary->availableGeometry() : QRect();
-        move(screens.isEmpty() ? m_storedPosition : ReachablePosition(m_storedPosition, size(), screens, available));
+        move(screens.isEmpty() ? m_storedPosition
+                               : ReachablePosition(m_storedPosition, size(), screens, available));
     }
     Sound = stored.sound;
     if (result.complete) {
         switch (m_calc->TrigMode) {
-        case 0: m_keypad->Display.lbTrig.clear(); break;
-        case 1: m_keypad->Display.lbTrig = "RAD"; break;
-        case 2: m_keypad->Display.lbTrig = "GRAD"; break;
-        default: break; // any other mode keeps the text it had
+        case 0:
+            m_keypad->Display.lbTrig.clear();
+            break;
+        case 1:
+            m_keypad->Display.lbTrig = "RAD";
+            break;
+        case 2:
+            m_keypad->Display.lbTrig = "GRAD";
+            break;
+        default:
+            break; // any other mode keeps the text it had
         }
-        mnShowOnDesktop->setChecked(shell::DesktopShortcutExists(ShortcutName, shell::CSIDL_DESKTOPDIRECTORY));
+        mnShowOnDesktop->setChecked(
+            shell::DesktopShortcutExists(ShortcutName, shell::CSIDL_DESKTOPDIRECTORY));
         SetStayOnTop(result.stayOnTop.value_or(StayOnTop));
     }
     return result.hadSection;
@@ -157,8 +164,7 @@ void TOrreryMain::mnShowOnDesktopClick()
 void TOrreryMain::CreateAboutBox()
 {
     // Cheap: the box builds its text only when it is shown.
-    if (FrmAbout)
-        return;
+    if (FrmAbout) return;
     FrmAbout = new about::TFrmAbout(this);
     FrmAbout->setObjectName(QStringLiteral("FrmAbout"));
     FrmAbout->ErrorHook = [this](const QString& message) { AppException(message.toStdString()); };

@@ -7,16 +7,17 @@
 
 namespace {
 
-class Picture : public QWidget {
-public:
+class Picture : public QWidget
+{
+  public:
     Picture() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) { setFixedSize(244, 415); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.fillRect(rect(), QColor(42, 44, 49));
-        p.fillRect(QRect(23, 44, 200, 51), QColor(107, 131, 107));  // where the measurement looks
+        p.fillRect(QRect(23, 44, 200, 51), QColor(107, 131, 107)); // where the measurement looks
     }
 };
 

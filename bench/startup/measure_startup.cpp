@@ -25,7 +25,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto Limit = std::chrono::seconds(10);
 
-struct Sample {
+struct Sample
+{
     double mapMs = 0;
     double paintMs = 0;
     double rssMiB = 0;
@@ -47,22 +48,20 @@ double Ms(Clock::duration d)
 std::optional<std::pair<pid_t, std::string>> StartXvfb()
 {
     int fds[2];
-    if (pipe(fds) != 0)
-        return std::nullopt;
+    if (pipe(fds) != 0) return std::nullopt;
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-br",
-               static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               "-br", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
     char buffer[32] = {};
     const ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
     close(fds[0]);
-    if (got <= 0)
-        return std::nullopt;
+    if (got <= 0) return std::nullopt;
     std::string display(1, ':');
     display.append(buffer, std::strcspn(buffer, "\n"));
     return std::make_pair(pid, display);
@@ -73,19 +72,17 @@ double RssMiB(pid_t pid)
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atof(line.c_str() + 6) / 1024.0;
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
     return 0;
 }
 
 // True once the pixel at (x, y) of the root window shows the display green of both programs.
 bool ShowsDisplayGreen(xcb_connection_t* c, xcb_window_t root, int x, int y)
 {
-    auto cookie = xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<int16_t>(x), static_cast<int16_t>(y),
-                                1, 1, ~0u);
+    auto cookie = xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<int16_t>(x),
+                                static_cast<int16_t>(y), 1, 1, ~0u);
     xcb_get_image_reply_t* reply = xcb_get_image_reply(c, cookie, nullptr);
-    if (!reply)
-        return false;
+    if (!reply) return false;
     const uint8_t* p = xcb_get_image_data(reply);
     const bool green = std::abs(p[2] - 107) < 4 && std::abs(p[1] - 131) < 4 && std::abs(p[0] - 107) < 4;
     std::free(reply);
@@ -130,7 +127,8 @@ std::optional<Sample> RunOnce(xcb_connection_t* c, xcb_window_t root, const std:
             }
             if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
                 auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-                xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, map->window), nullptr);
+                xcb_get_geometry_reply_t* g =
+                    xcb_get_geometry_reply(c, xcb_get_geometry(c, map->window), nullptr);
                 if (g && g->width == 244 && g->height == 415) {
                     mapped = Clock::now();
                     wx = g->x;
@@ -182,8 +180,7 @@ int main(int argc, char** argv)
     xcb_connection_t* c = nullptr;
     for (int attempt = 0; attempt < 50; ++attempt) {
         c = xcb_connect(xvfb->second.c_str(), nullptr);
-        if (!xcb_connection_has_error(c))
-            break;
+        if (!xcb_connection_has_error(c)) break;
         xcb_disconnect(c);
         c = nullptr;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -201,15 +198,15 @@ int main(int argc, char** argv)
     std::vector<std::vector<Sample>> samples(programs.size());
     for (int run = 0; run < runs; ++run)
         for (std::size_t p = 0; p < programs.size(); ++p)
-            if (const auto s = RunOnce(c, root, xvfb->second, programs[p]))
-                samples[p].push_back(*s);
+            if (const auto s = RunOnce(c, root, xvfb->second, programs[p])) samples[p].push_back(*s);
     xcb_disconnect(c);
     kill(xvfb->first, SIGTERM);
     waitpid(xvfb->first, nullptr, 0);
 
     std::printf("start-up under Xvfb, %d runs each, medians (ratio to %s)\n", runs,
                 programs[0].filename().c_str());
-    std::printf("%-24s %8s %14s %16s %14s %6s\n", "program", "runs", "mapped ms", "first frame ms", "RSS MiB", "");
+    std::printf("%-24s %8s %14s %16s %14s %6s\n", "program", "runs", "mapped ms", "first frame ms", "RSS MiB",
+                "");
     std::vector<double> base;
     for (std::size_t p = 0; p < programs.size(); ++p) {
         std::vector<double> map, paint, rss;
@@ -219,8 +216,7 @@ int main(int argc, char** argv)
             rss.push_back(s.rssMiB);
         }
         const double m = Median(map), f = Median(paint), r = Median(rss);
-        if (p == 0)
-            base = {m, f, r};
+        if (p == 0) base = {m, f, r};
         std::printf("%-24s %8zu %7.1f (%.2fx) %9.1f (%.2fx) %7.1f (%.2fx)\n", programs[p].filename().c_str(),
                     samples[p].size(), m, m / base[0], f, f / base[1], r, r / base[2]);
     }

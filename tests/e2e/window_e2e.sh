@@ -30,6 +30,15 @@ export XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache
 export LC_ALL=C.UTF-8 PULSE_SERVER=unix:/nonexistent
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 
+# With no display at all the program says so and fails, rather than aborting.
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY "$work/app/orrery" >"$work/nodisplay.log" 2>&1
+status=$?
+set -e
+[ "$status" -ne 0 ] || fail "started without a display"
+grep -q "no display found" "$work/nodisplay.log" || fail "no clear message without a display: $(cat "$work/nodisplay.log")"
+pass "without a display: a clear message and exit status $status"
+
 # A display of our own; Xvfb writes its number once it listens.
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 2400x1800x24 -nolisten tcp -br >"$work/xvfb.log" 2>&1 &

@@ -18,13 +18,16 @@ void SetClipboard(const QString& text)
     QGuiApplication::clipboard()->setText(text);
 }
 
-struct CopyCase {
+struct CopyCase
+{
     const char* name;
     std::vector<const char*> keys;
     const char* copied;
 };
 
-class CopyTest : public WindowTest, public ::testing::WithParamInterface<CopyCase> {};
+class CopyTest : public WindowTest, public ::testing::WithParamInterface<CopyCase>
+{
+};
 
 TEST_P(CopyTest, CopiesTheXLineAsShown)
 {
@@ -42,18 +45,21 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, CopyTest,
                                            CopyCase{"Message", {"imInv"}, "Divide by 0"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct PasteCase {
+struct PasteCase
+{
     const char* name;
     const char* text;
-    const char* xLine;  // after pasting onto a stack with X = 3
+    const char* xLine; // after pasting onto a stack with X = 3
     const char* yLine;
 };
 
-class PasteTest : public WindowTest, public ::testing::WithParamInterface<PasteCase> {};
+class PasteTest : public WindowTest, public ::testing::WithParamInterface<PasteCase>
+{
+};
 
 TEST_P(PasteTest, PushesNumbersAndIgnoresEverythingElse)
 {
-    clicks({"im3", "imEnter", "imXEQ"});  // X = Y = 3, a finished value
+    clicks({"im3", "imEnter", "imXEQ"}); // X = Y = 3, a finished value
     SetClipboard(QString::fromUtf8(GetParam().text));
     m_window->Paste1->trigger();
     EXPECT_EQ(xLine(), GetParam().xLine);
@@ -68,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PasteCase{"DigitGrouping", "1,000.5", "3.000000000", "3.000000000"},
                       PasteCase{"Words", "Linux Mint 17.2", "3.000000000", "3.000000000"},
                       PasteCase{"Empty", "", "3.000000000", "3.000000000"},
-                      PasteCase{"BeyondTheDoubleRange", "1E400", "Floating point overflow", "Floating point overflow"}),
+                      PasteCase{"BeyondTheDoubleRange", "1E400", "Floating point overflow",
+                                "Floating point overflow"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, PasteReplacesANumberBeingKeyed)
@@ -80,14 +87,17 @@ TEST_F(WindowTest, PasteReplacesANumberBeingKeyed)
     EXPECT_EQ(yLine(), "4.000000000");
 }
 
-struct ShortcutCase {
+struct ShortcutCase
+{
     const char* name;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     bool copies;
 };
 
-class ShortcutTest : public WindowTest, public ::testing::WithParamInterface<ShortcutCase> {};
+class ShortcutTest : public WindowTest, public ::testing::WithParamInterface<ShortcutCase>
+{
+};
 
 TEST_P(ShortcutTest, WorksWhileTheWindowHasTheFocus)
 {
@@ -100,19 +110,20 @@ TEST_P(ShortcutTest, WorksWhileTheWindowHasTheFocus)
         EXPECT_EQ(xLine(), "9.000000000");
         EXPECT_EQ(yLine(), "8.000000000");
     }
-    EXPECT_FALSE(spot("imSub")->IsPressed());  // the shortcut never reaches the keyboard mapping
+    EXPECT_FALSE(spot("imSub")->IsPressed()); // the shortcut never reaches the keyboard mapping
 }
 
-INSTANTIATE_TEST_SUITE_P(Clipboard, ShortcutTest,
-                         ::testing::Values(ShortcutCase{"CtrlInsert", Qt::Key_Insert, Qt::ControlModifier, true},
-                                           ShortcutCase{"CtrlC", Qt::Key_C, Qt::ControlModifier, true},
-                                           ShortcutCase{"ShiftInsert", Qt::Key_Insert, Qt::ShiftModifier, false},
-                                           ShortcutCase{"CtrlV", Qt::Key_V, Qt::ControlModifier, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Clipboard, ShortcutTest,
+    ::testing::Values(ShortcutCase{"CtrlInsert", Qt::Key_Insert, Qt::ControlModifier, true},
+                      ShortcutCase{"CtrlC", Qt::Key_C, Qt::ControlModifier, true},
+                      ShortcutCase{"ShiftInsert", Qt::Key_Insert, Qt::ShiftModifier, false},
+                      ShortcutCase{"CtrlV", Qt::Key_V, Qt::ControlModifier, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, ErrorHookShowsInvalidDataOnBothLinesThenNumbersAgain)
 {
-    clicks({"im1", "imChs", "imSqrt"});  // the square root of -1
+    clicks({"im1", "imChs", "imSqrt"}); // the square root of -1
     EXPECT_EQ(xLine(), "Invalid Data");
     EXPECT_EQ(yLine(), "Invalid Data");
     click("imXEQ");

@@ -21,7 +21,7 @@ TEST_F(WindowTest, PressShowsTheKeyPushedInAndReleaseRestoresTheSkin)
     QTest::mousePress(five, Qt::LeftButton, {}, five->rect().center());
     EXPECT_TRUE(five->IsPressed());
     EXPECT_NE(shotOf(five), skin);
-    EXPECT_EQ(xLine(), "0.000000000");  // nothing is dispatched on the press
+    EXPECT_EQ(xLine(), "0.000000000"); // nothing is dispatched on the press
     ASSERT_TRUE(m_tone.waitFor(2, 2s));
     EXPECT_EQ(m_tone.played(), (std::vector<std::pair<int, int>>{{600, 1}, {800, 2}}));
     QTest::mouseRelease(five, Qt::LeftButton, {}, five->rect().center());
@@ -30,13 +30,16 @@ TEST_F(WindowTest, PressShowsTheKeyPushedInAndReleaseRestoresTheSkin)
     EXPECT_EQ(xLine(), "5_");
 }
 
-struct ReleaseCase {
+struct ReleaseCase
+{
     const char* name;
-    QPoint offset;  // from the key's top-left corner; the key is 31 x 22
+    QPoint offset; // from the key's top-left corner; the key is 31 x 22
     bool dispatches;
 };
 
-class ReleaseRuleTest : public WindowTest, public ::testing::WithParamInterface<ReleaseCase> {};
+class ReleaseRuleTest : public WindowTest, public ::testing::WithParamInterface<ReleaseCase>
+{
+};
 
 TEST_P(ReleaseRuleTest, DispatchesUnlessReleasedToTheLeft)
 {
@@ -72,7 +75,7 @@ TEST_F(WindowTest, ShiftKeyTogglesTheShiftAndDispatchesNothing)
     EXPECT_TRUE(m_window->IsShifted());
     EXPECT_TRUE(m_window->imShift->isVisible());
     EXPECT_EQ(xLine(), "5_");
-    EXPECT_TRUE(m_tone.waitFor(4, 2s));  // the shift key clicks like any key
+    EXPECT_TRUE(m_tone.waitFor(4, 2s)); // the shift key clicks like any key
     click("imG");
     EXPECT_FALSE(m_window->IsShifted());
     EXPECT_FALSE(m_window->imShift->isVisible());
@@ -81,17 +84,17 @@ TEST_F(WindowTest, ShiftKeyTogglesTheShiftAndDispatchesNothing)
 TEST_F(WindowTest, MenuLabelDispatchesItsCodeWithoutPictureOrClick)
 {
     click("imG");
-    ASSERT_TRUE(m_tone.waitFor(2, 2s));  // presses closer together than one click merge into it
-    click("imChs");  // the angle menu
+    ASSERT_TRUE(m_tone.waitFor(2, 2s)); // presses closer together than one click merge into it
+    click("imChs");                     // the angle menu
     ASSERT_TRUE(m_window->MenuLabels[1]->isVisible());
     EXPECT_EQ(m_window->MenuLabels[1]->text(), "RAD");
-    EXPECT_FALSE(m_window->MenuLabels[3]->isVisible());  // slot 4 is empty
+    EXPECT_FALSE(m_window->MenuLabels[3]->isVisible()); // slot 4 is empty
     EXPECT_FALSE(m_window->lbYDisplay->isVisible());
     EXPECT_EQ(m_window->lbDisplay->y(), 54);
     EXPECT_EQ(m_window->lbX->y(), 56);
     ASSERT_TRUE(m_tone.waitFor(4, 2s));
 
-    clickLabel(m_window->MenuLabels[5]);  // "POLAR" has no function
+    clickLabel(m_window->MenuLabels[5]); // "POLAR" has no function
     EXPECT_TRUE(m_window->MenuLabels[5]->isVisible());
     clickLabel(m_window->MenuLabels[1]);
     EXPECT_EQ(m_window->lbTrig->text(), "rad");
@@ -99,26 +102,26 @@ TEST_F(WindowTest, MenuLabelDispatchesItsCodeWithoutPictureOrClick)
     EXPECT_TRUE(m_window->lbYDisplay->isVisible());
     EXPECT_EQ(m_window->lbDisplay->y(), 72);
     QTest::qWait(50);
-    EXPECT_EQ(m_tone.played().size(), 4u);  // two key clicks, none for the labels
+    EXPECT_EQ(m_tone.played().size(), 4u); // two key clicks, none for the labels
 }
 
 TEST_F(WindowTest, TopRowKeyCarriesTheMenuCodeWhileTheMenuIsShown)
 {
-    clicks({"imG", "imChs", "imInv"});  // slot 2 of the angle menu: RAD
+    clicks({"imG", "imChs", "imInv"}); // slot 2 of the angle menu: RAD
     EXPECT_EQ(m_window->lbTrig->text(), "rad");
-    EXPECT_EQ(spot("imInv")->Tag, 104);  // back to 1/x once the menu is left
+    EXPECT_EQ(spot("imInv")->Tag, 104); // back to 1/x once the menu is left
 }
 
 TEST_F(WindowTest, AngleAnnunciatorReachesTheFShiftInDegrees)
 {
     window::TDisplayLabel* trig = m_window->lbTrig;
-    ASSERT_TRUE(trig->text().isEmpty());  // degrees
+    ASSERT_TRUE(trig->text().isEmpty()); // degrees
     EXPECT_GE(trig->width(), QFontMetrics(trig->font()).horizontalAdvance("GRAD"));
     EXPECT_TRUE(trig->toolTip().contains("f shift"));
     clicks({"im3", "imEnter"});
     clickLabel(trig);
     EXPECT_TRUE(m_window->Keypad().IsFShifted());
-    click("im0");  // f 0: factorial
+    click("im0"); // f 0: factorial
     EXPECT_EQ(xLine(), "6.000000000");
 }
 
@@ -136,13 +139,16 @@ TEST_F(WindowTest, ExitLeavesTheMenuAndShiftedExitStoresAndCloses)
     ASSERT_TRUE(std::filesystem::exists(settingsFile()));
 }
 
-struct AccessibleCase {
+struct AccessibleCase
+{
     const char* spot;
     const char* name;
     const char* descriptionPart;
 };
 
-class AccessibleTest : public WindowTest, public ::testing::WithParamInterface<AccessibleCase> {};
+class AccessibleTest : public WindowTest, public ::testing::WithParamInterface<AccessibleCase>
+{
+};
 
 TEST_P(AccessibleTest, NamesTheKeyAndItsShiftedFunctions)
 {

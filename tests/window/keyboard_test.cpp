@@ -9,16 +9,19 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct KeyCase {
+struct KeyCase
+{
     const char* name;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     const char* text;
-    const char* animated;  // the hot spot shown pressed while the key is down, or nullptr
-    const char* xLine;     // after the keystroke, from X = 0
+    const char* animated; // the hot spot shown pressed while the key is down, or nullptr
+    const char* xLine;    // after the keystroke, from X = 0
 };
 
-class KeyboardTest : public WindowTest, public ::testing::WithParamInterface<KeyCase> {};
+class KeyboardTest : public WindowTest, public ::testing::WithParamInterface<KeyCase>
+{
+};
 
 TEST_P(KeyboardTest, AnimatesFromTheKeyAndPerformsTheCharacterOnce)
 {
@@ -26,8 +29,7 @@ TEST_P(KeyboardTest, AnimatesFromTheKeyAndPerformsTheCharacterOnce)
     const QString text = QString::fromLatin1(c.text);
     QTest::sendKeyEvent(QTest::Press, m_window.get(), c.key, text, c.modifiers);
     for (const window::HotSpotSpec& spec : window::HotSpotTable()) {
-        if (spec.role == window::HotSpotRole::PaintedOnly)
-            continue;
+        if (spec.role == window::HotSpotRole::PaintedOnly) continue;
         const bool expected = c.animated && std::string(spec.name) == c.animated;
         EXPECT_EQ(spot(spec.name)->IsPressed(), expected) << spec.name;
     }
@@ -37,31 +39,31 @@ TEST_P(KeyboardTest, AnimatesFromTheKeyAndPerformsTheCharacterOnce)
     if (c.animated) {
         EXPECT_FALSE(spot(c.animated)->IsPressed());
     }
-    EXPECT_EQ(xLine(), c.xLine);  // the release performs nothing
+    EXPECT_EQ(xLine(), c.xLine); // the release performs nothing
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keyboard, KeyboardTest,
-    ::testing::Values(KeyCase{"MainRowDigit", Qt::Key_5, Qt::NoModifier, "5", "im5", "5_"},
-                      KeyCase{"KeypadDigit", Qt::Key_7, Qt::KeypadModifier, "7", "im7", "7_"},
-                      KeyCase{"Enter", Qt::Key_Return, Qt::NoModifier, "\r", "imEnter", "0.000000000"},
-                      KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, "\r", "imEnter", "0.000000000"},
-                      KeyCase{"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", "imBack", "0.000000000"},
-                      KeyCase{"KeypadPlus", Qt::Key_Plus, Qt::KeypadModifier, "+", "imAdd", "0.000000000"},
-                      KeyCase{"KeypadDecimal", Qt::Key_Period, Qt::KeypadModifier, ".", "imPt", "."},
-                      KeyCase{"MainRowPointIsNotAnimated", Qt::Key_Period, Qt::NoModifier, ".", nullptr, "."},
-                      KeyCase{"CommaEntersTheSeparator", Qt::Key_Comma, Qt::NoModifier, ",", nullptr, "."},
-                      KeyCase{"LetterActsAsADigit", Qt::Key_A, Qt::NoModifier, "a", nullptr, "1_"},
-                      KeyCase{"LetterEIsTheExponent", Qt::Key_E, Qt::NoModifier, "e", nullptr, "1E"},
-                      KeyCase{"UpperCaseLetterDoesNothing", Qt::Key_A, Qt::ShiftModifier, "A", nullptr,
-                              "0.000000000"},
-                      KeyCase{"InsertDoesNothing", Qt::Key_Insert, Qt::NoModifier, "", nullptr, "0.000000000"},
-                      KeyCase{"DeleteDoesNothing", Qt::Key_Delete, Qt::NoModifier, "", nullptr, "0.000000000"}),
+    ::testing::Values(
+        KeyCase{"MainRowDigit", Qt::Key_5, Qt::NoModifier, "5", "im5", "5_"},
+        KeyCase{"KeypadDigit", Qt::Key_7, Qt::KeypadModifier, "7", "im7", "7_"},
+        KeyCase{"Enter", Qt::Key_Return, Qt::NoModifier, "\r", "imEnter", "0.000000000"},
+        KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, "\r", "imEnter", "0.000000000"},
+        KeyCase{"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", "imBack", "0.000000000"},
+        KeyCase{"KeypadPlus", Qt::Key_Plus, Qt::KeypadModifier, "+", "imAdd", "0.000000000"},
+        KeyCase{"KeypadDecimal", Qt::Key_Period, Qt::KeypadModifier, ".", "imPt", "."},
+        KeyCase{"MainRowPointIsNotAnimated", Qt::Key_Period, Qt::NoModifier, ".", nullptr, "."},
+        KeyCase{"CommaEntersTheSeparator", Qt::Key_Comma, Qt::NoModifier, ",", nullptr, "."},
+        KeyCase{"LetterActsAsADigit", Qt::Key_A, Qt::NoModifier, "a", nullptr, "1_"},
+        KeyCase{"LetterEIsTheExponent", Qt::Key_E, Qt::NoModifier, "e", nullptr, "1E"},
+        KeyCase{"UpperCaseLetterDoesNothing", Qt::Key_A, Qt::ShiftModifier, "A", nullptr, "0.000000000"},
+        KeyCase{"InsertDoesNothing", Qt::Key_Insert, Qt::NoModifier, "", nullptr, "0.000000000"},
+        KeyCase{"DeleteDoesNothing", Qt::Key_Delete, Qt::NoModifier, "", nullptr, "0.000000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, ExponentCharacterReachesTheExponentWhileTheDisplayMenuIsShown)
 {
-    clicks({"imG", "imEex"});  // the display menu gives the LN key the ENG item
+    clicks({"imG", "imEex"}); // the display menu gives the LN key the ENG item
     const int menuCode = spot("imExp")->Tag;
     QTest::keyClick(m_window.get(), Qt::Key_E, Qt::NoModifier);
     EXPECT_EQ(xLine(), "1E");
@@ -72,9 +74,11 @@ TEST_F(WindowTest, ExponentCharacterReachesTheExponentWhileTheDisplayMenuIsShown
 TEST_F(WindowTest, MainRowOperatorPerformsWithoutAnimating)
 {
     QTest::keyClicks(m_window.get(), "2\r3");
-    QTest::sendKeyEvent(QTest::Press, m_window.get(), Qt::Key_Asterisk, QStringLiteral("*"), Qt::ShiftModifier);
+    QTest::sendKeyEvent(QTest::Press, m_window.get(), Qt::Key_Asterisk, QStringLiteral("*"),
+                        Qt::ShiftModifier);
     EXPECT_FALSE(spot("imMul")->IsPressed());
-    QTest::sendKeyEvent(QTest::Release, m_window.get(), Qt::Key_Asterisk, QStringLiteral("*"), Qt::ShiftModifier);
+    QTest::sendKeyEvent(QTest::Release, m_window.get(), Qt::Key_Asterisk, QStringLiteral("*"),
+                        Qt::ShiftModifier);
     EXPECT_EQ(xLine(), "6.000000000");
 }
 

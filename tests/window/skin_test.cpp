@@ -11,7 +11,9 @@
 
 namespace {
 
-class SkinRatioTest : public ::testing::TestWithParam<double> {};
+class SkinRatioTest : public ::testing::TestWithParam<double>
+{
+};
 
 TEST_P(SkinRatioTest, PaintsEveryDevicePixelWithTheDisplayAreaInItsColour)
 {
@@ -41,8 +43,7 @@ TEST(Skin, LaysAKeyUnderEveryHotSpotInsideThePicture)
 {
     const QImage skin = window::PaintSkin(1.0);
     for (const window::HotSpotSpec& spec : window::HotSpotTable()) {
-        if (!QRect(0, 0, 244, 415).contains(spec.rect))
-            continue;
+        if (!QRect(0, 0, 244, 415).contains(spec.rect)) continue;
         // Just inside the key's upper left corner: the key face, not the case beside it.
         const QPoint inside = spec.rect.topLeft() + QPoint(3, 4);
         const QColor body = skin.pixelColor(5, inside.y());
@@ -62,8 +63,7 @@ TEST(Skin, StaysCrispAtTwiceTheRatio)
     int blended = 0;
     for (int x = key.left() * 2 - 3; x <= key.left() * 2 + 4; ++x) {
         const QColor c = skin.pixelColor(x, y);
-        if (Distance(c, caseColour) > 20 && Distance(c, face) > 20)
-            ++blended;
+        if (Distance(c, caseColour) > 20 && Distance(c, face) > 20) ++blended;
     }
     EXPECT_LE(blended, 2);
 }

@@ -15,8 +15,9 @@
 #include <memory>
 #include <string>
 
-class WindowTest : public ::testing::Test {
-protected:
+class WindowTest : public ::testing::Test
+{
+  protected:
     void SetUp() override;
     void TearDown() override;
 

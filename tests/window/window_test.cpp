@@ -60,8 +60,8 @@ TEST_F(WindowTest, PopUpMenuHoldsItsItemsInOrder)
     }
     EXPECT_EQ(names, (QStringList{"mnSound", "mnShowOnDesktop", "mnStayOnTop", "N1", "Copy1", "Paste1", "N3",
                                   "About1", "N2", "Close1"}));
-    EXPECT_EQ(captions, (QStringList{"Sound", "Show On Desktop", "Stay On Top", "-", "Copy", "Paste", "-", "About",
-                                     "-", "Close"}));
+    EXPECT_EQ(captions, (QStringList{"Sound", "Show On Desktop", "Stay On Top", "-", "Copy", "Paste", "-",
+                                     "About", "-", "Close"}));
     EXPECT_TRUE(m_window->mnSound->isChecked());
     EXPECT_TRUE(m_window->mnStayOnTop->isChecked());
     EXPECT_EQ(m_window->Copy1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
@@ -120,7 +120,7 @@ TEST_F(WindowTest, StartsAtTheDesignPositionInTheTwoLineLayout)
     EXPECT_EQ(xLine(), "0.000000000");
     EXPECT_EQ(yLine(), "0.000000000");
     EXPECT_TRUE(m_window->windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_FALSE(std::filesystem::exists(settingsFile()));  // nothing written until the first store
+    EXPECT_FALSE(std::filesystem::exists(settingsFile())); // nothing written until the first store
 }
 
 } // namespace
