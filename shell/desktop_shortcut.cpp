@@ -48,12 +48,21 @@ bool FileThere(const QString& path)
     return info.exists() || info.isSymLink(); // a dangling link is a file of that name too
 }
 
+// The metadata store lives behind the session bus; without one, gio would start a bus of its own
+// that outlives the program.
+bool HasSessionBus()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo(runtime + QStringLiteral("/bus")).exists();
+}
+
 // GNOME's desktop shows a launcher only when it is marked trusted; where gio or its metadata
 // service is missing this fails, and the executable bit alone serves KDE.
 void MarkTrusted(const QString& path)
 {
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
-    if (gio.isEmpty()) return;
+    if (gio.isEmpty() || !HasSessionBus()) return;
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(gio,
