@@ -167,8 +167,11 @@ int SelectedIndexOf(const QObject* obj)
     return -1;
 }
 
+// Setting the current row again would also select it, which the user would see.
 void SetSelectedIndex(QObject* obj, int index)
 {
+    if (SelectedIndexOf(obj) == index)
+        return;
     if (auto* list = qobject_cast<QListWidget*>(obj))
         list->setCurrentRow(index < list->count() ? index : -1);
     else if (auto* combo = qobject_cast<QComboBox*>(obj))

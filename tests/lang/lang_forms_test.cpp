@@ -226,6 +226,17 @@ TEST_F(LangFormsTest, WidgetsWithoutEntriesKeepWhatTheyShow)
     EXPECT_TRUE(sample.reNotes->toHtml().contains(QLatin1String("font-weight:700")));
 }
 
+TEST_F(LangFormsTest, TranslatedListKeepsItsCurrentRowWithoutSelectingIt)
+{
+    Choose({QStringLiteral("[FrmSample]"), QStringLiteral("lbxColours.List[0]=\"Rot\"")});
+    SampleForm sample;
+    sample.lbxColours->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    sample.lbxColours->clearSelection();
+    m_manager->TranslateForm(sample.form, true, false);
+    EXPECT_EQ(sample.lbxColours->currentRow(), 0);
+    EXPECT_TRUE(sample.lbxColours->selectedItems().isEmpty());
+}
+
 struct ListRuleCase {
     const char* name;
     const char* langClass;  // null: the list box's own row
