@@ -58,14 +58,16 @@ BENCHMARK(BM_Load)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Unit(benchmark:
 BENCHMARK(BM_Lookup)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2]);
 
 // Keeps the medians of the repetitions to print the comparison after the usual table.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
+class MedianReporter : public benchmark::ConsoleReporter
+{
+  public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medianNs[run.run_name.function_name][static_cast<int>(run.run_name.args.empty() ? 0 : std::stoi(run.run_name.args))] =
-                    run.GetAdjustedRealTime() * Scale(run.time_unit);
+                m_medianNs[run.run_name.function_name]
+                          [static_cast<int>(run.run_name.args.empty() ? 0 : std::stoi(run.run_name.args))] =
+                              run.GetAdjustedRealTime() * Scale(run.time_unit);
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -91,14 +93,18 @@ public:
         std::printf("goal: lookup within 2x at every size; load per entry about constant (linear loading)\n");
     }
 
-private:
+  private:
     static double Scale(benchmark::TimeUnit unit)
     {
         switch (unit) {
-        case benchmark::kNanosecond: return 1.0;
-        case benchmark::kMicrosecond: return 1e3;
-        case benchmark::kMillisecond: return 1e6;
-        case benchmark::kSecond: return 1e9;
+        case benchmark::kNanosecond:
+            return 1.0;
+        case benchmark::kMicrosecond:
+            return 1e3;
+        case benchmark::kMillisecond:
+            return 1e6;
+        case benchmark::kSecond:
+            return 1e9;
         }
         return 1.0;
     }
@@ -106,7 +112,7 @@ private:
     std::map<std::string, std::map<int, double>> m_medianNs;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

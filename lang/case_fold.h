@@ -12,4 +12,4 @@ std::string FoldCase(std::string_view utf8);
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
-}  // namespace lang
+} // namespace lang

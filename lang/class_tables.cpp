@@ -124,12 +124,11 @@ const Row* FindRow(const std::array<Row, N>& rows, std::string_view className)
 {
     const std::vector<std::string_view> chain = ClassChain(className);
     for (const Row& row : rows)
-        if (std::find(chain.begin(), chain.end(), row.className) != chain.end())
-            return &row;
+        if (std::find(chain.begin(), chain.end(), row.className) != chain.end()) return &row;
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 std::span<const ReadRow> ReadTable()
 {
@@ -169,4 +168,4 @@ const WriteRow* FindWriteRow(std::string_view className)
     return FindRow(WriteRows, className);
 }
 
-}  // namespace lang
+} // namespace lang

@@ -25,21 +25,23 @@ enum class ReadStep {
 };
 
 enum class WriteStep {
-    CaptionHint,          // WriteCaptionHint on caption (or the masked text) and hint
-    HintOnly,             // WriteCaptionHint with no caption
-    List,                 // WriteList on the items or lines
-    CaptionItemsAndHint,  // WriteList on CaptionItems, then the hint
-    NumEdit,              // ".Unit" with lmNumUnits, always ".Label"
-    HintProperty,         // WriteProperty(".Hint", hint)
+    CaptionHint,         // WriteCaptionHint on caption (or the masked text) and hint
+    HintOnly,            // WriteCaptionHint with no caption
+    List,                // WriteList on the items or lines
+    CaptionItemsAndHint, // WriteList on CaptionItems, then the hint
+    NumEdit,             // ".Unit" with lmNumUnits, always ".Label"
+    HintProperty,        // WriteProperty(".Hint", hint)
     Nothing,
 };
 
-struct ReadRow {
+struct ReadRow
+{
     std::string_view className;
     ReadStep step;
 };
 
-struct WriteRow {
+struct WriteRow
+{
     std::string_view className;
     WriteStep step;
 };
@@ -56,4 +58,4 @@ bool DescendsFrom(std::string_view className, std::string_view ancestor);
 const ReadRow* FindReadRow(std::string_view className);
 const WriteRow* FindWriteRow(std::string_view className);
 
-}  // namespace lang
+} // namespace lang

@@ -18,4 +18,4 @@ QObject* OwnerOf(const QObject* component);
 // ignored). One leading and one trailing dot are removed. A form's path is its own name.
 QString ComponentPath(const QObject* component, const QString& sectionName);
 
-}  // namespace lang
+} // namespace lang

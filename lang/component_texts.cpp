@@ -24,42 +24,32 @@ namespace {
 // line break.
 QStringList LinesOf(const QString& text)
 {
-    if (text.isEmpty())
-        return {};
+    if (text.isEmpty()) return {};
     QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.size() > 1 && lines.back().isEmpty())
-        lines.removeLast();
+    if (lines.size() > 1 && lines.back().isEmpty()) lines.removeLast();
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 QString CaptionOf(const QObject* obj)
 {
-    if (IsForm(obj))
-        return static_cast<const QWidget*>(obj)->windowTitle();
+    if (IsForm(obj)) return static_cast<const QWidget*>(obj)->windowTitle();
     if (QTabWidget* tabs = PageControlOf(obj))
         return tabs->tabText(tabs->indexOf(const_cast<QWidget*>(static_cast<const QWidget*>(obj))));
-    if (auto* button = qobject_cast<const QAbstractButton*>(obj))
-        return button->text();
-    if (auto* label = qobject_cast<const QLabel*>(obj))
-        return label->text();
-    if (auto* group = qobject_cast<const QGroupBox*>(obj))
-        return group->title();
-    if (auto* edit = qobject_cast<const QLineEdit*>(obj))
-        return edit->text();
-    if (auto* menu = qobject_cast<const QMenu*>(obj))
-        return menu->title();
-    if (auto* action = qobject_cast<const QAction*>(obj))
-        return action->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(obj)) return button->text();
+    if (auto* label = qobject_cast<const QLabel*>(obj)) return label->text();
+    if (auto* group = qobject_cast<const QGroupBox*>(obj)) return group->title();
+    if (auto* edit = qobject_cast<const QLineEdit*>(obj)) return edit->text();
+    if (auto* menu = qobject_cast<const QMenu*>(obj)) return menu->title();
+    if (auto* action = qobject_cast<const QAction*>(obj)) return action->text();
     return obj->property("Caption").toString();
 }
 
 // Unchanged texts are not assigned again: a picture label would lose its picture to an empty text.
 void SetCaption(QObject* obj, const QString& caption)
 {
-    if (CaptionOf(obj) == caption)
-        return;
+    if (CaptionOf(obj) == caption) return;
     if (IsForm(obj))
         static_cast<QWidget*>(obj)->setWindowTitle(caption);
     else if (QTabWidget* tabs = PageControlOf(obj))
@@ -84,18 +74,15 @@ QString HintOf(const QObject* obj)
 {
     if (QTabWidget* tabs = PageControlOf(obj))
         return tabs->tabToolTip(tabs->indexOf(const_cast<QWidget*>(static_cast<const QWidget*>(obj))));
-    if (auto* widget = qobject_cast<const QWidget*>(obj))
-        return widget->toolTip();
+    if (auto* widget = qobject_cast<const QWidget*>(obj)) return widget->toolTip();
     // An action's tool tip falls back to its text when unset; its status tip is the hint proper.
-    if (auto* action = qobject_cast<const QAction*>(obj))
-        return action->statusTip();
+    if (auto* action = qobject_cast<const QAction*>(obj)) return action->statusTip();
     return obj->property("Hint").toString();
 }
 
 void SetHint(QObject* obj, const QString& hint)
 {
-    if (HintOf(obj) == hint)
-        return;
+    if (HintOf(obj) == hint) return;
     if (QTabWidget* tabs = PageControlOf(obj))
         tabs->setTabToolTip(tabs->indexOf(static_cast<QWidget*>(obj)), hint);
     else if (auto* widget = qobject_cast<QWidget*>(obj))
@@ -129,8 +116,7 @@ QStringList ItemsOf(const QObject* obj)
 // text edit whose lines stay the same keeps its formatting.
 void SetItems(QObject* obj, const QStringList& items)
 {
-    if (ItemsOf(obj) == items)
-        return;
+    if (ItemsOf(obj) == items) return;
     if (auto* list = qobject_cast<QListWidget*>(obj)) {
         while (list->count() > items.size())
             delete list->takeItem(list->count() - 1);
@@ -160,18 +146,15 @@ void SetItems(QObject* obj, const QStringList& items)
 
 int SelectedIndexOf(const QObject* obj)
 {
-    if (auto* list = qobject_cast<const QListWidget*>(obj))
-        return list->currentRow();
-    if (auto* combo = qobject_cast<const QComboBox*>(obj))
-        return combo->currentIndex();
+    if (auto* list = qobject_cast<const QListWidget*>(obj)) return list->currentRow();
+    if (auto* combo = qobject_cast<const QComboBox*>(obj)) return combo->currentIndex();
     return -1;
 }
 
 // Setting the current row again would also select it, which the user would see.
 void SetSelectedIndex(QObject* obj, int index)
 {
-    if (SelectedIndexOf(obj) == index)
-        return;
+    if (SelectedIndexOf(obj) == index) return;
     if (auto* list = qobject_cast<QListWidget*>(obj))
         list->setCurrentRow(index < list->count() ? index : -1);
     else if (auto* combo = qobject_cast<QComboBox*>(obj))
@@ -180,8 +163,7 @@ void SetSelectedIndex(QObject* obj, int index)
 
 QList<QAction*> MainMenuItems(const QObject* obj)
 {
-    if (auto* bar = qobject_cast<const QMenuBar*>(obj))
-        return bar->actions();
+    if (auto* bar = qobject_cast<const QMenuBar*>(obj)) return bar->actions();
     return {};
 }
 
@@ -189,12 +171,9 @@ QList<QAction*> MainMenuItems(const QObject* obj)
 QString TextProperty(const QObject* obj, const char* name)
 {
     if (qstrcmp(name, "Text") == 0) {
-        if (auto* edit = qobject_cast<const QLineEdit*>(obj))
-            return edit->text();
-        if (auto* plain = qobject_cast<const QPlainTextEdit*>(obj))
-            return plain->toPlainText();
-        if (auto* rich = qobject_cast<const QTextEdit*>(obj))
-            return rich->toPlainText();
+        if (auto* edit = qobject_cast<const QLineEdit*>(obj)) return edit->text();
+        if (auto* plain = qobject_cast<const QPlainTextEdit*>(obj)) return plain->toPlainText();
+        if (auto* rich = qobject_cast<const QTextEdit*>(obj)) return rich->toPlainText();
     }
     return obj->property(name).toString();
 }
@@ -202,14 +181,11 @@ QString TextProperty(const QObject* obj, const char* name)
 void SetTextProperty(QObject* obj, const char* name, const QString& text)
 {
     if (qstrcmp(name, "Text") == 0) {
-        if (auto* edit = qobject_cast<QLineEdit*>(obj))
-            return edit->setText(text);
-        if (auto* plain = qobject_cast<QPlainTextEdit*>(obj))
-            return plain->setPlainText(text);
-        if (auto* rich = qobject_cast<QTextEdit*>(obj))
-            return rich->setPlainText(text);
+        if (auto* edit = qobject_cast<QLineEdit*>(obj)) return edit->setText(text);
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(obj)) return plain->setPlainText(text);
+        if (auto* rich = qobject_cast<QTextEdit*>(obj)) return rich->setPlainText(text);
     }
     obj->setProperty(name, text);
 }
 
-}  // namespace lang
+} // namespace lang

@@ -35,4 +35,4 @@ QList<QAction*> MainMenuItems(const QObject* obj);
 QString TextProperty(const QObject* obj, const char* name);
 void SetTextProperty(QObject* obj, const char* name, const QString& text);
 
-}  // namespace lang
+} // namespace lang

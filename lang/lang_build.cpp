@@ -35,14 +35,15 @@ QString DefaultOriginalName()
 
 void DeleteWithPause(const QString& path)
 {
-    QFile::remove(path);  // a failed deletion leaves the old entries to be overwritten
+    QFile::remove(path); // a failed deletion leaves the old entries to be overwritten
     QThread::msleep(100);
 }
 
 // The record steps of one component: entries under its path in one section of one file. Every value
 // is stored quoted on one line; line breaks become the line-break token.
-class ComponentWriter {
-public:
+class ComponentWriter
+{
+  public:
     ComponentWriter(LangFile& file, const QString& section, const QString& path)
         : m_file(file), m_section(section.toStdString()), m_path(path.toStdString())
     {
@@ -67,26 +68,24 @@ public:
                               Quoted(CollapseLineBreaks(items[i].toStdString())));
     }
 
-private:
+  private:
     LangFile& m_file;
     std::string m_section;
     std::string m_path;
 };
 
-}  // namespace
+} // namespace
 
 void TLangManager::SetBuildLanguage(bool on)
 {
     m_buildLanguage = on;
-    if (on)
-        PrepareBuild();
+    if (on) PrepareBuild();
 }
 
 // Runs once per manager: the first translation request or the switch-on in build mode.
 void TLangManager::PrepareBuild()
 {
-    if (!m_buildPending || !m_buildLanguage)
-        return;
+    if (!m_buildPending || !m_buildLanguage) return;
     m_buildPending = false;
     // Offer the language folder when it exists, else the executable's folder.
     const QString initialFolder = !m_languageFolder.isEmpty() && QFileInfo(m_languageFolder).isDir()
@@ -98,12 +97,11 @@ void TLangManager::PrepareBuild()
          initialFolder});
     if (chosen) {
         m_buildFileName = *chosen;
-        if (QFileInfo::exists(m_buildFileName))
-            DeleteWithPause(m_buildFileName);
+        if (QFileInfo::exists(m_buildFileName)) DeleteWithPause(m_buildFileName);
         m_appFile = std::make_unique<LangFile>(FsPath(m_buildFileName));
         WriteBuildHeader(*m_appFile, ApplicationTitle(), true);
-        if (m_dialogs->AskYesNo(
-                QStringLiteral("Do you want to delete the common language file : \r\n\r\n%1").arg(m_commonFileName)))
+        if (m_dialogs->AskYesNo(QStringLiteral("Do you want to delete the common language file : \r\n\r\n%1")
+                                    .arg(m_commonFileName)))
             DeleteWithPause(m_commonFileName);
         // Relative to the current folder, as the name stands; what an earlier build left is kept.
         m_commonFile = std::make_unique<LangFile>(LangFile::Open(FsPath(m_commonFileName)));
@@ -115,8 +113,7 @@ void TLangManager::PrepareBuild()
     emit OnBeforeLanguageChanged(this);
     const QList<QPointer<TLangComponent>> linked = m_linkedComponents;
     for (qsizetype i = 1; i < linked.size(); ++i)
-        if (linked[i])
-            SendTranslate(linked[i]);
+        if (linked[i]) SendTranslate(linked[i]);
 }
 
 void TLangManager::WriteBuildHeader(LangFile& file, const QString& section, bool withCommonName) const
@@ -127,32 +124,29 @@ void TLangManager::WriteBuildHeader(LangFile& file, const QString& section, bool
     file.writeEntry(name, "Created", today);
     file.writeEntry(name, "Modified", today);
     file.writeEntry(name, "Version", "0.0.0");
-    if (withCommonName)
-        file.writeEntry(name, "CommonLanguageFile", Quoted(m_commonFileName.toStdString()));
+    if (withCommonName) file.writeEntry(name, "CommonLanguageFile", Quoted(m_commonFileName.toStdString()));
 }
 
 void TLangManager::WriteForm(QWidget* form, bool useCommon)
 {
     const QString formName = form->objectName();
     const QString section = SectionNameOf(form);
-    WalkComponents(form, [&](QObject* component) { WriteComponent(formName, section, component, useCommon); });
+    WalkComponents(form,
+                   [&](QObject* component) { WriteComponent(formName, section, component, useCommon); });
     SaveFile(m_appFile.get());
     SaveFile(m_commonFile.get());
 }
 
 // One flat switch over the write table's steps.
-void TLangManager::WriteComponent(const QString& formName, const QString& sectionName,
-                                  QObject* component, bool useCommon)
+void TLangManager::WriteComponent(const QString& formName, const QString& sectionName, QObject* component,
+                                  bool useCommon)
 {
-    Q_UNUSED(formName);  // a form's path is its own name, which ComponentPath gives
+    Q_UNUSED(formName); // a form's path is its own name, which ComponentPath gives
     LangFile* file = FileFor(useCommon);
-    if (!file || !component || component->objectName().isEmpty())
-        return;
-    if (component->property("Tag").toInt() == NotRecordedTag)
-        return;
+    if (!file || !component || component->objectName().isEmpty()) return;
+    if (component->property("Tag").toInt() == NotRecordedTag) return;
     const WriteRow* row = FindWriteRow(ClassNameOf(component).toStdString());
-    if (!row)
-        return;
+    if (!row) return;
     const ComponentWriter writer(*file, sectionName, ComponentPath(component, sectionName));
     switch (row->step) {
     case WriteStep::CaptionHint:
@@ -165,8 +159,7 @@ void TLangManager::WriteComponent(const QString& formName, const QString& sectio
         writer.List(ItemsOf(component));
         return writer.CaptionHint({}, HintOf(component));
     case WriteStep::NumEdit:
-        if (m_options.testFlag(lmNumUnits))
-            writer.Property(".Unit", TextProperty(component, "UnitStr"));
+        if (m_options.testFlag(lmNumUnits)) writer.Property(".Unit", TextProperty(component, "UnitStr"));
         return writer.Property(".Label", TextProperty(component, "LabelStr"));
     case WriteStep::HintProperty:
         return writer.Property(".Hint", HintOf(component));
@@ -179,9 +172,9 @@ void TLangManager::RecordString(const QString& section, const QString& key, cons
                                 bool useCommon)
 {
     LangFile* file = FileFor(useCommon);
-    if (!file)
-        return;
-    file->writeEntry(section.toStdString(), key.toStdString(), Quoted(CollapseLineBreaks(text.toStdString())));
+    if (!file) return;
+    file->writeEntry(section.toStdString(), key.toStdString(),
+                     Quoted(CollapseLineBreaks(text.toStdString())));
     SaveFile(file);
 }
 
@@ -189,8 +182,7 @@ void TLangManager::RecordString(const QString& section, const QString& key, cons
 // reaches the disk with the next successful write.
 void TLangManager::SaveFile(const LangFile* file) const
 {
-    if (file && !file->save())
-        qWarning("Could not write the language file %s", file->fileName().c_str());
+    if (file && !file->save()) qWarning("Could not write the language file %s", file->fileName().c_str());
 }
 
-}  // namespace lang
+} // namespace lang

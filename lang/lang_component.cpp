@@ -9,8 +9,7 @@
 
 namespace lang {
 
-TLangComponent::TLangComponent(QWidget* owner)
-    : QWidget(owner), m_form(IsForm(owner) ? owner : nullptr)
+TLangComponent::TLangComponent(QWidget* owner) : QWidget(owner), m_form(IsForm(owner) ? owner : nullptr)
 {
     resize(28, 28);
     setVisible(false);
@@ -18,16 +17,13 @@ TLangComponent::TLangComponent(QWidget* owner)
 
 TLangComponent::~TLangComponent()
 {
-    if (m_lanManager)
-        m_lanManager->Unlink(this);
+    if (m_lanManager) m_lanManager->Unlink(this);
 }
 
 void TLangComponent::setLanManager(TLangManager* manager)
 {
-    if (!manager)
-        return;
-    if (m_lanManager && m_lanManager != manager)
-        m_lanManager->Unlink(this);
+    if (!manager) return;
+    if (m_lanManager && m_lanManager != manager) m_lanManager->Unlink(this);
     m_lanManager = manager;
     manager->Link(this);
     QCoreApplication::postEvent(this, new QEvent(LM_TRANSLATE));
@@ -35,20 +31,17 @@ void TLangComponent::setLanManager(TLangManager* manager)
 
 bool TLangComponent::event(QEvent* event)
 {
-    if (event->type() != LM_TRANSLATE)
-        return QWidget::event(event);
+    if (event->type() != LM_TRANSLATE) return QWidget::event(event);
     HandleTranslate();
     return true;
 }
 
 void TLangComponent::HandleTranslate()
 {
-    if (!m_form || !m_lanManager)
-        return;
+    if (!m_form || !m_lanManager) return;
     QPointer<TLangComponent> self(this);
     m_lanManager->TranslateForm(m_form, true, m_useCommonLanguageFile);
-    if (self)
-        emit OnLanguageChanged(this);
+    if (self) emit OnLanguageChanged(this);
 }
 
-}  // namespace lang
+} // namespace lang

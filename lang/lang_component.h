@@ -9,13 +9,14 @@ namespace lang {
 
 class TLangManager;
 
-class TLangComponent : public QWidget {
+class TLangComponent : public QWidget
+{
     Q_OBJECT
     Q_MOC_INCLUDE("lang/lang_manager.h")
     Q_PROPERTY(lang::TLangManager* LanManager READ LanManager WRITE setLanManager)
     Q_PROPERTY(bool UseCommonLanguageFile READ UseCommonLanguageFile WRITE setUseCommonLanguageFile)
 
-public:
+  public:
     // The owner is the form to translate when it is one; the component is never shown.
     explicit TLangComponent(QWidget* owner = nullptr);
     ~TLangComponent() override;
@@ -29,19 +30,19 @@ public:
     void setUseCommonLanguageFile(bool useCommon) { m_useCommonLanguageFile = useCommon; }
     QWidget* Form() const { return m_form; }
 
-signals:
+  signals:
     // After each translation request passed on to the manager, whether or not a text changed.
     void OnLanguageChanged(lang::TLangComponent* sender);
 
-protected:
+  protected:
     bool event(QEvent* event) override;
 
-private:
+  private:
     void HandleTranslate();
 
-    QPointer<TLangManager> m_lanManager;  // becomes null when the manager is destroyed
+    QPointer<TLangManager> m_lanManager; // becomes null when the manager is destroyed
     QPointer<QWidget> m_form;
     bool m_useCommonLanguageFile = false;
 };
 
-}  // namespace lang
+} // namespace lang

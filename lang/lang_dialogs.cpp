@@ -16,8 +16,9 @@ QString ForDisplay(QString text)
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
-class QtLangDialogs final : public LangDialogs {
-public:
+class QtLangDialogs final : public LangDialogs
+{
+  public:
     void ShowError(const QString& message) override
     {
         QMessageBox::critical(nullptr, QObject::tr("Error"), ForDisplay(message), QMessageBox::Ok);
@@ -31,8 +32,7 @@ public:
         QString suffix = request.defaultExtension;
         dialog.setDefaultSuffix(suffix.startsWith(QLatin1Char('.')) ? suffix.mid(1) : suffix);
         dialog.selectFile(QDir(request.initialFolder).filePath(request.proposedName));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
         return dialog.selectedFiles().constFirst();
     }
 
@@ -43,7 +43,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<LangDialogs> MakeQtLangDialogs()
 {
@@ -60,15 +60,16 @@ QString QtNameFilters(const QString& filter)
         QStringList patterns;
         const QRegularExpressionMatch match = inParentheses.match(description);
         if (match.hasMatch()) {
-            patterns = match.captured(1).split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts);
+            patterns =
+                match.captured(1).split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts);
             description.truncate(match.capturedStart());
         }
         for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            if (!patterns.contains(pattern.trimmed()))
-                patterns.append(pattern.trimmed());
-        filters.append(description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+            if (!patterns.contains(pattern.trimmed())) patterns.append(pattern.trimmed());
+        filters.append(description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                       QLatin1Char(')'));
     }
     return filters.join(QStringLiteral(";;"));
 }
 
-}  // namespace lang
+} // namespace lang

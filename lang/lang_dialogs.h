@@ -8,16 +8,18 @@
 
 namespace lang {
 
-struct SaveFileRequest {
+struct SaveFileRequest
+{
     QString title;
-    QString filter;  // "description|pattern" pairs separated by "|"
-    QString defaultExtension;  // with its dot
+    QString filter;           // "description|pattern" pairs separated by "|"
+    QString defaultExtension; // with its dot
     QString proposedName;
     QString initialFolder;
 };
 
-class LangDialogs {
-public:
+class LangDialogs
+{
+  public:
     virtual ~LangDialogs() = default;
     // An error message with an OK button.
     virtual void ShowError(const QString& message) = 0;
@@ -34,4 +36,4 @@ std::unique_ptr<LangDialogs> MakeQtLangDialogs();
 // description's parentheses and after it, are offered together (on Linux "*.ori" and "*.ORI" differ).
 QString QtNameFilters(const QString& filter);
 
-}  // namespace lang
+} // namespace lang

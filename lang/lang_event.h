@@ -9,4 +9,4 @@ namespace lang {
 inline const QEvent::Type LM_TRANSLATE =
     static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 0x0FCC));
 
-}  // namespace lang
+} // namespace lang

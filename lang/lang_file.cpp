@@ -15,8 +15,7 @@ LangFile LangFile::Open(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     std::error_code error;
-    if (!in || std::filesystem::is_directory(file, error))
-        return LangFile(file);
+    if (!in || std::filesystem::is_directory(file, error)) return LangFile(file);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     LangFile result = FromBytes(bytes, file);
     result.m_existed = true;
@@ -43,18 +42,14 @@ void LangFile::parse(std::string_view text)
             ++end;
         const std::string_view line = TrimControls(text.substr(pos, end - pos));
         pos = end;
-        if (pos < text.size() && text[pos] == '\r')
-            ++pos;
-        if (pos < text.size() && text[pos] == '\n')
-            ++pos;  // the LF of CR LF, or a lone LF
-        if (line.empty() || line.front() == ';')
-            continue;
+        if (pos < text.size() && text[pos] == '\r') ++pos;
+        if (pos < text.size() && text[pos] == '\n') ++pos; // the LF of CR LF, or a lone LF
+        if (line.empty() || line.front() == ';') continue;
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             current = &sectionFor(TrimControls(line.substr(1, line.size() - 2)));
             continue;
         }
-        if (current)
-            addLine(*current, line);
+        if (current) addLine(*current, line);
     }
     // Indexed once all lines are in, so that each table is sized once instead of growing.
     for (Section& section : m_sections) {
@@ -86,8 +81,7 @@ void LangFile::addLine(Section& section, std::string_view line)
 LangFile::Section& LangFile::sectionFor(std::string_view name)
 {
     auto [it, added] = m_sectionIndex.emplace(FoldCase(name), m_sections.size());
-    if (added)
-        m_sections.push_back({std::string(name), {}, {}});
+    if (added) m_sections.push_back({std::string(name), {}, {}});
     return m_sections[it->second];
 }
 
@@ -100,8 +94,7 @@ const LangFile::Section* LangFile::findSection(std::string_view name) const
 const LangFile::Line* LangFile::findLine(std::string_view section, std::string_view name) const
 {
     const Section* found = findSection(section);
-    if (!found)
-        return nullptr;
+    if (!found) return nullptr;
     const auto it = found->entries.find(FoldCase(name));
     return it == found->entries.end() ? nullptr : &found->lines[it->second];
 }
@@ -110,8 +103,7 @@ std::string LangFile::readEntry(std::string_view section, std::string_view name,
                                 std::string_view defaultValue) const
 {
     const Line* line = findLine(section, name);
-    if (!line)
-        return std::string(defaultValue);
+    if (!line) return std::string(defaultValue);
     return line->text.substr(line->nameLength + 1);
 }
 
@@ -153,15 +145,13 @@ std::string LangFile::toBytes() const
 
 bool LangFile::save() const
 {
-    if (m_file.empty())
-        return false;
+    if (m_file.empty()) return false;
     const std::string bytes = toBytes();
     std::filesystem::path temporary = m_file;
     temporary += ".tmp" + std::to_string(::getpid());
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
+        if (!out) return false;
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         if (!out) {
@@ -197,4 +187,4 @@ std::vector<std::string> LangFile::sectionLines(std::string_view sectionName) co
     return lines;
 }
 
-}  // namespace lang
+} // namespace lang

@@ -12,8 +12,9 @@
 
 namespace lang {
 
-class LangFile {
-public:
+class LangFile
+{
+  public:
     LangFile() = default;
     explicit LangFile(std::filesystem::path file) : m_file(std::move(file)) {}
 
@@ -46,15 +47,17 @@ public:
     std::vector<std::string> sectionNames() const;
     std::vector<std::string> sectionLines(std::string_view section) const;
 
-private:
-    struct Line {
-        std::string text;                          // "name=value", or a line without "="
-        std::size_t nameLength = std::string::npos;  // npos: not an entry
+  private:
+    struct Line
+    {
+        std::string text;                           // "name=value", or a line without "="
+        std::size_t nameLength = std::string::npos; // npos: not an entry
     };
-    struct Section {
+    struct Section
+    {
         std::string name;
         std::vector<Line> lines;
-        std::unordered_map<std::string, std::size_t> entries;  // folded name -> first line of that name
+        std::unordered_map<std::string, std::size_t> entries; // folded name -> first line of that name
     };
 
     void parse(std::string_view text);
@@ -65,9 +68,9 @@ private:
 
     std::filesystem::path m_file;
     std::vector<Section> m_sections;
-    std::unordered_map<std::string, std::size_t> m_sectionIndex;  // folded name -> index
+    std::unordered_map<std::string, std::size_t> m_sectionIndex; // folded name -> index
     TextEncoding m_encoding = TextEncoding::Utf16Le;
     bool m_existed = false;
 };
 
-}  // namespace lang
+} // namespace lang

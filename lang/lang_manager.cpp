@@ -29,8 +29,7 @@ std::filesystem::path FsPath(const QString& path)
 qsizetype IndexIgnoringCase(const QStringList& list, const QString& text)
 {
     for (qsizetype i = 0; i < list.size(); ++i)
-        if (list[i].compare(text, Qt::CaseInsensitive) == 0)
-            return i;
+        if (list[i].compare(text, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
@@ -39,7 +38,7 @@ QString Dequoted(const QString& stored)
     return QString::fromStdString(Dequote(stored.toStdString()));
 }
 
-}  // namespace
+} // namespace
 
 QString ShortDateToday()
 {
@@ -62,8 +61,7 @@ QString TLangManager::ApplicationTitle() const
 
 void TLangManager::SetDialogs(std::unique_ptr<LangDialogs> dialogs)
 {
-    if (dialogs)
-        m_dialogs = std::move(dialogs);
+    if (dialogs) m_dialogs = std::move(dialogs);
 }
 
 QString TLangManager::GetLanguage() const
@@ -73,14 +71,11 @@ QString TLangManager::GetLanguage() const
 
 void TLangManager::SetLanguageFolder(const QString& folder)
 {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
     QString text = folder;
-    if (!text.endsWith(QLatin1Char('/')))
-        text.append(QLatin1Char('/'));
+    if (!text.endsWith(QLatin1Char('/'))) text.append(QLatin1Char('/'));
     ScanLanguageFolder(text);
-    if (!m_languageFiles.isEmpty())
-        m_languageFolder = text;
+    if (!m_languageFiles.isEmpty()) m_languageFolder = text;
 }
 
 // Files in name order, so that the languages are offered the same way on every file system.
@@ -89,14 +84,12 @@ void TLangManager::ScanLanguageFolder(const QString& folder)
     m_languageFiles.clear();
     m_languageNames.clear();
     const std::string title = ApplicationTitle().toStdString();
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList({QLatin1Char('*') + m_langExtension},
-                                   QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
-                                   QDir::Name);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        {QLatin1Char('*') + m_langExtension}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+        QDir::Name);
     for (const QFileInfo& entry : entries) {
         const std::filesystem::path file = FsPath(entry.filePath());
-        if (platform::GetProfileSectionKeysW(file, title).empty())
-            continue;
+        if (platform::GetProfileSectionKeysW(file, title).empty()) continue;
         m_languageNames.append(
             QString::fromStdString(platform::GetProfileStringW(file, title, "Language", "")));
         m_languageFiles.append(entry.fileName());
@@ -110,22 +103,19 @@ void TLangManager::ScanLanguageFolder(const QString& folder)
 void TLangManager::SetLanguage(const QString& name)
 {
     const qsizetype found = IndexIgnoringCase(m_languageNames, name);
-    if (found < 0)
-        return;
+    if (found < 0) return;
     const QString before = GetLanguage();
     SetAppFileName(m_languageFolder + m_languageFiles[found]);
     LoadCommonFile(m_commonFileName);
     const bool headerDiffers = name.compare(m_language, Qt::CaseInsensitive) != 0;
     const bool languageChanged = name.compare(before, Qt::CaseInsensitive) != 0;
-    if (!headerDiffers && !languageChanged)
-        return;
+    if (!headerDiffers && !languageChanged) return;
     m_language = name;
     emit OnBeforeLanguageChanged(this);
     m_translatedForms.clear();
     const QList<QPointer<TLangComponent>> linked = m_linkedComponents;
     for (const QPointer<TLangComponent>& component : linked)
-        if (component)
-            SendTranslate(component);
+        if (component) SendTranslate(component);
 }
 
 void TLangManager::SetAppFileName(const QString& fileName)
@@ -152,46 +142,38 @@ void TLangManager::LoadCommonFile(const QString& name)
     m_commonFileName = m_languageFolder + Dequoted(name);
     m_commonFile = std::make_unique<LangFile>(LangFile::Open(FsPath(m_commonFileName)));
     if (!m_commonFile->existedOnDisk() && !m_buildLanguage)
-        m_dialogs->ShowError(QStringLiteral("Error reading common language file :\r\n%1").arg(m_commonFileName));
+        m_dialogs->ShowError(
+            QStringLiteral("Error reading common language file :\r\n%1").arg(m_commonFileName));
 }
 
 void TLangManager::TranslateForm(QWidget* form, bool force, bool useCommon)
 {
-    if (!form)
-        return;
+    if (!form) return;
     PrepareBuild();
-    if (!m_appFile)
-        return;
+    if (!m_appFile) return;
     const QString name = form->objectName();
-    if (!force && IndexIgnoringCase(m_translatedForms, name) >= 0)
-        return;
+    if (!force && IndexIgnoringCase(m_translatedForms, name) >= 0) return;
     QPointer<QWidget> guard(form);
     if (m_buildLanguage) {
-        if (!m_buildCancelled)
-            WriteForm(form, useCommon);
+        if (!m_buildCancelled) WriteForm(form, useCommon);
     } else {
         ReadForm(form, useCommon);
     }
-    if (guard)
-        m_translatedForms.append(name);
+    if (guard) m_translatedForms.append(name);
 }
 
-void TLangManager::TranslateString(const QString& section, const QString& key, QString& text,
-                                   bool useCommon)
+void TLangManager::TranslateString(const QString& section, const QString& key, QString& text, bool useCommon)
 {
     PrepareBuild();
     const LangFile* file = FileFor(useCommon);
-    if (!file)
-        return;
+    if (!file) return;
     if (m_buildLanguage) {
-        if (!m_buildCancelled)
-            RecordString(section, key, text, useCommon);
+        if (!m_buildCancelled) RecordString(section, key, text, useCommon);
         return;
     }
     const std::string sectionName = section.toStdString();
     const std::string keyName = key.toStdString();
-    if (!file->hasEntry(sectionName, keyName))
-        return;
+    if (!file->hasEntry(sectionName, keyName)) return;
     const std::string stored = file->readEntry(sectionName, keyName, {});
     text = QString::fromStdString(Dequote(ExpandLineBreaks(stored, "\n")));
 }
@@ -217,8 +199,7 @@ QString TLangManager::SectionNameOf(const QWidget* form) const
 void TLangManager::ReadForm(QWidget* form, bool useCommon)
 {
     const QString formName = form->objectName();
-    if (formName.isEmpty())
-        return;
+    if (formName.isEmpty()) return;
     const QString section = SectionNameOf(form);
     WalkComponents(form, [&](QObject* component) { ReadComponent(formName, section, component, useCommon); });
 }
@@ -227,11 +208,9 @@ void TLangManager::WalkComponents(QWidget* form, const std::function<void(QObjec
 {
     QPointer<QWidget> guard(form);
     QCoreApplication::processEvents();
-    if (!guard)
-        return;
+    if (!guard) return;
     op(form);
-    if (guard)
-        WalkOwned(form, op);
+    if (guard) WalkOwned(form, op);
 }
 
 void TLangManager::WalkOwned(QObject* owner, const std::function<void(QObject*)>& op)
@@ -240,37 +219,31 @@ void TLangManager::WalkOwned(QObject* owner, const std::function<void(QObject*)>
     for (QObject* child : owner->children())
         components.append(child);
     for (const QPointer<QObject>& component : components) {
-        if (!component || IsForm(component))
-            continue;
-        if (!IsQtInternal(component))
-            op(component);
+        if (!component || IsForm(component)) continue;
+        if (!IsQtInternal(component)) op(component);
         if (component && !component->children().isEmpty()) {
             QCoreApplication::processEvents();
-            if (component)
-                WalkOwned(component, op);
+            if (component) WalkOwned(component, op);
         }
         if (auto* tabs = qobject_cast<QTabWidget*>(component.data())) {
             QList<QPointer<QWidget>> pages;
             for (int i = 0; i < tabs->count(); ++i)
                 pages.append(tabs->widget(i));
             for (const QPointer<QWidget>& page : pages)
-                if (page)
-                    op(page);
+                if (page) op(page);
         }
     }
 }
 
 void TLangManager::Link(TLangComponent* component)
 {
-    if (component && !m_linkedComponents.contains(component))
-        m_linkedComponents.append(component);
+    if (component && !m_linkedComponents.contains(component)) m_linkedComponents.append(component);
 }
 
 void TLangManager::Unlink(TLangComponent* component)
 {
     const qsizetype index = m_linkedComponents.indexOf(component);
-    if (index >= 0)
-        m_linkedComponents.removeAt(index);
+    if (index >= 0) m_linkedComponents.removeAt(index);
 }
 
 void TLangManager::SendTranslate(TLangComponent* component)
@@ -279,4 +252,4 @@ void TLangManager::SendTranslate(TLangComponent* component)
     QCoreApplication::sendEvent(component, &request);
 }
 
-}  // namespace lang
+} // namespace lang

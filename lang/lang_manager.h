@@ -21,7 +21,8 @@ namespace lang {
 
 class TLangComponent;
 
-class TLangManager : public QObject {
+class TLangManager : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(QString AppFileName READ AppFileName WRITE SetAppFileName)
     Q_PROPERTY(QString LanguageFolder READ LanguageFolder WRITE SetLanguageFolder)
@@ -33,7 +34,7 @@ class TLangManager : public QObject {
     Q_PROPERTY(QString LangExtension READ LangExtension WRITE SetLangExtension)
     Q_PROPERTY(TLMSetOptions Options READ Options WRITE SetOptions)
 
-public:
+  public:
     enum TLMOptions { lmNumUnits = 0x1, lmClassNames = 0x2 };
     Q_DECLARE_FLAGS(TLMSetOptions, TLMOptions)
     Q_FLAG(TLMSetOptions)
@@ -45,7 +46,7 @@ public:
     void SetAppFileName(const QString& fileName);
     QString LanguageFolder() const { return m_languageFolder; }
     void SetLanguageFolder(const QString& folder);
-    QString GetLanguage() const;  // the held value after dequoting
+    QString GetLanguage() const; // the held value after dequoting
     void SetLanguage(const QString& name);
     QString Created() const { return m_created; }
     void SetCreated(const QString& text) { m_created = text; }
@@ -71,8 +72,7 @@ public:
     void TranslateForm(QWidget* form, bool force, bool useCommon);
     void TranslateString(const QString& section, const QString& key, QString& text, bool useCommon);
     // The same for a narrow (UTF-8) text.
-    void TranslateAnsiString(const QString& section, const QString& key, std::string& text,
-                             bool useCommon);
+    void TranslateAnsiString(const QString& section, const QString& key, std::string& text, bool useCommon);
     void LoadCommonFile(const QString& name);
 
     void ReadForm(QWidget* form, bool useCommon);
@@ -81,14 +81,14 @@ public:
     // events before each level; objects deleted meanwhile are skipped.
     void WalkComponents(QWidget* form, const std::function<void(QObject*)>& op);
 
-    virtual void WriteComponent(const QString& formName, const QString& sectionName,
-                                QObject* component, bool useCommon);
-    virtual void ReadComponent(const QString& formName, const QString& sectionName,
-                               QObject* component, bool useCommon);
+    virtual void WriteComponent(const QString& formName, const QString& sectionName, QObject* component,
+                                bool useCommon);
+    virtual void ReadComponent(const QString& formName, const QString& sectionName, QObject* component,
+                               bool useCommon);
 
     // The language component's side of linking; a component that is gone leaves an empty slot.
     void Link(TLangComponent* component);
-    void Unlink(TLangComponent* component);  // removes its first entry
+    void Unlink(TLangComponent* component); // removes its first entry
     const QList<QPointer<TLangComponent>>& LinkedComponents() const { return m_linkedComponents; }
 
     QStringList LanguageNames() const { return m_languageNames; }
@@ -102,10 +102,10 @@ public:
     const LangFile* AppFile() const { return m_appFile.get(); }
     const LangFile* CommonFile() const { return m_commonFile.get(); }
 
-signals:
+  signals:
     void OnBeforeLanguageChanged(lang::TLangManager* sender);
 
-private:
+  private:
     void ScanLanguageFolder(const QString& folder);
     void SendTranslate(TLangComponent* component);
     QString SectionNameOf(const QWidget* form) const;
@@ -121,7 +121,7 @@ private:
 
     QString m_appFileName;
     QString m_languageFolder;
-    QString m_language = QStringLiteral("\"English\"");  // raw, quotes included
+    QString m_language = QStringLiteral("\"English\""); // raw, quotes included
     QString m_created;
     QString m_modified;
     QString m_version;
@@ -148,4 +148,4 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TLangManager::TLMSetOptions)
 // Today's date in the user's short date form, as the headers carry it.
 QString ShortDateToday();
 
-}  // namespace lang
+} // namespace lang

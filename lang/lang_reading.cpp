@@ -16,8 +16,9 @@ namespace lang {
 namespace {
 
 // The read steps of one component: entries under its path in one section of one file.
-class ComponentReader {
-public:
+class ComponentReader
+{
+  public:
     ComponentReader(const LangFile& file, const QString& section, const QString& path)
         : m_file(file), m_section(section.toStdString()), m_path(path.toStdString())
     {
@@ -31,8 +32,7 @@ public:
         caption = Text(Dequote(text), true);
         std::string hint = Has(".Hint") ? Raw(".Hint") : HintOf(obj).toStdString();
         SetHint(obj, Text(Dequote(hint), true));
-        if (withCaption)
-            SetCaption(obj, caption);
+        if (withCaption) SetCaption(obj, caption);
     }
 
     QString Property(const char* suffix, const QString& current) const
@@ -44,13 +44,11 @@ public:
     // Narrow lists are replaced by the stored items, up to the first missing or empty one.
     QStringList List(const QStringList& current) const
     {
-        if (Raw(ListName(0)).empty())
-            return current;
+        if (Raw(ListName(0)).empty()) return current;
         QStringList items;
         for (int i = 0;; ++i) {
             const std::string value = Dequote(Raw(ListName(i)));
-            if (value.empty())
-                return items;
+            if (value.empty()) return items;
             items.append(QString::fromStdString(value));
         }
     }
@@ -58,13 +56,11 @@ public:
     // Wide lists keep their items beyond the last stored one.
     QStringList WideList(const QStringList& current) const
     {
-        if (Raw(ListName(0)).empty())
-            return current;
+        if (Raw(ListName(0)).empty()) return current;
         QStringList items = current;
         for (int i = 0;; ++i) {
             const std::string value = Dequote(Raw(ListName(i)));
-            if (value.empty())
-                return items;
+            if (value.empty()) return items;
             if (i < items.size())
                 items[i] = QString::fromStdString(value);
             else
@@ -76,18 +72,19 @@ public:
     {
         for (int i = 0;; ++i) {
             const std::string name = m_path + ".Menu[" + std::to_string(i) + "]";
-            if (!m_file.hasEntry(m_section, name))
-                return;
+            if (!m_file.hasEntry(m_section, name)) return;
             const std::string text = DequoteMainMenu(m_file.readEntry(m_section, name, {}));
-            if (i < items.size())
-                items[i]->setText(QString::fromStdString(text));
+            if (i < items.size()) items[i]->setText(QString::fromStdString(text));
         }
     }
 
-private:
+  private:
     std::string ListName(int i) const { return ".List[" + std::to_string(i) + "]"; }
     bool Has(const std::string& suffix) const { return m_file.hasEntry(m_section, m_path + suffix); }
-    std::string Raw(const std::string& suffix) const { return m_file.readEntry(m_section, m_path + suffix, {}); }
+    std::string Raw(const std::string& suffix) const
+    {
+        return m_file.readEntry(m_section, m_path + suffix, {});
+    }
 
     // Qt breaks lines at LF alone, so the line-break token becomes "\n" in a widget.
     static QString Text(const std::string& text, bool lineBreaks)
@@ -107,19 +104,16 @@ int StateOf(const QObject* obj)
 
 void SetCaptionForState(QObject* obj, const QStringList& items, int state)
 {
-    if (state >= 0 && state < items.size())
-        SetCaption(obj, items[state]);
+    if (state >= 0 && state < items.size()) SetCaption(obj, items[state]);
 }
 
 // Numeric edits keep their value while unit and label change.
 void ReadNumEdit(const ComponentReader& reader, QObject* obj, bool unit)
 {
     const QVariant value = obj->property("Value");
-    if (unit)
-        SetTextProperty(obj, "UnitStr", reader.Property(".Unit", TextProperty(obj, "UnitStr")));
+    if (unit) SetTextProperty(obj, "UnitStr", reader.Property(".Unit", TextProperty(obj, "UnitStr")));
     SetTextProperty(obj, "LabelStr", reader.Property(".Label", TextProperty(obj, "LabelStr")));
-    if (value.isValid())
-        obj->setProperty("Value", value);
+    if (value.isValid()) obj->setProperty("Value", value);
 }
 
 void ReadListKeepIndex(QObject* obj, const QStringList& items)
@@ -153,8 +147,7 @@ void ApplyRow(ReadStep step, const ComponentReader& reader, QObject* obj)
         return reader.MainMenu(MainMenuItems(obj));
     case ReadStep::TabSheet:
         reader.CaptionHint(obj);
-        if (QTabWidget* tabs = PageControlOf(obj))
-            tabs->update();
+        if (QTabWidget* tabs = PageControlOf(obj)) tabs->update();
         return;
     case ReadStep::PanelButton: {
         const int state = StateOf(obj);
@@ -190,19 +183,18 @@ void ApplyRow(ReadStep step, const ComponentReader& reader, QObject* obj)
     }
 }
 
-}  // namespace
+} // namespace
 
-void TLangManager::ReadComponent(const QString& formName, const QString& sectionName,
-                                 QObject* component, bool useCommon)
+void TLangManager::ReadComponent(const QString& formName, const QString& sectionName, QObject* component,
+                                 bool useCommon)
 {
-    Q_UNUSED(formName);  // a form's path is its own name, which ComponentPath gives
+    Q_UNUSED(formName); // a form's path is its own name, which ComponentPath gives
     const LangFile* file = FileFor(useCommon);
-    if (!file || !component || component->objectName().isEmpty())
-        return;
+    if (!file || !component || component->objectName().isEmpty()) return;
     const ReadRow* row = FindReadRow(ClassNameOf(component).toStdString());
-    if (!row)
-        return;
-    ApplyRow(row->step, ComponentReader(*file, sectionName, ComponentPath(component, sectionName)), component);
+    if (!row) return;
+    ApplyRow(row->step, ComponentReader(*file, sectionName, ComponentPath(component, sectionName)),
+             component);
 }
 
-}  // namespace lang
+} // namespace lang

@@ -16,18 +16,16 @@ std::string_view TrimControls(std::string_view text)
 
 std::string Dequote(std::string_view stored)
 {
-    if (stored.empty() || stored.front() != '"')
-        return std::string(stored);
+    if (stored.empty() || stored.front() != '"') return std::string(stored);
     const std::size_t last = stored.rfind('"');
-    if (last < 2)  // no later quote, or nothing between the two
+    if (last < 2) // no later quote, or nothing between the two
         return std::string(stored);
     return std::string(stored.substr(1, last - 1));
 }
 
 std::string DequoteMainMenu(std::string_view stored)
 {
-    if (stored.empty() || stored.front() != '"')
-        return std::string(stored);
+    if (stored.empty() || stored.front() != '"') return std::string(stored);
     std::string text;
     for (std::size_t i = 1; i < stored.size(); ++i) {
         if (stored[i] != '"') {
@@ -39,7 +37,7 @@ std::string DequoteMainMenu(std::string_view stored)
             return text;
         }
     }
-    return std::string(stored);  // the quote never closes
+    return std::string(stored); // the quote never closes
 }
 
 std::string Quoted(std::string_view text)
@@ -75,8 +73,7 @@ std::string CollapseLineBreaks(std::string_view text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
             stored.append(LineBreakToken);
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
         } else if (text[i] == '\n') {
             stored.append(LineBreakToken);
         } else {
@@ -86,4 +83,4 @@ std::string CollapseLineBreaks(std::string_view text)
     return stored;
 }
 
-}  // namespace lang
+} // namespace lang

@@ -32,4 +32,4 @@ std::string ExpandLineBreaks(std::string_view stored, std::string_view lineBreak
 // spans two lines of the file.
 std::string CollapseLineBreaks(std::string_view text);
 
-}  // namespace lang
+} // namespace lang

@@ -17,4 +17,4 @@ TLumoBase::TLumoBase(QObject* owner) : QObject(owner), LanMan(new TLangManager(t
     LanMan->SetOptions(TLangManager::lmNumUnits);
 }
 
-}  // namespace lang
+} // namespace lang

@@ -7,12 +7,13 @@ namespace lang {
 
 class TLangManager;
 
-class TLumoBase : public QObject {
+class TLumoBase : public QObject
+{
     Q_OBJECT
-public:
+  public:
     explicit TLumoBase(QObject* owner = nullptr);
 
-    TLangManager* LanMan;  // owned as a child; lives as long as the data module
+    TLangManager* LanMan; // owned as a child; lives as long as the data module
 };
 
-}  // namespace lang
+} // namespace lang

@@ -15,33 +15,24 @@
 namespace lang {
 namespace {
 
-struct QtClassRow {
+struct QtClassRow
+{
     const char* qtClass;
     const char* className;
 };
 
 // Tested in order with QObject::inherits, so derived Qt classes come before their bases.
 constexpr std::array<QtClassRow, 20> QtClassRows = {{
-    {"QMainWindow", "TForm"},
-    {"QDialog", "TForm"},
-    {"QMenuBar", "TMainMenu"},
-    {"QMenu", "TMenuItem"},
-    {"QAction", "TAction"},
-    {"QCheckBox", "TCheckBox"},
-    {"QRadioButton", "TRadioButton"},
-    {"QToolButton", "TToolButton"},
-    {"QAbstractButton", "TButton"},
-    {"QLabel", "TLabel"},
-    {"QGroupBox", "TGroupBox"},
-    {"QListWidget", "TListBox"},
-    {"QComboBox", "TComboBox"},
-    {"QLineEdit", "TEdit"},
-    {"QTextEdit", "TRichEdit"},
-    {"QPlainTextEdit", "TMemo"},
-    {"QTabWidget", "TPageControl"},
-    {"QTabBar", "TTabControl"},
-    {"QTableView", "TStringGrid"},
-    {"QFrame", "TPanel"},
+    {"QMainWindow", "TForm"},         {"QDialog", "TForm"},
+    {"QMenuBar", "TMainMenu"},        {"QMenu", "TMenuItem"},
+    {"QAction", "TAction"},           {"QCheckBox", "TCheckBox"},
+    {"QRadioButton", "TRadioButton"}, {"QToolButton", "TToolButton"},
+    {"QAbstractButton", "TButton"},   {"QLabel", "TLabel"},
+    {"QGroupBox", "TGroupBox"},       {"QListWidget", "TListBox"},
+    {"QComboBox", "TComboBox"},       {"QLineEdit", "TEdit"},
+    {"QTextEdit", "TRichEdit"},       {"QPlainTextEdit", "TMemo"},
+    {"QTabWidget", "TPageControl"},   {"QTabBar", "TTabControl"},
+    {"QTableView", "TStringGrid"},    {"QFrame", "TPanel"},
 }};
 
 // The first class up obj's hierarchy that Qt itself declares (its name starts with "Q").
@@ -49,8 +40,7 @@ QString NearestQtClass(const QObject* obj)
 {
     for (const QMetaObject* meta = obj->metaObject(); meta; meta = meta->superClass()) {
         const QString name = QString::fromLatin1(meta->className());
-        if (name.startsWith(QLatin1Char('Q')))
-            return name;
+        if (name.startsWith(QLatin1Char('Q'))) return name;
     }
     return {};
 }
@@ -58,25 +48,20 @@ QString NearestQtClass(const QObject* obj)
 bool IsPlainWindow(const QObject* obj)
 {
     const auto* widget = qobject_cast<const QWidget*>(obj);
-    if (!widget || !widget->isWindow())
-        return false;
+    if (!widget || !widget->isWindow()) return false;
     const Qt::WindowType type = widget->windowType();
     return (type == Qt::Window || type == Qt::Dialog) && NearestQtClass(obj) == QLatin1String("QWidget");
 }
 
-}  // namespace
+} // namespace
 
 QString ClassNameOf(const QObject* obj)
 {
-    if (!obj)
-        return {};
+    if (!obj) return {};
     const QVariant stated = obj->property(LangClassProperty);
-    if (stated.isValid())
-        return stated.toString();
-    if (IsPlainWindow(obj))
-        return QStringLiteral("TForm");
-    if (PageControlOf(obj))
-        return QStringLiteral("TTabSheet");
+    if (stated.isValid()) return stated.toString();
+    if (IsPlainWindow(obj)) return QStringLiteral("TForm");
+    if (PageControlOf(obj)) return QStringLiteral("TTabSheet");
     const QString qtClass = NearestQtClass(obj);
     if (qtClass == QLatin1String("QLineEdit") && !obj->property("inputMask").toString().isEmpty())
         return QStringLiteral("TMaskEdit");
@@ -84,8 +69,7 @@ QString ClassNameOf(const QObject* obj)
         // Scroll areas, stacked widgets and splitters are frames too, but carry no texts of their own.
         if (QLatin1String(row.qtClass) == QLatin1String("QFrame") && qtClass != QLatin1String("QFrame"))
             continue;
-        if (obj->inherits(row.qtClass))
-            return QString::fromLatin1(row.className);
+        if (obj->inherits(row.qtClass)) return QString::fromLatin1(row.className);
     }
     return {};
 }
@@ -110,10 +94,9 @@ bool IsQtInternal(const QObject* obj)
 QTabWidget* PageControlOf(const QObject* obj)
 {
     const auto* widget = qobject_cast<const QWidget*>(obj);
-    if (!widget || !qobject_cast<QStackedWidget*>(widget->parentWidget()))
-        return nullptr;
+    if (!widget || !qobject_cast<QStackedWidget*>(widget->parentWidget())) return nullptr;
     auto* tabs = qobject_cast<QTabWidget*>(widget->parentWidget()->parentWidget());
     return tabs && tabs->indexOf(const_cast<QWidget*>(widget)) >= 0 ? tabs : nullptr;
 }
 
-}  // namespace lang
+} // namespace lang

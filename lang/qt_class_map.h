@@ -30,4 +30,4 @@ bool IsQtInternal(const QObject* obj);
 // The tab widget whose page obj is, or null.
 QTabWidget* PageControlOf(const QObject* obj);
 
-}  // namespace lang
+} // namespace lang

@@ -19,33 +19,26 @@ constexpr std::array<char32_t, 32> Cp1252High = {
 std::size_t Utf8SequenceLength(std::string_view s, std::size_t pos)
 {
     const auto b0 = static_cast<unsigned char>(s[pos]);
-    if (b0 < 0x80)
-        return 1;
+    if (b0 < 0x80) return 1;
     std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+    unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
     if (b0 >= 0xC2 && b0 <= 0xDF) {
         length = 2;
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
         length = 3;
-        if (b0 == 0xE0)
-            low = 0xA0;  // overlong
-        if (b0 == 0xED)
-            high = 0x9F;  // surrogates
+        if (b0 == 0xE0) low = 0xA0;  // overlong
+        if (b0 == 0xED) high = 0x9F; // surrogates
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
         length = 4;
-        if (b0 == 0xF0)
-            low = 0x90;  // overlong
-        if (b0 == 0xF4)
-            high = 0x8F;  // beyond U+10FFFF
+        if (b0 == 0xF0) low = 0x90;  // overlong
+        if (b0 == 0xF4) high = 0x8F; // beyond U+10FFFF
     } else {
         return 0;
     }
-    if (pos + length > s.size())
-        return 0;
+    if (pos + length > s.size()) return 0;
     for (std::size_t i = 1; i < length; ++i) {
         const auto b = static_cast<unsigned char>(s[pos + i]);
-        if (i == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF))
-            return 0;
+        if (i == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return 0;
     }
     return length;
 }
@@ -87,7 +80,7 @@ std::string FromUtf16(std::string_view s, bool bigEndian)
 {
     std::string out;
     out.reserve(s.size() / 2 + s.size() / 8);
-    const std::size_t units = s.size() / 2;  // an odd last byte cannot form a unit and is dropped
+    const std::size_t units = s.size() / 2; // an odd last byte cannot form a unit and is dropped
     auto unitAt = [&](std::size_t i) -> char32_t {
         const auto a = static_cast<unsigned char>(s[2 * i]);
         const auto b = static_cast<unsigned char>(s[2 * i + 1]);
@@ -113,7 +106,7 @@ bool StartsWith(std::string_view bytes, std::string_view prefix)
     return bytes.substr(0, prefix.size()) == prefix;
 }
 
-}  // namespace
+} // namespace
 
 void AppendUtf8(std::string& out, char32_t cp)
 {
@@ -149,8 +142,7 @@ bool IsValidUtf8(std::string_view bytes)
 {
     for (std::size_t pos = 0; pos < bytes.size();) {
         const std::size_t length = Utf8SequenceLength(bytes, pos);
-        if (length == 0)
-            return false;
+        if (length == 0) return false;
         pos += length;
     }
     return true;
@@ -158,14 +150,10 @@ bool IsValidUtf8(std::string_view bytes)
 
 DecodedText DecodeText(std::string_view bytes)
 {
-    if (StartsWith(bytes, "\xFF\xFE"))
-        return {FromUtf16(bytes.substr(2), false), TextEncoding::Utf16Le};
-    if (StartsWith(bytes, "\xFE\xFF"))
-        return {FromUtf16(bytes.substr(2), true), TextEncoding::Utf16Be};
-    if (StartsWith(bytes, "\xEF\xBB\xBF"))
-        return {SanitizedUtf8(bytes.substr(3)), TextEncoding::Utf8};
-    if (IsValidUtf8(bytes))
-        return {std::string(bytes), TextEncoding::Ansi};
+    if (StartsWith(bytes, "\xFF\xFE")) return {FromUtf16(bytes.substr(2), false), TextEncoding::Utf16Le};
+    if (StartsWith(bytes, "\xFE\xFF")) return {FromUtf16(bytes.substr(2), true), TextEncoding::Utf16Be};
+    if (StartsWith(bytes, "\xEF\xBB\xBF")) return {SanitizedUtf8(bytes.substr(3)), TextEncoding::Utf8};
+    if (IsValidUtf8(bytes)) return {std::string(bytes), TextEncoding::Ansi};
     return {FromCp1252(bytes), TextEncoding::Ansi};
 }
 
@@ -189,4 +177,4 @@ std::string EncodeUtf16Le(std::string_view utf8)
     return out;
 }
 
-}  // namespace lang
+} // namespace lang

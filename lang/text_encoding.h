@@ -9,8 +9,9 @@ namespace lang {
 
 enum class TextEncoding { Utf16Le, Utf16Be, Utf8, Ansi };
 
-struct DecodedText {
-    std::string utf8;  // always valid UTF-8
+struct DecodedText
+{
+    std::string utf8; // always valid UTF-8
     TextEncoding encoding = TextEncoding::Ansi;
 };
 
@@ -30,4 +31,4 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // Reads the code point at pos of valid UTF-8 and moves pos past it.
 char32_t NextCodePoint(std::string_view utf8, std::size_t& pos);
 
-}  // namespace lang
+} // namespace lang

@@ -24,8 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QTableWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
@@ -60,8 +60,9 @@ QStringList Sorted(QStringList lines)
 }
 
 // Runs in a folder of its own, since the common original file is named relative to the current folder.
-class LangBuildTest : public ::testing::Test {
-protected:
+class LangBuildTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
@@ -92,8 +93,9 @@ TEST_F(LangBuildTest, SwitchingOnAsksForTheOriginalFileOnce)
     EXPECT_EQ(request.defaultExtension, QStringLiteral(".ori"));
     EXPECT_EQ(request.proposedName, QStringLiteral("lang_tests.ori"));
     EXPECT_EQ(request.initialFolder, QCoreApplication::applicationDirPath());
-    EXPECT_EQ(m_script->questions,
-              QStringList{QStringLiteral("Do you want to delete the common language file : \r\n\r\nCommon.ori")});
+    EXPECT_EQ(
+        m_script->questions,
+        QStringList{QStringLiteral("Do you want to delete the common language file : \r\n\r\nCommon.ori")});
     EXPECT_FALSE(m_manager->BuildPending());
     EXPECT_FALSE(m_manager->BuildCancelled());
     EXPECT_EQ(m_manager->BuildFileName(), m_original);
@@ -104,7 +106,7 @@ TEST_F(LangBuildTest, SwitchingOnAsksForTheOriginalFileOnce)
     EXPECT_EQ(Lines(m_manager->CommonFile(), QStringLiteral("Common")),
               (QStringList{QStringLiteral("Language=\"ORIGINAL\""), QStringLiteral("Created=") + Today(),
                            QStringLiteral("Modified=") + Today(), QStringLiteral("Version=0.0.0")}));
-    EXPECT_FALSE(QFile::exists(m_original));  // nothing is written before the first record
+    EXPECT_FALSE(QFile::exists(m_original)); // nothing is written before the first record
     EXPECT_FALSE(QFile::exists(Path("Common.ori")));
 }
 
@@ -136,7 +138,8 @@ TEST_F(LangBuildTest, CancelledChoiceRecordsNothing)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
 }
 
-struct CommonAnswerCase {
+struct CommonAnswerCase
+{
     const char* name;
     bool yes;
     QStringList commonLines;
@@ -147,32 +150,37 @@ void PrintTo(const CommonAnswerCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class LangBuildCommonTest : public LangBuildTest, public ::testing::WithParamInterface<CommonAnswerCase> {};
+class LangBuildCommonTest : public LangBuildTest, public ::testing::WithParamInterface<CommonAnswerCase>
+{
+};
 
 TEST_P(LangBuildCommonTest, AnswerAboutTheCommonFileDecidesWhatIsKept)
 {
     langtest::WriteBytes(m_original, "stale");
-    langtest::WriteBytes(Path("Common.ori"),
-                         langtest::Utf16LeFile({QStringLiteral("[Common]"), QStringLiteral("Language=\"Old\""),
-                                                QStringLiteral("Extra=1"), QStringLiteral("[FrmAbout]"),
-                                                QStringLiteral("SVersion=\"Old %s\"")}));
+    langtest::WriteBytes(
+        Path("Common.ori"),
+        langtest::Utf16LeFile({QStringLiteral("[Common]"), QStringLiteral("Language=\"Old\""),
+                               QStringLiteral("Extra=1"), QStringLiteral("[FrmAbout]"),
+                               QStringLiteral("SVersion=\"Old %s\"")}));
     m_script->yesAnswer = GetParam().yes;
     m_manager->SetBuildLanguage(true);
-    EXPECT_FALSE(QFile::exists(m_original));  // an existing original file is deleted
+    EXPECT_FALSE(QFile::exists(m_original)); // an existing original file is deleted
     EXPECT_EQ(Lines(m_manager->CommonFile(), QStringLiteral("FrmAbout")), GetParam().commonLines);
     const QStringList header = Lines(m_manager->CommonFile(), QStringLiteral("Common"));
     EXPECT_EQ(header.first(), QStringLiteral("Language=\"ORIGINAL\""));
     EXPECT_EQ(header.contains(QStringLiteral("Extra=1")), !GetParam().yes);
 }
 
-INSTANTIATE_TEST_SUITE_P(LangBuild, LangBuildCommonTest, ::testing::Values(
-    CommonAnswerCase{"YesDeletesIt", true, {}},
-    CommonAnswerCase{"NoKeepsItsEntries", false, {QStringLiteral("SVersion=\"Old %s\"")}}),
+INSTANTIATE_TEST_SUITE_P(
+    LangBuild, LangBuildCommonTest,
+    ::testing::Values(CommonAnswerCase{"YesDeletesIt", true, {}},
+                      CommonAnswerCase{"NoKeepsItsEntries", false, {QStringLiteral("SVersion=\"Old %s\"")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LangBuildTest, SwitchingOnSendsTheRequestToAllButTheFirstLinkedComponent)
 {
-    struct Linked {
+    struct Linked
+    {
         QDialog form;
         lang::TLangComponent* component = new lang::TLangComponent(&form);
         int requests = 0;
@@ -181,9 +189,10 @@ TEST_F(LangBuildTest, SwitchingOnSendsTheRequestToAllButTheFirstLinkedComponent)
     for (Linked& each : linked) {
         each.form.setObjectName(QStringLiteral("Frm%1").arg(&each - linked));
         each.component->setLanManager(m_manager.get());
-        QObject::connect(each.component, &lang::TLangComponent::OnLanguageChanged, [&each] { ++each.requests; });
+        QObject::connect(each.component, &lang::TLangComponent::OnLanguageChanged,
+                         [&each] { ++each.requests; });
     }
-    QCoreApplication::processEvents();  // the requests posted by linking
+    QCoreApplication::processEvents(); // the requests posted by linking
     for (Linked& each : linked)
         each.requests = 0;
     int before = 0;
@@ -202,44 +211,45 @@ TEST_F(LangBuildTest, RecordingAFormWritesTheTextsOfEveryMappedKind)
 {
     m_manager->SetBuildLanguage(true);
     langtest::SampleForm sample;
-    sample.bnOk->setProperty("Tag", 98);  // never recorded
+    sample.bnOk->setProperty("Tag", 98); // never recorded
     sample.lbxColours->addItem(QString());
     sample.meLog->setToolTip(QStringLiteral("Log\nhint"));
     m_manager->TranslateForm(sample.form, true, false);
-    EXPECT_EQ(Sorted(Lines(m_manager->AppFile(), QStringLiteral("FrmSample"))), Sorted({
-        QStringLiteral("FrmSample.Caption=\"Sample\""),
-        QStringLiteral("FrmSample.Hint=\"Sample hint\""),
-        QStringLiteral("lbName.Caption=\"Name:\""),
-        QStringLiteral("lbName.Hint=\"Your name\""),
-        QStringLiteral("cbLoud.Caption=\"Loud\""),
-        QStringLiteral("cbLoud.Hint=\"Louder clicks\""),
-        QStringLiteral("gbUnits.Caption=\"Units\""),
-        QStringLiteral("rbMetric.Caption=\"Metric\""),
-        QStringLiteral("lbxColours.List[0]=\"Red\""),
-        QStringLiteral("lbxColours.List[1]=\"Green\""),
-        QStringLiteral("lbxColours.List[2]=\"Blue\""),
-        QStringLiteral("lbxColours.List[3]=\"\""),
-        QStringLiteral("cbxSize.List[0]=\"Small\""),
-        QStringLiteral("cbxSize.List[1]=\"Large\""),
-        QStringLiteral("edName.Hint=\"First name/r/nonly\""),
-        QStringLiteral("edCode.Caption=\"abc\""),
-        QStringLiteral("edCode.Hint=\"Code\""),
-        QStringLiteral("reNotes.List[0]=\"First line\""),
-        QStringLiteral("reNotes.List[1]=\"Second line\""),
-        QStringLiteral("meLog.Hint=\"Log/r/nhint\""),
-        QStringLiteral("mnFile.Caption=\"&File\""),
-        QStringLiteral("acOpen.Caption=\"&Open...\""),
-        QStringLiteral("acOpen.Hint=\"Open a file\""),
-        QStringLiteral("pcPages.Hint=\"Pages\""),
-        QStringLiteral("tsGeneral.Caption=\"General\""),
-        QStringLiteral("tsExtra.Caption=\"Extra\""),
-        QStringLiteral("tsExtra.Hint=\"More settings\""),
-        QStringLiteral("tbModes.Hint=\"Modes\""),
-        QStringLiteral("sgValues.Hint=\"Values\""),
-        QStringLiteral("pnStatus.Hint=\"Status\""),
-        QStringLiteral("tbTool.Caption=\"Tool\""),
-        QStringLiteral("tbTool.Hint=\"Tool hint\""),
-    }));
+    EXPECT_EQ(Sorted(Lines(m_manager->AppFile(), QStringLiteral("FrmSample"))),
+              Sorted({
+                  QStringLiteral("FrmSample.Caption=\"Sample\""),
+                  QStringLiteral("FrmSample.Hint=\"Sample hint\""),
+                  QStringLiteral("lbName.Caption=\"Name:\""),
+                  QStringLiteral("lbName.Hint=\"Your name\""),
+                  QStringLiteral("cbLoud.Caption=\"Loud\""),
+                  QStringLiteral("cbLoud.Hint=\"Louder clicks\""),
+                  QStringLiteral("gbUnits.Caption=\"Units\""),
+                  QStringLiteral("rbMetric.Caption=\"Metric\""),
+                  QStringLiteral("lbxColours.List[0]=\"Red\""),
+                  QStringLiteral("lbxColours.List[1]=\"Green\""),
+                  QStringLiteral("lbxColours.List[2]=\"Blue\""),
+                  QStringLiteral("lbxColours.List[3]=\"\""),
+                  QStringLiteral("cbxSize.List[0]=\"Small\""),
+                  QStringLiteral("cbxSize.List[1]=\"Large\""),
+                  QStringLiteral("edName.Hint=\"First name/r/nonly\""),
+                  QStringLiteral("edCode.Caption=\"abc\""),
+                  QStringLiteral("edCode.Hint=\"Code\""),
+                  QStringLiteral("reNotes.List[0]=\"First line\""),
+                  QStringLiteral("reNotes.List[1]=\"Second line\""),
+                  QStringLiteral("meLog.Hint=\"Log/r/nhint\""),
+                  QStringLiteral("mnFile.Caption=\"&File\""),
+                  QStringLiteral("acOpen.Caption=\"&Open...\""),
+                  QStringLiteral("acOpen.Hint=\"Open a file\""),
+                  QStringLiteral("pcPages.Hint=\"Pages\""),
+                  QStringLiteral("tsGeneral.Caption=\"General\""),
+                  QStringLiteral("tsExtra.Caption=\"Extra\""),
+                  QStringLiteral("tsExtra.Hint=\"More settings\""),
+                  QStringLiteral("tbModes.Hint=\"Modes\""),
+                  QStringLiteral("sgValues.Hint=\"Values\""),
+                  QStringLiteral("pnStatus.Hint=\"Status\""),
+                  QStringLiteral("tbTool.Caption=\"Tool\""),
+                  QStringLiteral("tbTool.Hint=\"Tool hint\""),
+              }));
     // Both files are written back whole after the record.
     const std::string bytes = langtest::ReadBytes(m_original);
     EXPECT_EQ(bytes, m_manager->AppFile()->toBytes());
@@ -267,8 +277,7 @@ TEST_F(LangBuildTest, UnitsOfNumericEditsAreRecordedOnlyWithTheOption)
         edit->setProperty("LabelStr", QStringLiteral("Length"));
         manager.TranslateForm(&form, true, false);
         QStringList expected = {QStringLiteral("neLength.Label=\"Length\"")};
-        if (numUnits)
-            expected.prepend(QStringLiteral("neLength.Unit=\"m\""));
+        if (numUnits) expected.prepend(QStringLiteral("neLength.Unit=\"m\""));
         EXPECT_EQ(Lines(manager.AppFile(), QStringLiteral("FrmUnits")), expected) << numUnits;
     }
 }
@@ -279,7 +288,8 @@ TEST_F(LangBuildTest, SectionIsTheClassNameWithTheOption)
     m_manager->SetBuildLanguage(true);
     langtest::SampleForm sample;
     m_manager->TranslateForm(sample.form, true, true);
-    EXPECT_TRUE(Lines(m_manager->CommonFile(), QStringLiteral("QDialog")).contains(QStringLiteral("bnOk.Caption=\"OK\"")));
+    EXPECT_TRUE(Lines(m_manager->CommonFile(), QStringLiteral("QDialog"))
+                    .contains(QStringLiteral("bnOk.Caption=\"OK\"")));
     EXPECT_TRUE(Lines(m_manager->AppFile(), QStringLiteral("QDialog")).isEmpty());
 }
 
@@ -294,7 +304,8 @@ TEST_F(LangBuildTest, EveryRecordedStringRewritesItsFileAtOnce)
     EXPECT_FALSE(QFile::exists(m_original));
     QString caption = QStringLiteral("About");
     m_manager->TranslateString(QStringLiteral("Strings"), QStringLiteral("SCaption"), caption, false);
-    EXPECT_EQ(lang::LangFile::Open(m_original.toStdString()).readEntry("Strings", "SCaption", ""), "\"About\"");
+    EXPECT_EQ(lang::LangFile::Open(m_original.toStdString()).readEntry("Strings", "SCaption", ""),
+              "\"About\"");
 }
 
 // Build mode records a form, a translator changes the texts of the copy, and the form shows them.
@@ -311,19 +322,22 @@ TEST_F(LangBuildTest, TranslatorsCopyOfTheRecordedFileTranslatesTheForm)
     // The translator writes every quoted text in capitals, keeping the line-break token.
     QDir(m_dir.path()).mkdir(QStringLiteral("lang"));
     auto translate = [](const QString& original) {
-        QStringList lines = langtest::Utf16LeText(langtest::ReadBytes(original)).split(QStringLiteral("\r\n"));
+        QStringList lines =
+            langtest::Utf16LeText(langtest::ReadBytes(original)).split(QStringLiteral("\r\n"));
         bool inHeader = false;
         for (QString& line : lines) {
             if (line.startsWith(QLatin1Char('[')))
-                inHeader = line == QLatin1Char('[') + Title + QLatin1Char(']') || line == QLatin1String("[Common]");
+                inHeader =
+                    line == QLatin1Char('[') + Title + QLatin1Char(']') || line == QLatin1String("[Common]");
             if (line == QLatin1String("Language=\"ORIGINAL\""))
                 line = QStringLiteral("Language=\"Deutsch\"");
             else if (const qsizetype eq = line.indexOf(QLatin1Char('='));
                      !inHeader && eq > 0 && line.mid(eq + 1).startsWith(QLatin1Char('"')))
-                line = line.left(eq + 1) + line.mid(eq + 1).toUpper().replace(QLatin1String("/R/N"), QLatin1String("/r/n"));
+                line = line.left(eq + 1) +
+                       line.mid(eq + 1).toUpper().replace(QLatin1String("/R/N"), QLatin1String("/r/n"));
         }
         QStringList withoutLast = lines;
-        withoutLast.removeLast();  // the split leaves an empty text after the final CR LF
+        withoutLast.removeLast(); // the split leaves an empty text after the final CR LF
         return langtest::Utf16LeFile(withoutLast);
     };
     langtest::WriteBytes(Path("lang/Deutsch.lan"), translate(m_original));
@@ -335,10 +349,11 @@ TEST_F(LangBuildTest, TranslatorsCopyOfTheRecordedFileTranslatesTheForm)
     ASSERT_EQ(reader->LanguageNames(), QStringList{QStringLiteral("Deutsch")});
     langtest::SampleForm shown;
     using Getter = std::function<QString(const langtest::SampleForm&)>;
-    struct Text {
+    struct Text
+    {
         const char* name;
         Getter get;
-        bool translated;  // false: the two tables differ, the reader leaves it alone
+        bool translated; // false: the two tables differ, the reader leaves it alone
     };
     const std::vector<Text> texts = {
         {"form caption", [](auto& s) { return s.form->windowTitle(); }, true},
@@ -377,12 +392,13 @@ TEST_F(LangBuildTest, TranslatorsCopyOfTheRecordedFileTranslatesTheForm)
     QCoreApplication::processEvents();
 
     for (std::size_t i = 0; i < texts.size(); ++i)
-        EXPECT_EQ(texts[i].get(shown), texts[i].translated ? before[i].toUpper() : before[i]) << texts[i].name;
-    EXPECT_EQ(shown.lbxColours->currentRow(), 1);  // the selection stays
+        EXPECT_EQ(texts[i].get(shown), texts[i].translated ? before[i].toUpper() : before[i])
+            << texts[i].name;
+    EXPECT_EQ(shown.lbxColours->currentRow(), 1); // the selection stays
     QString version = QStringLiteral("Version %s");
     reader->TranslateString(QStringLiteral("FrmSample"), QStringLiteral("SVersion"), version, true);
     EXPECT_EQ(version, QStringLiteral("VERSION %S"));
     EXPECT_TRUE(script->errors.isEmpty());
 }
 
-}  // namespace
+} // namespace

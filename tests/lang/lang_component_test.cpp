@@ -15,16 +15,19 @@
 namespace {
 
 // Counts the requests that reach the manager, by the texts of one form translated with a loaded file.
-class LangComponentTest : public ::testing::Test {
-protected:
+class LangComponentTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
         langtest::WriteBytes(m_dir.filePath(QStringLiteral("Deutsch.lan")),
-                             langtest::LanguageFile(QStringLiteral("Deutsch"), QStringLiteral("\"Common.lan\""),
-                                                    {QStringLiteral("[FrmTest]"), QStringLiteral("lbHello.Caption=\"Hallo\"")}));
+                             langtest::LanguageFile(
+                                 QStringLiteral("Deutsch"), QStringLiteral("\"Common.lan\""),
+                                 {QStringLiteral("[FrmTest]"), QStringLiteral("lbHello.Caption=\"Hallo\"")}));
         langtest::WriteBytes(m_dir.filePath(QStringLiteral("Common.lan")),
-                             langtest::Utf16LeFile({QStringLiteral("[FrmTest]"), QStringLiteral("lbHello.Caption=\"Gemeinsam\"")}));
+                             langtest::Utf16LeFile({QStringLiteral("[FrmTest]"),
+                                                    QStringLiteral("lbHello.Caption=\"Gemeinsam\"")}));
         m_manager->SetLanguageFolder(m_dir.path());
         m_manager->SetLanguage(QStringLiteral("Deutsch"));
         m_form.setObjectName(QStringLiteral("FrmTest"));
@@ -97,7 +100,7 @@ TEST_F(LangComponentTest, ReportsRequestsAlsoWhenTheManagerHasNoFile)
 
 TEST_F(LangComponentTest, ComponentOutsideAFormNeverAsks)
 {
-    QWidget container(&m_form);  // a child widget, not a form
+    QWidget container(&m_form); // a child widget, not a form
     auto* component = new lang::TLangComponent(&container);
     int requests = 0;
     QObject::connect(component, &lang::TLangComponent::OnLanguageChanged, [&] { ++requests; });
@@ -144,7 +147,7 @@ TEST_F(LangComponentTest, DestroyedComponentLeavesTheManagersList)
     m_component = nullptr;
     ASSERT_EQ(m_manager->LinkedComponents().size(), 1);
     EXPECT_EQ(m_manager->LinkedComponents().first(), second);
-    QCoreApplication::processEvents();  // the deleted component's posted request goes nowhere
+    QCoreApplication::processEvents(); // the deleted component's posted request goes nowhere
 }
 
 TEST_F(LangComponentTest, DestroyedManagerLeavesTheComponentUnlinked)
@@ -160,9 +163,10 @@ TEST_F(LangComponentTest, DestroyedManagerLeavesTheComponentUnlinked)
 
 TEST_F(LangComponentTest, ChangingTheLanguageSendsTheRequestAtOnce)
 {
-    langtest::WriteBytes(m_dir.filePath(QStringLiteral("Francais.lan")),
-                         langtest::LanguageFile(QStringLiteral("\"Français\""), QStringLiteral("\"Common.lan\""),
-                                                {QStringLiteral("[FrmTest]"), QStringLiteral("lbHello.Caption=\"Bonjour\"")}));
+    langtest::WriteBytes(
+        m_dir.filePath(QStringLiteral("Francais.lan")),
+        langtest::LanguageFile(QStringLiteral("\"Français\""), QStringLiteral("\"Common.lan\""),
+                               {QStringLiteral("[FrmTest]"), QStringLiteral("lbHello.Caption=\"Bonjour\"")}));
     m_manager->SetLanguageFolder(m_dir.path());
     m_component->setLanManager(m_manager.get());
     QCoreApplication::processEvents();
@@ -171,4 +175,4 @@ TEST_F(LangComponentTest, ChangingTheLanguageSendsTheRequestAtOnce)
     EXPECT_EQ(m_requests, 2);
 }
 
-}  // namespace
+} // namespace

@@ -18,15 +18,17 @@ namespace {
 
 using lang::LangFile;
 
-struct Lookup {
+struct Lookup
+{
     std::string section;
     std::string name;
-    std::optional<std::string> raw;  // nothing: the entry is missing
+    std::optional<std::string> raw; // nothing: the entry is missing
 };
 
-struct SyntaxCase {
+struct SyntaxCase
+{
     const char* name;
-    std::string text;  // lines joined by CR LF
+    std::string text; // lines joined by CR LF
     std::vector<Lookup> lookups;
 };
 
@@ -35,7 +37,9 @@ void PrintTo(const SyntaxCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class LangFileSyntaxTest : public ::testing::TestWithParam<SyntaxCase> {};
+class LangFileSyntaxTest : public ::testing::TestWithParam<SyntaxCase>
+{
+};
 
 TEST_P(LangFileSyntaxTest, FindsEntriesAsStored)
 {
@@ -47,40 +51,33 @@ TEST_P(LangFileSyntaxTest, FindsEntriesAsStored)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LangFile, LangFileSyntaxTest, ::testing::Values(
-    SyntaxCase{"BlanksInsideBracketsAndAroundEquals",
-               "[ Common ]\r\n  Language  =  \"ORIGINAL\"  \r\n",
-               {{"Common", "Language", "\"ORIGINAL\""}}},
-    SyntaxCase{"NamesMatchWithoutCase",
-               "[FrmAbout]\r\nFrmAbout.bnClose.Caption=\"OK\"\r\n",
-               {{"FRMABOUT", "frmabout.BNCLOSE.caption", "\"OK\""}}},
-    SyntaxCase{"EntriesBeforeFirstSectionAndCommentsAreIgnored",
-               "Lost=1\r\n[S]\r\n;Remark=2\r\n  ; Also=3\r\nKept=4\r\n",
-               {{"S", "Lost", std::nullopt}, {"S", ";Remark", std::nullopt}, {"S", "Kept", "4"}}},
-    SyntaxCase{"FirstEqualsSplitsNameFromValue",
-               "[S]\r\nA = b = c\r\n",
-               {{"S", "A", "b = c"}}},
-    SyntaxCase{"FirstOfTwoEqualNamesCounts",
-               "[S]\r\nA=first\r\na=second\r\n",
-               {{"S", "A", "first"}}},
-    SyntaxCase{"RepeatedSectionContinuesTheFirst",
-               "[S]\r\nA=1\r\n[T]\r\nB=2\r\n[s]\r\nC=3\r\nA=4\r\n",
-               {{"S", "A", "1"}, {"S", "C", "3"}, {"T", "B", "2"}}},
-    SyntaxCase{"LineWithoutEqualsNeverMatches",
-               "[S]\r\nJust words\r\n",
-               {{"S", "Just words", std::nullopt}}},
-    SyntaxCase{"SectionThatNeverClosesIsAPlainLine",
-               "[S]\r\n[Open\r\nA=1\r\n",
-               {{"S", "A", "1"}, {"Open", "A", std::nullopt}}},
-    SyntaxCase{"LoneCrAndLoneLfEndLines",
-               "[S]\rA=1\nB=2\r\n\nC=3",
-               {{"S", "A", "1"}, {"S", "B", "2"}, {"S", "C", "3"}}},
-    SyntaxCase{"EmptyValue",
-               "[S]\r\nA=\r\n",
-               {{"S", "A", ""}}},
-    SyntaxCase{"NonAsciiNamesMatchWithoutCase",
-               "[Über]\r\nGRÖßE=x\r\n",
-               {{"über", "größe", "x"}}}),
+INSTANTIATE_TEST_SUITE_P(
+    LangFile, LangFileSyntaxTest,
+    ::testing::Values(
+        SyntaxCase{"BlanksInsideBracketsAndAroundEquals",
+                   "[ Common ]\r\n  Language  =  \"ORIGINAL\"  \r\n",
+                   {{"Common", "Language", "\"ORIGINAL\""}}},
+        SyntaxCase{"NamesMatchWithoutCase",
+                   "[FrmAbout]\r\nFrmAbout.bnClose.Caption=\"OK\"\r\n",
+                   {{"FRMABOUT", "frmabout.BNCLOSE.caption", "\"OK\""}}},
+        SyntaxCase{"EntriesBeforeFirstSectionAndCommentsAreIgnored",
+                   "Lost=1\r\n[S]\r\n;Remark=2\r\n  ; Also=3\r\nKept=4\r\n",
+                   {{"S", "Lost", std::nullopt}, {"S", ";Remark", std::nullopt}, {"S", "Kept", "4"}}},
+        SyntaxCase{"FirstEqualsSplitsNameFromValue", "[S]\r\nA = b = c\r\n", {{"S", "A", "b = c"}}},
+        SyntaxCase{"FirstOfTwoEqualNamesCounts", "[S]\r\nA=first\r\na=second\r\n", {{"S", "A", "first"}}},
+        SyntaxCase{"RepeatedSectionContinuesTheFirst",
+                   "[S]\r\nA=1\r\n[T]\r\nB=2\r\n[s]\r\nC=3\r\nA=4\r\n",
+                   {{"S", "A", "1"}, {"S", "C", "3"}, {"T", "B", "2"}}},
+        SyntaxCase{
+            "LineWithoutEqualsNeverMatches", "[S]\r\nJust words\r\n", {{"S", "Just words", std::nullopt}}},
+        SyntaxCase{"SectionThatNeverClosesIsAPlainLine",
+                   "[S]\r\n[Open\r\nA=1\r\n",
+                   {{"S", "A", "1"}, {"Open", "A", std::nullopt}}},
+        SyntaxCase{"LoneCrAndLoneLfEndLines",
+                   "[S]\rA=1\nB=2\r\n\nC=3",
+                   {{"S", "A", "1"}, {"S", "B", "2"}, {"S", "C", "3"}}},
+        SyntaxCase{"EmptyValue", "[S]\r\nA=\r\n", {{"S", "A", ""}}},
+        SyntaxCase{"NonAsciiNamesMatchWithoutCase", "[Über]\r\nGRÖßE=x\r\n", {{"über", "größe", "x"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LangFile, SectionExistsWhenItHoldsALine)
@@ -92,7 +89,8 @@ TEST(LangFile, SectionExistsWhenItHoldsALine)
     EXPECT_FALSE(file.hasSection("Missing"));
 }
 
-struct EncodingCase {
+struct EncodingCase
+{
     const char* name;
     std::string bytes;
     lang::TextEncoding encoding;
@@ -103,7 +101,9 @@ void PrintTo(const EncodingCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class LangFileEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
+class LangFileEncodingTest : public ::testing::TestWithParam<EncodingCase>
+{
+};
 
 TEST_P(LangFileEncodingTest, ReadsTheSameTexts)
 {
@@ -120,16 +120,21 @@ std::string Utf16Be(const std::string& utf16le)
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(LangFile, LangFileEncodingTest, ::testing::Values(
-    EncodingCase{"Utf16LittleEndian", langtest::Utf16LeFile({"[Größe]", "Name=\"Français €\""}),
-                 lang::TextEncoding::Utf16Le},
-    EncodingCase{"Utf16BigEndian", Utf16Be(langtest::Utf16LeFile({"[Größe]", "Name=\"Français €\""})),
-                 lang::TextEncoding::Utf16Be},
-    EncodingCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF[Größe]\r\nName=\"Français €\"\r\n",
-                 lang::TextEncoding::Utf8},
-    EncodingCase{"AnsiValidUtf8", "[Größe]\r\nName=\"Français €\"\r\n", lang::TextEncoding::Ansi},
-    EncodingCase{"AnsiWindows1252", "[Gr\xF6\xDF" "e]\r\nName=\"Fran\xE7" "ais \x80\"\r\n",
-                 lang::TextEncoding::Ansi}),
+INSTANTIATE_TEST_SUITE_P(
+    LangFile, LangFileEncodingTest,
+    ::testing::Values(
+        EncodingCase{"Utf16LittleEndian", langtest::Utf16LeFile({"[Größe]", "Name=\"Français €\""}),
+                     lang::TextEncoding::Utf16Le},
+        EncodingCase{"Utf16BigEndian", Utf16Be(langtest::Utf16LeFile({"[Größe]", "Name=\"Français €\""})),
+                     lang::TextEncoding::Utf16Be},
+        EncodingCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF[Größe]\r\nName=\"Français €\"\r\n",
+                     lang::TextEncoding::Utf8},
+        EncodingCase{"AnsiValidUtf8", "[Größe]\r\nName=\"Français €\"\r\n", lang::TextEncoding::Ansi},
+        EncodingCase{"AnsiWindows1252",
+                     "[Gr\xF6\xDF"
+                     "e]\r\nName=\"Fran\xE7"
+                     "ais \x80\"\r\n",
+                     lang::TextEncoding::Ansi}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LangFile, WriterGivesUtf16LeWithCrLfAfterEveryLine)
@@ -137,7 +142,7 @@ TEST(LangFile, WriterGivesUtf16LeWithCrLfAfterEveryLine)
     LangFile file = LangFile::FromBytes("; a comment\r\n[Common]\r\n\r\nLanguage = \"ORIGINAL\"\r\nnote\r\n");
     file.writeEntry("FrmAbout", "FrmAbout.bnClose.Caption", "\"OK\"");
     file.writeEntry("FrmAbout", "SVersion", "\"Orrery Version %s\"");
-    file.writeEntry("common", "LANGUAGE", "\"Deutsch\"");  // replaced in place, with the new spelling
+    file.writeEntry("common", "LANGUAGE", "\"Deutsch\""); // replaced in place, with the new spelling
     file.writeEntry("Common", "Version", "0.0.0");
     const std::string bytes = file.toBytes();
     ASSERT_GE(bytes.size(), 2u);
@@ -195,11 +200,12 @@ TEST(LangFile, SaveThatCannotWriteReportsItAndKeepsWhatWasThere)
     file.writeEntry("S", "A", "1");
     EXPECT_FALSE(file.save());
     EXPECT_EQ(langtest::ReadBytes(dir.filePath(QStringLiteral("x.ori/inside"))), "kept");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());  // no temporary file left
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()); // no temporary file left
     EXPECT_FALSE(LangFile(dir.filePath(QStringLiteral("missing/y.ori")).toStdString()).save());
 }
 
-struct BytesCase {
+struct BytesCase
+{
     const char* name;
     std::string bytes;
     std::vector<Lookup> lookups;
@@ -210,7 +216,9 @@ void PrintTo(const BytesCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class LangFileAnyBytesTest : public ::testing::TestWithParam<BytesCase> {};
+class LangFileAnyBytesTest : public ::testing::TestWithParam<BytesCase>
+{
+};
 
 TEST_P(LangFileAnyBytesTest, GivesADefinedResult)
 {
@@ -223,29 +231,34 @@ TEST_P(LangFileAnyBytesTest, GivesADefinedResult)
 std::string WithNul(std::string text)
 {
     for (char& c : text)
-        if (c == '@')
-            c = '\0';
+        if (c == '@') c = '\0';
     return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(LangFile, LangFileAnyBytesTest, ::testing::Values(
-    BytesCase{"EmptyFile", "", {{"S", "A", std::nullopt}}},
-    BytesCase{"LoneUtf16Bom", "\xFF\xFE", {{"S", "A", std::nullopt}}},
-    BytesCase{"LoneUtf8Bom", "\xEF\xBB\xBF", {{"S", "A", std::nullopt}}},
-    BytesCase{"OddUtf16ByteCountDropsTheLastByte",
-              langtest::Utf16LeFile({"[S]", "A=1"}) + "B", {{"S", "A", "1"}}},
-    BytesCase{"UnpairedSurrogateBecomesReplacement",
-              std::string("\xFF\xFE[\0S\0]\0\n\0A\0=\0\x00\xD8x\0", 18), {{"S", "A", "\xEF\xBF\xBDx"}}},
-    BytesCase{"BrokenUtf8AfterBomBecomesReplacement",
-              "\xEF\xBB\xBF[S]\nA=\xC3(\n", {{"S", "A", "\xEF\xBF\xBD("}}},
-    BytesCase{"NulBytesAreCharactersOfTheLine",
-              WithNul("[S]\r\nA=x@y\r\n@B=2@\r\n"), {{"S", "A", std::string("x\0y", 3)}, {"S", "B", "2"}}},
-    BytesCase{"MegabyteLine",
-              "[S]\r\nA=\"" + std::string(1 << 20, 'x') + "\"\r\nB=2\r\n",
-              {{"S", "A", "\"" + std::string(1 << 20, 'x') + "\""}, {"S", "B", "2"}}},
-    BytesCase{"SectionHeaderOfAMegabyteNeverCloses",
-              "[" + std::string(1 << 20, 'S') + "\r\nA=1\r\n", {{"S", "A", std::nullopt}}},
-    BytesCase{"BracketAlone", "[\r\n]\r\n[]\r\nA=1\r\n", {{"", "A", "1"}}}),
+INSTANTIATE_TEST_SUITE_P(
+    LangFile, LangFileAnyBytesTest,
+    ::testing::Values(BytesCase{"EmptyFile", "", {{"S", "A", std::nullopt}}},
+                      BytesCase{"LoneUtf16Bom", "\xFF\xFE", {{"S", "A", std::nullopt}}},
+                      BytesCase{"LoneUtf8Bom", "\xEF\xBB\xBF", {{"S", "A", std::nullopt}}},
+                      BytesCase{"OddUtf16ByteCountDropsTheLastByte",
+                                langtest::Utf16LeFile({"[S]", "A=1"}) + "B",
+                                {{"S", "A", "1"}}},
+                      BytesCase{"UnpairedSurrogateBecomesReplacement",
+                                std::string("\xFF\xFE[\0S\0]\0\n\0A\0=\0\x00\xD8x\0", 18),
+                                {{"S", "A", "\xEF\xBF\xBDx"}}},
+                      BytesCase{"BrokenUtf8AfterBomBecomesReplacement",
+                                "\xEF\xBB\xBF[S]\nA=\xC3(\n",
+                                {{"S", "A", "\xEF\xBF\xBD("}}},
+                      BytesCase{"NulBytesAreCharactersOfTheLine",
+                                WithNul("[S]\r\nA=x@y\r\n@B=2@\r\n"),
+                                {{"S", "A", std::string("x\0y", 3)}, {"S", "B", "2"}}},
+                      BytesCase{"MegabyteLine",
+                                "[S]\r\nA=\"" + std::string(1 << 20, 'x') + "\"\r\nB=2\r\n",
+                                {{"S", "A", "\"" + std::string(1 << 20, 'x') + "\""}, {"S", "B", "2"}}},
+                      BytesCase{"SectionHeaderOfAMegabyteNeverCloses",
+                                "[" + std::string(1 << 20, 'S') + "\r\nA=1\r\n",
+                                {{"S", "A", std::nullopt}}},
+                      BytesCase{"BracketAlone", "[\r\n]\r\n[]\r\nA=1\r\n", {{"", "A", "1"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whatever the bytes, the file that the writer produces from them reads back to the same sections and
@@ -253,14 +266,13 @@ INSTANTIATE_TEST_SUITE_P(LangFile, LangFileAnyBytesTest, ::testing::Values(
 TEST(LangFile, RandomBytesReadWriteAndReadBackTheSame)
 {
     std::mt19937 random(20261220);
-    const std::string alphabet = std::string("[]=;\"\r\n \t/rnAbc\xC3\xA4\xFF\xFE\xEF\xBB\xBF\xD8\xDC") +
-                                 std::string(1, '\0');
+    const std::string alphabet =
+        std::string("[]=;\"\r\n \t/rnAbc\xC3\xA4\xFF\xFE\xEF\xBB\xBF\xD8\xDC") + std::string(1, '\0');
     for (int round = 0; round < 3000; ++round) {
         std::string bytes(random() % 200, ' ');
         for (char& c : bytes)
             c = (random() % 4 == 0) ? static_cast<char>(random()) : alphabet[random() % alphabet.size()];
-        if (round % 3 == 0)
-            bytes = "\xFF\xFE" + bytes;
+        if (round % 3 == 0) bytes = "\xFF\xFE" + bytes;
         const LangFile file = LangFile::FromBytes(bytes);
         const LangFile again = LangFile::FromBytes(file.toBytes());
         ASSERT_EQ(again.sectionNames(), file.sectionNames()) << "round " << round;
@@ -270,4 +282,4 @@ TEST(LangFile, RandomBytesReadWriteAndReadBackTheSame)
     }
 }
 
-}  // namespace
+} // namespace

@@ -40,8 +40,7 @@ std::string AnsiFile(const std::vector<std::string>& lines)
 std::string ReadBytes(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll().toStdString();
 }
 
@@ -68,14 +67,13 @@ std::string LanguageFile(const QString& language, const QString& commonFile, con
     QStringList all = {QLatin1Char('[') + Title + QLatin1Char(']'), QStringLiteral("Language=") + language,
                        QStringLiteral("Created=01.02.2026"), QStringLiteral("Modified=03.04.2026"),
                        QStringLiteral("Version=1.2.3")};
-    if (!commonFile.isEmpty())
-        all.append(QStringLiteral("CommonLanguageFile=") + commonFile);
+    if (!commonFile.isEmpty()) all.append(QStringLiteral("CommonLanguageFile=") + commonFile);
     all.append(QString());
     all.append(lines);
     return Utf16LeFile(all);
 }
 
-}  // namespace langtest
+} // namespace langtest
 
 #include <QAction>
 #include <QCheckBox>
@@ -92,8 +90,8 @@ std::string LanguageFile(const QString& language, const QString& commonFile, con
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QTableWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -101,8 +99,7 @@ std::string LanguageFile(const QString& language, const QString& commonFile, con
 namespace langtest {
 namespace {
 
-template <typename T>
-T* Named(T* object, const char* name, const char* hint = nullptr)
+template <typename T> T* Named(T* object, const char* name, const char* hint = nullptr)
 {
     object->setObjectName(QLatin1String(name));
     if (hint) {
@@ -114,14 +111,14 @@ T* Named(T* object, const char* name, const char* hint = nullptr)
     return object;
 }
 
-}  // namespace
+} // namespace
 
 SampleForm::SampleForm(QWidget* owner)
 {
     form = Named(new QDialog(owner), "FrmSample", "Sample hint");
     form->setWindowTitle(QStringLiteral("Sample"));
     auto* layout = new QVBoxLayout(form);
-    auto* container = new QWidget(form);  // unnamed, as layout containers usually are
+    auto* container = new QWidget(form); // unnamed, as layout containers usually are
     layout->addWidget(container);
     auto* inner = new QVBoxLayout(container);
     lbName = Named(new QLabel(QStringLiteral("Name:"), container), "lbName", "Your name");
@@ -168,4 +165,4 @@ SampleForm::~SampleForm()
     delete form;
 }
 
-}  // namespace langtest
+} // namespace langtest

@@ -19,16 +19,18 @@ namespace langtest {
 inline const QString Title = QStringLiteral("Sextant Emulator (https://orrery.example.org)");
 
 // What the manager asked, and what the script answers.
-struct DialogScript {
-    std::optional<QString> saveAnswer;  // nothing: the file dialog is cancelled
+struct DialogScript
+{
+    std::optional<QString> saveAnswer; // nothing: the file dialog is cancelled
     bool yesAnswer = false;
     QStringList errors;
     std::vector<lang::SaveFileRequest> saveRequests;
     QStringList questions;
 };
 
-class ScriptedDialogs final : public lang::LangDialogs {
-public:
+class ScriptedDialogs final : public lang::LangDialogs
+{
+  public:
     explicit ScriptedDialogs(std::shared_ptr<DialogScript> script) : m_script(std::move(script)) {}
     void ShowError(const QString& message) override { m_script->errors.append(message); }
     std::optional<QString> AskSaveFileName(const lang::SaveFileRequest& request) override
@@ -42,7 +44,7 @@ public:
         return m_script->yesAnswer;
     }
 
-private:
+  private:
     std::shared_ptr<DialogScript> m_script;
 };
 
@@ -62,7 +64,7 @@ void WriteBytes(const QString& path, const std::string& bytes);
 // A language file for the program: the header section, then the given lines.
 std::string LanguageFile(const QString& language, const QString& commonFile, const QStringList& lines);
 
-}  // namespace langtest
+} // namespace langtest
 
 class QAction;
 class QCheckBox;
@@ -89,7 +91,8 @@ namespace langtest {
 
 // A dialog "FrmSample" with one named widget of every kind the manager maps, some inside a group box
 // or an unnamed container, plus an unnamed label that never gets entries.
-struct SampleForm {
+struct SampleForm
+{
     explicit SampleForm(QWidget* owner = nullptr);
     ~SampleForm();
 
@@ -118,4 +121,4 @@ struct SampleForm {
     QLabel* unnamed;
 };
 
-}  // namespace langtest
+} // namespace langtest

@@ -6,9 +6,9 @@
 #include "lang_fixture.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -22,8 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QTableWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
@@ -35,26 +35,30 @@
 namespace fake {
 
 // Stands for the About box: a dialog class of its own in a namespace.
-class TFrmAbout : public QDialog {
+class TFrmAbout : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     using QDialog::QDialog;
 };
 
-}  // namespace fake
+} // namespace fake
 
 namespace {
 
 using langtest::SampleForm;
 
 // A manager with one language chosen whose application file holds the given lines.
-class LangFormsTest : public ::testing::Test {
-protected:
-    void Choose(const QStringList& lines, lang::TLangManager::TLMSetOptions options = lang::TLangManager::lmNumUnits)
+class LangFormsTest : public ::testing::Test
+{
+  protected:
+    void Choose(const QStringList& lines,
+                lang::TLangManager::TLMSetOptions options = lang::TLangManager::lmNumUnits)
     {
         ASSERT_TRUE(m_dir.isValid());
-        langtest::WriteBytes(m_dir.filePath(QStringLiteral("Deutsch.lan")),
-                             langtest::LanguageFile(QStringLiteral("\"Deutsch\""), QStringLiteral("\"Common.lan\""), lines));
+        langtest::WriteBytes(
+            m_dir.filePath(QStringLiteral("Deutsch.lan")),
+            langtest::LanguageFile(QStringLiteral("\"Deutsch\""), QStringLiteral("\"Common.lan\""), lines));
         langtest::WriteBytes(m_dir.filePath(QStringLiteral("Common.lan")),
                              langtest::Utf16LeFile(QStringList{QStringLiteral("[Common]")} + lines));
         m_manager->SetOptions(options);
@@ -104,7 +108,8 @@ const QStringList SampleTranslation = {
     QStringLiteral(".Caption=\"unnamed components get no entries\""),
 };
 
-struct ShownCase {
+struct ShownCase
+{
     const char* name;
     std::function<QVariant(const SampleForm&)> shown;
     QVariant expected;
@@ -115,7 +120,9 @@ void PrintTo(const ShownCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class LangFormsShownTest : public LangFormsTest, public ::testing::WithParamInterface<ShownCase> {};
+class LangFormsShownTest : public LangFormsTest, public ::testing::WithParamInterface<ShownCase>
+{
+};
 
 TEST_P(LangFormsShownTest, FormShowsTheStoredTexts)
 {
@@ -141,48 +148,76 @@ QVariant Items(const QComboBox* combo)
     return items;
 }
 
-INSTANTIATE_TEST_SUITE_P(LangForms, LangFormsShownTest, ::testing::Values(
-    ShownCase{"FormCaption", [](auto& s) { return QVariant(s.form->windowTitle()); }, QStringLiteral("Muster")},
-    ShownCase{"FormHint", [](auto& s) { return QVariant(s.form->toolTip()); }, QStringLiteral("Muster-Hinweis")},
-    ShownCase{"LabelCaptionWithLineBreak", [](auto& s) { return QVariant(s.lbName->text()); }, QStringLiteral("Name:\nbitte")},
-    ShownCase{"EmptyHintEntryEmptiesTheHint", [](auto& s) { return QVariant(s.lbName->toolTip()); }, QString()},
-    ShownCase{"EmptyCaptionEntryKeepsTheCaption", [](auto& s) { return QVariant(s.bnOk->text()); }, QStringLiteral("OK")},
-    ShownCase{"CheckBoxKeepsBlanksInsideQuotes", [](auto& s) { return QVariant(s.cbLoud->text()); }, QStringLiteral(" Laut ")},
-    ShownCase{"MissingHintEntryKeepsTheHint", [](auto& s) { return QVariant(s.cbLoud->toolTip()); }, QStringLiteral("Louder clicks")},
-    ShownCase{"GroupBox", [](auto& s) { return QVariant(s.gbUnits->title()); }, QStringLiteral("Einheiten")},
-    ShownCase{"RadioButtonInsideGroupBoxHasAFlatPath", [](auto& s) { return QVariant(s.rbMetric->text()); }, QStringLiteral("Metrisch")},
-    ShownCase{"ListBoxHoldsExactlyTheStoredItems", [](auto& s) { return Items(s.lbxColours); },
-              QStringList{QStringLiteral("Rot"), QStringLiteral("Grün")}},
-    ShownCase{"ListBoxKeepsItsSelectedIndex", [](auto& s) { return QVariant(s.lbxColours->currentRow()); }, 1},
-    ShownCase{"ComboBoxStopsAtTheFirstGap", [](auto& s) { return Items(s.cbxSize); },
-              QStringList{QStringLiteral("Klein"), QStringLiteral("Groß")}},
-    ShownCase{"ComboBoxKeepsItsSelectedIndex", [](auto& s) { return QVariant(s.cbxSize->currentIndex()); }, 1},
-    ShownCase{"EditTextIsItsCaption", [](auto& s) { return QVariant(s.edName->text()); }, QStringLiteral("Berta")},
-    ShownCase{"EditHintWithLineBreak", [](auto& s) { return QVariant(s.edName->toolTip()); }, QStringLiteral("Nur\nVorname")},
-    ShownCase{"MaskedEditText", [](auto& s) { return QVariant(s.edCode->text()); }, QStringLiteral("xyz")},
-    ShownCase{"RichEditLinesKeepTheTokenAsText", [](auto& s) { return QVariant(s.reNotes->toPlainText()); },
-              QStringLiteral("Erste Zeile\nZweite/r/nZeile")},
-    ShownCase{"PlainMemoHintIsNotRead", [](auto& s) { return QVariant(s.meLog->toolTip()); }, QStringLiteral("Log hint")},
-    ShownCase{"MainMenuItemWithDoubledQuotes", [](auto& s) { return QVariant(s.mnFile->title()); },
-              QStringLiteral("&Datei \"neu\"")},
-    ShownCase{"ActionCaption", [](auto& s) { return QVariant(s.acOpen->text()); }, QStringLiteral("Ö&ffnen...")},
-    ShownCase{"ActionHintIsItsStatusTip", [](auto& s) { return QVariant(s.acOpen->statusTip()); },
-              QStringLiteral("Eine Datei öffnen")},
-    ShownCase{"PageControlHintIsNotRead", [](auto& s) { return QVariant(s.pcPages->toolTip()); }, QStringLiteral("Pages")},
-    ShownCase{"TabSheetCaptionIsItsTabText", [](auto& s) { return QVariant(s.pcPages->tabText(0)); }, QStringLiteral("Allgemein")},
-    ShownCase{"TabSheetHintIsItsTabToolTip", [](auto& s) { return QVariant(s.pcPages->tabToolTip(1)); }, QStringLiteral("Mehr")},
-    ShownCase{"TabBarHint", [](auto& s) { return QVariant(s.tbModes->toolTip()); }, QStringLiteral("Modi")},
-    ShownCase{"GridHint", [](auto& s) { return QVariant(s.sgValues->toolTip()); }, QStringLiteral("Werte")},
-    ShownCase{"PanelHint", [](auto& s) { return QVariant(s.pnStatus->toolTip()); }, QStringLiteral("Zustand")},
-    ShownCase{"ToolButton", [](auto& s) { return QVariant(s.tbTool->text()); }, QStringLiteral("Werkzeug")},
-    ShownCase{"UnnamedLabelIsLeftAlone", [](auto& s) { return QVariant(s.unnamed->text()); }, QStringLiteral("unnamed")}),
+INSTANTIATE_TEST_SUITE_P(
+    LangForms, LangFormsShownTest,
+    ::testing::Values(
+        ShownCase{"FormCaption", [](auto& s) { return QVariant(s.form->windowTitle()); },
+                  QStringLiteral("Muster")},
+        ShownCase{"FormHint", [](auto& s) { return QVariant(s.form->toolTip()); },
+                  QStringLiteral("Muster-Hinweis")},
+        ShownCase{"LabelCaptionWithLineBreak", [](auto& s) { return QVariant(s.lbName->text()); },
+                  QStringLiteral("Name:\nbitte")},
+        ShownCase{"EmptyHintEntryEmptiesTheHint", [](auto& s) { return QVariant(s.lbName->toolTip()); },
+                  QString()},
+        ShownCase{"EmptyCaptionEntryKeepsTheCaption", [](auto& s) { return QVariant(s.bnOk->text()); },
+                  QStringLiteral("OK")},
+        ShownCase{"CheckBoxKeepsBlanksInsideQuotes", [](auto& s) { return QVariant(s.cbLoud->text()); },
+                  QStringLiteral(" Laut ")},
+        ShownCase{"MissingHintEntryKeepsTheHint", [](auto& s) { return QVariant(s.cbLoud->toolTip()); },
+                  QStringLiteral("Louder clicks")},
+        ShownCase{"GroupBox", [](auto& s) { return QVariant(s.gbUnits->title()); },
+                  QStringLiteral("Einheiten")},
+        ShownCase{"RadioButtonInsideGroupBoxHasAFlatPath",
+                  [](auto& s) { return QVariant(s.rbMetric->text()); }, QStringLiteral("Metrisch")},
+        ShownCase{"ListBoxHoldsExactlyTheStoredItems", [](auto& s) { return Items(s.lbxColours); },
+                  QStringList{QStringLiteral("Rot"), QStringLiteral("Grün")}},
+        ShownCase{"ListBoxKeepsItsSelectedIndex",
+                  [](auto& s) { return QVariant(s.lbxColours->currentRow()); }, 1},
+        ShownCase{"ComboBoxStopsAtTheFirstGap", [](auto& s) { return Items(s.cbxSize); },
+                  QStringList{QStringLiteral("Klein"), QStringLiteral("Groß")}},
+        ShownCase{"ComboBoxKeepsItsSelectedIndex",
+                  [](auto& s) { return QVariant(s.cbxSize->currentIndex()); }, 1},
+        ShownCase{"EditTextIsItsCaption", [](auto& s) { return QVariant(s.edName->text()); },
+                  QStringLiteral("Berta")},
+        ShownCase{"EditHintWithLineBreak", [](auto& s) { return QVariant(s.edName->toolTip()); },
+                  QStringLiteral("Nur\nVorname")},
+        ShownCase{"MaskedEditText", [](auto& s) { return QVariant(s.edCode->text()); },
+                  QStringLiteral("xyz")},
+        ShownCase{"RichEditLinesKeepTheTokenAsText",
+                  [](auto& s) { return QVariant(s.reNotes->toPlainText()); },
+                  QStringLiteral("Erste Zeile\nZweite/r/nZeile")},
+        ShownCase{"PlainMemoHintIsNotRead", [](auto& s) { return QVariant(s.meLog->toolTip()); },
+                  QStringLiteral("Log hint")},
+        ShownCase{"MainMenuItemWithDoubledQuotes", [](auto& s) { return QVariant(s.mnFile->title()); },
+                  QStringLiteral("&Datei \"neu\"")},
+        ShownCase{"ActionCaption", [](auto& s) { return QVariant(s.acOpen->text()); },
+                  QStringLiteral("Ö&ffnen...")},
+        ShownCase{"ActionHintIsItsStatusTip", [](auto& s) { return QVariant(s.acOpen->statusTip()); },
+                  QStringLiteral("Eine Datei öffnen")},
+        ShownCase{"PageControlHintIsNotRead", [](auto& s) { return QVariant(s.pcPages->toolTip()); },
+                  QStringLiteral("Pages")},
+        ShownCase{"TabSheetCaptionIsItsTabText", [](auto& s) { return QVariant(s.pcPages->tabText(0)); },
+                  QStringLiteral("Allgemein")},
+        ShownCase{"TabSheetHintIsItsTabToolTip", [](auto& s) { return QVariant(s.pcPages->tabToolTip(1)); },
+                  QStringLiteral("Mehr")},
+        ShownCase{"TabBarHint", [](auto& s) { return QVariant(s.tbModes->toolTip()); },
+                  QStringLiteral("Modi")},
+        ShownCase{"GridHint", [](auto& s) { return QVariant(s.sgValues->toolTip()); },
+                  QStringLiteral("Werte")},
+        ShownCase{"PanelHint", [](auto& s) { return QVariant(s.pnStatus->toolTip()); },
+                  QStringLiteral("Zustand")},
+        ShownCase{"ToolButton", [](auto& s) { return QVariant(s.tbTool->text()); },
+                  QStringLiteral("Werkzeug")},
+        ShownCase{"UnnamedLabelIsLeftAlone", [](auto& s) { return QVariant(s.unnamed->text()); },
+                  QStringLiteral("unnamed")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LangFormsTest, CommonFileIsUsedWhenTheFormAsksForIt)
 {
     Choose({QStringLiteral("[FrmSample]"), QStringLiteral("bnOk.Caption=\"Gut\"")});
-    langtest::WriteBytes(m_dir.filePath(QStringLiteral("Common.lan")),
-                         langtest::Utf16LeFile({QStringLiteral("[FrmSample]"), QStringLiteral("bnOk.Caption=\"Gemeinsam\"")}));
+    langtest::WriteBytes(
+        m_dir.filePath(QStringLiteral("Common.lan")),
+        langtest::Utf16LeFile({QStringLiteral("[FrmSample]"), QStringLiteral("bnOk.Caption=\"Gemeinsam\"")}));
     m_manager->LoadCommonFile(QStringLiteral("Common.lan"));
     SampleForm sample;
     m_manager->TranslateForm(sample.form, true, true);
@@ -237,9 +272,10 @@ TEST_F(LangFormsTest, TranslatedListKeepsItsCurrentRowWithoutSelectingIt)
     EXPECT_TRUE(sample.lbxColours->selectedItems().isEmpty());
 }
 
-struct ListRuleCase {
+struct ListRuleCase
+{
     const char* name;
-    const char* langClass;  // null: the list box's own row
+    const char* langClass; // null: the list box's own row
     QStringList entries;
     QStringList expected;
 };
@@ -249,7 +285,9 @@ void PrintTo(const ListRuleCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class LangFormsListTest : public LangFormsTest, public ::testing::WithParamInterface<ListRuleCase> {};
+class LangFormsListTest : public LangFormsTest, public ::testing::WithParamInterface<ListRuleCase>
+{
+};
 
 TEST_P(LangFormsListTest, ListBoxItemsFollowTheirListRule)
 {
@@ -270,23 +308,29 @@ TEST_P(LangFormsListTest, ListBoxItemsFollowTheirListRule)
     EXPECT_EQ(sample.lbxColours->currentRow(), GetParam().expected.size() > 3 ? 3 : -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(LangForms, LangFormsListTest, ::testing::Values(
-    ListRuleCase{"ListBoxIsReplaced", nullptr, {"\"A\"", "\"B\""}, {"A", "B"}},
-    ListRuleCase{"ListBoxStopsAtAGap", nullptr, {"\"A\"", "\"B\"", QString(), "\"D\""}, {"A", "B"}},
-    ListRuleCase{"ListBoxWithoutFirstItemIsKept", nullptr, {QString(), "\"B\""}, {"a", "b", "c", "d", "e"}},
-    ListRuleCase{"ListBoxEmptyFirstItemKeepsTheList", nullptr, {"", "\"B\""}, {"a", "b", "c", "d", "e"}},
-    ListRuleCase{"EmptyItemStoredAsTwoQuotesReadsAsTwoQuotes", nullptr, {"\"A\"", "\"\""}, {"A", "\"\""}},
-    ListRuleCase{"WideListBoxKeepsItemsBeyondTheStoredOnes", "TTntListBox", {"\"A\"", "\"B\""},
-                 {"A", "B", "c", "d", "e"}},
-    ListRuleCase{"WideListBoxAppendsBeyondItsItems", "TTntListBox",
-                 {"\"A\"", "\"B\"", "\"C\"", "\"D\"", "\"E\"", "\"F\""}, {"A", "B", "C", "D", "E", "F"}}),
+INSTANTIATE_TEST_SUITE_P(
+    LangForms, LangFormsListTest,
+    ::testing::Values(
+        ListRuleCase{"ListBoxIsReplaced", nullptr, {"\"A\"", "\"B\""}, {"A", "B"}},
+        ListRuleCase{"ListBoxStopsAtAGap", nullptr, {"\"A\"", "\"B\"", QString(), "\"D\""}, {"A", "B"}},
+        ListRuleCase{
+            "ListBoxWithoutFirstItemIsKept", nullptr, {QString(), "\"B\""}, {"a", "b", "c", "d", "e"}},
+        ListRuleCase{"ListBoxEmptyFirstItemKeepsTheList", nullptr, {"", "\"B\""}, {"a", "b", "c", "d", "e"}},
+        ListRuleCase{"EmptyItemStoredAsTwoQuotesReadsAsTwoQuotes", nullptr, {"\"A\"", "\"\""}, {"A", "\"\""}},
+        ListRuleCase{"WideListBoxKeepsItemsBeyondTheStoredOnes",
+                     "TTntListBox",
+                     {"\"A\"", "\"B\""},
+                     {"A", "B", "c", "d", "e"}},
+        ListRuleCase{"WideListBoxAppendsBeyondItsItems",
+                     "TTntListBox",
+                     {"\"A\"", "\"B\"", "\"C\"", "\"D\"", "\"E\"", "\"F\""},
+                     {"A", "B", "C", "D", "E", "F"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LangFormsTest, StatedRowsApplyToControlsThatKeepTheirTextsInProperties)
 {
-    Choose({QStringLiteral("[FrmSample]"),
-            QStringLiteral("sbMode.List[0]=\"Aus\""), QStringLiteral("sbMode.List[1]=\"An\""),
-            QStringLiteral("sbMode.Hint=\"not read\""),
+    Choose({QStringLiteral("[FrmSample]"), QStringLiteral("sbMode.List[0]=\"Aus\""),
+            QStringLiteral("sbMode.List[1]=\"An\""), QStringLiteral("sbMode.Hint=\"not read\""),
             QStringLiteral("neLength.Unit=\"Meter\""), QStringLiteral("neLength.Label=\"Länge\""),
             QStringLiteral("neWide.Unit=\"Fuß\""), QStringLiteral("neWide.Label=\"Breite\""),
             QStringLiteral("meWide.Hint=\"Notizen\""), QStringLiteral("meWide.List[0]=\"Eins\""),
@@ -295,7 +339,8 @@ TEST_F(LangFormsTest, StatedRowsApplyToControlsThatKeepTheirTextsInProperties)
     auto state = new QObject(sample.form);
     state->setObjectName(QStringLiteral("sbMode"));
     state->setProperty(lang::LangClassProperty, QStringLiteral("TTntStateButton"));
-    state->setProperty("CaptionItems", QStringList{QStringLiteral("Off"), QStringLiteral("On"), QStringLiteral("Auto")});
+    state->setProperty("CaptionItems",
+                       QStringList{QStringLiteral("Off"), QStringLiteral("On"), QStringLiteral("Auto")});
     state->setProperty("State", 1);
     state->setProperty("Caption", QStringLiteral("On"));
     state->setProperty("Hint", QStringLiteral("Mode"));
@@ -327,7 +372,7 @@ TEST_F(LangFormsTest, StatedRowsApplyToControlsThatKeepTheirTextsInProperties)
     EXPECT_EQ(numEdit->property("UnitStr").toString(), QStringLiteral("Meter"));
     EXPECT_EQ(numEdit->property("LabelStr").toString(), QStringLiteral("Länge"));
     EXPECT_EQ(numEdit->property("Value").toDouble(), 3.5);
-    EXPECT_EQ(wideNumEdit->property("UnitStr").toString(), QStringLiteral("ft"));  // shows no unit
+    EXPECT_EQ(wideNumEdit->property("UnitStr").toString(), QStringLiteral("ft")); // shows no unit
     EXPECT_EQ(wideNumEdit->property("LabelStr").toString(), QStringLiteral("Breite"));
     EXPECT_EQ(memo->toolTip(), QStringLiteral("Notizen"));
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("Eins\ntwo"));
@@ -335,7 +380,8 @@ TEST_F(LangFormsTest, StatedRowsApplyToControlsThatKeepTheirTextsInProperties)
 }
 
 // The owner chain of the About box: a named main window owns it.
-struct PathCase {
+struct PathCase
+{
     const char* name;
     bool ownedByMainWindow;
     bool classNames;
@@ -348,7 +394,9 @@ void PrintTo(const PathCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ComponentPathTest : public LangFormsTest, public ::testing::WithParamInterface<PathCase> {};
+class ComponentPathTest : public LangFormsTest, public ::testing::WithParamInterface<PathCase>
+{
+};
 
 TEST_P(ComponentPathTest, NamesTheComponentInItsSection)
 {
@@ -375,12 +423,17 @@ TEST_P(ComponentPathTest, NamesTheComponentInItsSection)
     EXPECT_EQ(button->text(), QStringLiteral("Schließen"));
 }
 
-INSTANTIATE_TEST_SUITE_P(LangForms, ComponentPathTest, ::testing::Values(
-    PathCase{"OwnedByNamedWindow", true, false, QStringLiteral("FrmAbout"), QStringLiteral("FrmAbout.bnClose")},
-    PathCase{"OwnedByNothing", false, false, QStringLiteral("FrmAbout"), QStringLiteral("bnClose")},
-    PathCase{"ClassNamesStopAtTheForm", true, true, QStringLiteral("TFrmAbout"), QStringLiteral("bnClose")},
-    PathCase{"ClassNamesOwnedByNothing", false, true, QStringLiteral("TFrmAbout"), QStringLiteral("bnClose")}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LangForms, ComponentPathTest,
+                         ::testing::Values(PathCase{"OwnedByNamedWindow", true, false,
+                                                    QStringLiteral("FrmAbout"),
+                                                    QStringLiteral("FrmAbout.bnClose")},
+                                           PathCase{"OwnedByNothing", false, false,
+                                                    QStringLiteral("FrmAbout"), QStringLiteral("bnClose")},
+                                           PathCase{"ClassNamesStopAtTheForm", true, true,
+                                                    QStringLiteral("TFrmAbout"), QStringLiteral("bnClose")},
+                                           PathCase{"ClassNamesOwnedByNothing", false, true,
+                                                    QStringLiteral("TFrmAbout"), QStringLiteral("bnClose")}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LangFormsTest, WalkSkipsNestedFormsAndQtInternalsAndVisitsTabPages)
 {
@@ -391,13 +444,12 @@ TEST_F(LangFormsTest, WalkSkipsNestedFormsAndQtInternalsAndVisitsTabPages)
     nestedLabel->setObjectName(QStringLiteral("lbNested"));
     QStringList visited;
     m_manager->WalkComponents(sample.form, [&](QObject* obj) {
-        if (!obj->objectName().isEmpty())
-            visited.append(obj->objectName());
+        if (!obj->objectName().isEmpty()) visited.append(obj->objectName());
     });
     EXPECT_EQ(visited.first(), QStringLiteral("FrmSample"));
     for (const char* name : {"lbName", "bnOk", "rbMetric", "acOpen", "mnFile", "mbMain", "sgValues"})
         EXPECT_TRUE(visited.contains(QLatin1String(name))) << name;
-    EXPECT_EQ(visited.count(QStringLiteral("tsGeneral")), 2);  // in the tree and as a page
+    EXPECT_EQ(visited.count(QStringLiteral("tsGeneral")), 2); // in the tree and as a page
     EXPECT_FALSE(visited.contains(QStringLiteral("FrmNested")));
     EXPECT_FALSE(visited.contains(QStringLiteral("lbNested")));
     for (const QString& name : visited)
@@ -411,8 +463,9 @@ TEST_F(LangFormsTest, ObjectsDeletedDuringAWalkAreSkipped)
     QStringList visited;
     m_manager->WalkComponents(sample.form, [&](QObject* obj) {
         visited.append(obj->objectName());
-        if (obj == sample.gbUnits)  // deleted by the event pump before the group box's children
-            QMetaObject::invokeMethod(sample.form, [&] { delete sample.tbTool; }, Qt::QueuedConnection);
+        if (obj == sample.gbUnits) // deleted by the event pump before the group box's children
+            QMetaObject::invokeMethod(
+                sample.form, [&] { delete sample.tbTool; }, Qt::QueuedConnection);
     });
     EXPECT_TRUE(later.isNull());
     EXPECT_TRUE(visited.contains(QStringLiteral("rbMetric")));
@@ -427,13 +480,19 @@ TEST_F(LangFormsTest, FormDeletedDuringAWalkEndsIt)
     m_manager->WalkComponents(sample->form, [&](QObject* obj) {
         ++visits;
         if (obj == sample->gbUnits)
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { delete sample; sample = nullptr; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [&] {
+                    delete sample;
+                    sample = nullptr;
+                },
+                Qt::QueuedConnection);
     });
     EXPECT_TRUE(form.isNull());
     EXPECT_EQ(sample, nullptr);
     EXPECT_GT(visits, 1);
 }
 
-}  // namespace
+} // namespace
 
 #include "lang_forms_test.moc"

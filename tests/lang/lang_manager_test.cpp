@@ -19,33 +19,39 @@ namespace {
 using langtest::DialogScript;
 using langtest::Title;
 
-class LangManagerTest : public ::testing::Test {
-protected:
+class LangManagerTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
         m_folder = m_dir.path() + QLatin1Char('/');
-        Write("Deutsch.lan", langtest::LanguageFile(QStringLiteral("\"Deutsch\""), QStringLiteral("\"Common.lan\""),
-                                                    {QStringLiteral("[Strings]"),
-                                                     QStringLiteral("Greeting=\"Hallo\""),
-                                                     QStringLiteral("TwoQuotes=\"\""),
-                                                     QStringLiteral("Lines=\"Zeile 1/r/nZeile 2\""),
-                                                     QStringLiteral("Unquoted=  Guten Tag  "),
-                                                     QStringLiteral("Remark=\"Ja\" (kurz)")}));
-        Write("Francais.lan", langtest::AnsiFile({"[" + Title.toStdString() + "]", "Language=Fran\xE7" "ais",
+        Write("Deutsch.lan",
+              langtest::LanguageFile(
+                  QStringLiteral("\"Deutsch\""), QStringLiteral("\"Common.lan\""),
+                  {QStringLiteral("[Strings]"), QStringLiteral("Greeting=\"Hallo\""),
+                   QStringLiteral("TwoQuotes=\"\""), QStringLiteral("Lines=\"Zeile 1/r/nZeile 2\""),
+                   QStringLiteral("Unquoted=  Guten Tag  "), QStringLiteral("Remark=\"Ja\" (kurz)")}));
+        Write("Francais.lan", langtest::AnsiFile({"[" + Title.toStdString() + "]",
+                                                  "Language=Fran\xE7"
+                                                  "ais",
                                                   "CommonLanguageFile=\"Common.lan\"", "", "[Strings]",
                                                   "Greeting=\"Bonjour\""}));
         Write("Other.lan", langtest::AnsiFile({"[Another Program]", "Language=\"Klingon\""}));
-        Write("Bom8.lan", "\xEF\xBB\xBF" + langtest::AnsiFile({"[" + Title.toStdString() + "]",
-                                                               "Language=\"Utf8\""}));
+        Write("Bom8.lan",
+              "\xEF\xBB\xBF" + langtest::AnsiFile({"[" + Title.toStdString() + "]", "Language=\"Utf8\""}));
         Write("EmptyHeader.lan", langtest::AnsiFile({"[" + Title.toStdString() + "]", "", "[X]", "A=1"}));
         Write("readme.txt", langtest::AnsiFile({"[" + Title.toStdString() + "]", "Language=\"Text\""}));
-        Write("Common.lan", langtest::Utf16LeFile({QStringLiteral("[Common]"), QStringLiteral("Language=\"Deutsch\""),
-                                                   QStringLiteral("[FrmAbout]"),
-                                                   QStringLiteral("SVersion=\"Orrery Fassung %s\"")}));
+        Write("Common.lan",
+              langtest::Utf16LeFile({QStringLiteral("[Common]"), QStringLiteral("Language=\"Deutsch\""),
+                                     QStringLiteral("[FrmAbout]"),
+                                     QStringLiteral("SVersion=\"Orrery Fassung %s\"")}));
     }
 
-    void Write(const char* name, const std::string& bytes) { langtest::WriteBytes(m_folder + QLatin1String(name), bytes); }
+    void Write(const char* name, const std::string& bytes)
+    {
+        langtest::WriteBytes(m_folder + QLatin1String(name), bytes);
+    }
 
     QTemporaryDir m_dir;
     QString m_folder;
@@ -56,10 +62,12 @@ protected:
 TEST_F(LangManagerTest, ScanOffersTheLanguagesOfThisApplicationInFileNameOrder)
 {
     m_manager->SetLanguageFolder(m_dir.path());
-    EXPECT_EQ(m_manager->LanguageNames(), (QStringList{QStringLiteral("Deutsch"), QStringLiteral("Français")}));
-    EXPECT_EQ(m_manager->LanguageFiles(), (QStringList{QStringLiteral("Deutsch.lan"), QStringLiteral("Francais.lan")}));
+    EXPECT_EQ(m_manager->LanguageNames(),
+              (QStringList{QStringLiteral("Deutsch"), QStringLiteral("Français")}));
+    EXPECT_EQ(m_manager->LanguageFiles(),
+              (QStringList{QStringLiteral("Deutsch.lan"), QStringLiteral("Francais.lan")}));
     EXPECT_EQ(m_manager->LanguageFolder(), m_folder);
-    EXPECT_EQ(m_manager->AppFile(), nullptr);  // nothing is loaded before a language is chosen
+    EXPECT_EQ(m_manager->AppFile(), nullptr); // nothing is loaded before a language is chosen
     EXPECT_TRUE(m_script->errors.isEmpty());
 }
 
@@ -75,7 +83,8 @@ TEST_F(LangManagerTest, FolderWithoutFilesForThisApplicationEmptiesTheListsButKe
 {
     m_manager->SetLanguageFolder(m_folder);
     QTemporaryDir other;
-    langtest::WriteBytes(other.filePath(QStringLiteral("x.lan")), langtest::AnsiFile({"[Another Program]", "A=1"}));
+    langtest::WriteBytes(other.filePath(QStringLiteral("x.lan")),
+                         langtest::AnsiFile({"[Another Program]", "A=1"}));
     m_manager->SetLanguageFolder(other.path());
     EXPECT_EQ(m_manager->LanguageFolder(), m_folder);
     EXPECT_TRUE(m_manager->LanguageNames().isEmpty());
@@ -87,7 +96,8 @@ TEST_F(LangManagerTest, FolderWithoutFilesForThisApplicationEmptiesTheListsButKe
 TEST_F(LangManagerTest, MissingFolderOrEmptyTextChangesNothing)
 {
     m_manager->SetLanguageFolder(m_folder);
-    for (const QString& folder : {QString(), m_folder + QStringLiteral("missing"), m_folder + QStringLiteral("Deutsch.lan")}) {
+    for (const QString& folder :
+         {QString(), m_folder + QStringLiteral("missing"), m_folder + QStringLiteral("Deutsch.lan")}) {
         m_manager->SetLanguageFolder(folder);
         EXPECT_EQ(m_manager->LanguageFolder(), m_folder) << folder.toStdString();
         EXPECT_EQ(m_manager->LanguageNames().size(), 2) << folder.toStdString();
@@ -115,7 +125,8 @@ TEST_F(LangManagerTest, ChoosingALanguageLoadsItsFileHeaderAndCommonFile)
     EXPECT_EQ(greeting, QStringLiteral("Bonjour"));
 }
 
-struct LookupCase {
+struct LookupCase
+{
     const char* name;
     const char* section;
     const char* key;
@@ -127,32 +138,38 @@ void PrintTo(const LookupCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class LangManagerLookupTest : public LangManagerTest, public ::testing::WithParamInterface<LookupCase> {};
+class LangManagerLookupTest : public LangManagerTest, public ::testing::WithParamInterface<LookupCase>
+{
+};
 
 TEST_P(LangManagerLookupTest, ReplacesTheCallersTextByTheStoredOne)
 {
     m_manager->SetLanguageFolder(m_folder);
     m_manager->SetLanguage(QStringLiteral("Deutsch"));
     QString text = QStringLiteral("caller's text");
-    m_manager->TranslateString(QString::fromLatin1(GetParam().section), QString::fromLatin1(GetParam().key), text, false);
+    m_manager->TranslateString(QString::fromLatin1(GetParam().section), QString::fromLatin1(GetParam().key),
+                               text, false);
     EXPECT_EQ(text, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(LangManager, LangManagerLookupTest, ::testing::Values(
-    LookupCase{"QuotedText", "Strings", "Greeting", QStringLiteral("Hallo")},
-    LookupCase{"KeyAndSectionIgnoreCase", "STRINGS", "greeting", QStringLiteral("Hallo")},
-    LookupCase{"TwoQuotesAloneGiveTwoQuotes", "Strings", "TwoQuotes", QStringLiteral("\"\"")},
-    LookupCase{"TokenGivesLineBreak", "Strings", "Lines", QStringLiteral("Zeile 1\nZeile 2")},
-    LookupCase{"UnquotedLosesItsBlanks", "Strings", "Unquoted", QStringLiteral("Guten Tag")},
-    LookupCase{"RemarkAfterQuoteIsDropped", "Strings", "Remark", QStringLiteral("Ja")},
-    LookupCase{"MissingKeyKeepsText", "Strings", "Missing", QStringLiteral("caller's text")},
-    LookupCase{"MissingSectionKeepsText", "Nowhere", "Greeting", QStringLiteral("caller's text")}),
+INSTANTIATE_TEST_SUITE_P(
+    LangManager, LangManagerLookupTest,
+    ::testing::Values(
+        LookupCase{"QuotedText", "Strings", "Greeting", QStringLiteral("Hallo")},
+        LookupCase{"KeyAndSectionIgnoreCase", "STRINGS", "greeting", QStringLiteral("Hallo")},
+        LookupCase{"TwoQuotesAloneGiveTwoQuotes", "Strings", "TwoQuotes", QStringLiteral("\"\"")},
+        LookupCase{"TokenGivesLineBreak", "Strings", "Lines", QStringLiteral("Zeile 1\nZeile 2")},
+        LookupCase{"UnquotedLosesItsBlanks", "Strings", "Unquoted", QStringLiteral("Guten Tag")},
+        LookupCase{"RemarkAfterQuoteIsDropped", "Strings", "Remark", QStringLiteral("Ja")},
+        LookupCase{"MissingKeyKeepsText", "Strings", "Missing", QStringLiteral("caller's text")},
+        LookupCase{"MissingSectionKeepsText", "Nowhere", "Greeting", QStringLiteral("caller's text")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LangManagerTest, AnsiLookupGivesUtf8)
 {
-    Write("Deutsch.lan", langtest::LanguageFile(QStringLiteral("\"Deutsch\""), QStringLiteral("\"Common.lan\""),
-                                                {QStringLiteral("[S]"), QStringLiteral("Size=\"Größe\"")}));
+    Write("Deutsch.lan",
+          langtest::LanguageFile(QStringLiteral("\"Deutsch\""), QStringLiteral("\"Common.lan\""),
+                                 {QStringLiteral("[S]"), QStringLiteral("Size=\"Größe\"")}));
     m_manager->SetLanguageFolder(m_folder);
     m_manager->SetLanguage(QStringLiteral("Deutsch"));
     std::string text = "Size";
@@ -165,8 +182,8 @@ TEST_F(LangManagerTest, MissingCommonFileIsReportedAndTheManagerGoesOn)
     QFile::remove(m_folder + QStringLiteral("Common.lan"));
     m_manager->SetLanguageFolder(m_folder);
     m_manager->SetLanguage(QStringLiteral("Deutsch"));
-    EXPECT_EQ(m_script->errors,
-              QStringList{QStringLiteral("Error reading common language file :\r\n") + m_folder + QStringLiteral("Common.lan")});
+    EXPECT_EQ(m_script->errors, QStringList{QStringLiteral("Error reading common language file :\r\n") +
+                                            m_folder + QStringLiteral("Common.lan")});
     ASSERT_NE(m_manager->CommonFile(), nullptr);
     QString text = QStringLiteral("Orrery Version %s");
     m_manager->TranslateString(QStringLiteral("FrmAbout"), QStringLiteral("SVersion"), text, true);
@@ -216,14 +233,15 @@ TEST_F(LangManagerTest, TitleComesFromTheApplicationUnlessSet)
 }
 
 // A form with one linked component; counts the requests that reach the manager.
-struct LinkedForm {
+struct LinkedForm
+{
     explicit LinkedForm(lang::TLangManager* manager)
     {
         form.setObjectName(QStringLiteral("FrmTest"));
         label->setObjectName(QStringLiteral("lbHello"));
         component->setLanManager(manager);
         QObject::connect(component, &lang::TLangComponent::OnLanguageChanged, [this] { ++requests; });
-        QCoreApplication::processEvents();  // the request posted by linking
+        QCoreApplication::processEvents(); // the request posted by linking
         requests = 0;
     }
     QWidget form;
@@ -232,7 +250,8 @@ struct LinkedForm {
     int requests = 0;
 };
 
-struct RechooseCase {
+struct RechooseCase
+{
     const char* name;
     QString storedLanguage;
     int requestsAfterSecondChoice;
@@ -243,24 +262,28 @@ void PrintTo(const RechooseCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class LangManagerRechooseTest : public LangManagerTest, public ::testing::WithParamInterface<RechooseCase> {};
+class LangManagerRechooseTest : public LangManagerTest, public ::testing::WithParamInterface<RechooseCase>
+{
+};
 
 TEST_P(LangManagerRechooseTest, RetranslatesTheLinkedFormsAsTheHeaderIsQuoted)
 {
-    Write("Deutsch.lan", langtest::LanguageFile(GetParam().storedLanguage, QStringLiteral("\"Common.lan\""),
-                                                {QStringLiteral("[FrmTest]"), QStringLiteral("lbHello.Caption=\"Hallo\"")}));
+    Write("Deutsch.lan",
+          langtest::LanguageFile(GetParam().storedLanguage, QStringLiteral("\"Common.lan\""),
+                                 {QStringLiteral("[FrmTest]"), QStringLiteral("lbHello.Caption=\"Hallo\"")}));
     m_manager->SetLanguageFolder(m_folder);
     LinkedForm linked(m_manager.get());
     m_manager->SetLanguage(QStringLiteral("Deutsch"));
-    EXPECT_EQ(linked.requests, 1);  // another language before: always translated
+    EXPECT_EQ(linked.requests, 1); // another language before: always translated
     EXPECT_EQ(linked.label->text(), QStringLiteral("Hallo"));
     m_manager->SetLanguage(QStringLiteral("Deutsch"));
     EXPECT_EQ(linked.requests, GetParam().requestsAfterSecondChoice);
 }
 
-INSTANTIATE_TEST_SUITE_P(LangManager, LangManagerRechooseTest, ::testing::Values(
-    RechooseCase{"QuotedHeaderRetranslates", QStringLiteral("\"Deutsch\""), 2},
-    RechooseCase{"UnquotedHeaderDoesNot", QStringLiteral("Deutsch"), 1}),
+INSTANTIATE_TEST_SUITE_P(
+    LangManager, LangManagerRechooseTest,
+    ::testing::Values(RechooseCase{"QuotedHeaderRetranslates", QStringLiteral("\"Deutsch\""), 2},
+                      RechooseCase{"UnquotedHeaderDoesNot", QStringLiteral("Deutsch"), 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LangManagerTest, BeforeLanguageChangedFiresBeforeTheFormsAreTranslated)
@@ -280,8 +303,9 @@ TEST_F(LangManagerTest, BeforeLanguageChangedFiresBeforeTheFormsAreTranslated)
 
 TEST_F(LangManagerTest, HandledFormIsTranslatedAgainOnlyWhenForced)
 {
-    Write("Deutsch.lan", langtest::LanguageFile(QStringLiteral("\"Deutsch\""), QStringLiteral("\"Common.lan\""),
-                                                {QStringLiteral("[FrmTest]"), QStringLiteral("lbHello.Caption=\"Hallo\"")}));
+    Write("Deutsch.lan",
+          langtest::LanguageFile(QStringLiteral("\"Deutsch\""), QStringLiteral("\"Common.lan\""),
+                                 {QStringLiteral("[FrmTest]"), QStringLiteral("lbHello.Caption=\"Hallo\"")}));
     m_manager->SetLanguageFolder(m_folder);
     m_manager->SetLanguage(QStringLiteral("Deutsch"));
     QWidget form;
@@ -337,4 +361,4 @@ TEST(LumoBase, UnconfiguredManagerLeavesEveryTextAsBuilt)
     EXPECT_TRUE(script->saveRequests.empty());
 }
 
-}  // namespace
+} // namespace

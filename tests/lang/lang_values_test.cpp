@@ -9,7 +9,8 @@
 
 namespace {
 
-struct ValueCase {
+struct ValueCase
+{
     const char* name;
     std::function<std::string(std::string_view)> rule;
     std::string stored;
@@ -21,7 +22,9 @@ void PrintTo(const ValueCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ValueRuleTest : public ::testing::TestWithParam<ValueCase> {};
+class ValueRuleTest : public ::testing::TestWithParam<ValueCase>
+{
+};
 
 TEST_P(ValueRuleTest, GivesTheText)
 {
@@ -33,27 +36,28 @@ const auto menu = [](std::string_view s) { return lang::DequoteMainMenu(s); };
 const auto expand = [](std::string_view s) { return lang::ExpandLineBreaks(s); };
 const auto collapse = [](std::string_view s) { return lang::CollapseLineBreaks(s); };
 
-INSTANTIATE_TEST_SUITE_P(LangValues, ValueRuleTest, ::testing::Values(
-    ValueCase{"QuotedWord", dequote, "\"OK\"", "OK"},
-    ValueCase{"TwoQuotesAloneStayTwoQuotes", dequote, "\"\"", "\"\""},
-    ValueCase{"TextAfterClosingQuoteIsDropped", dequote, "\"Word\" remark", "Word"},
-    ValueCase{"InnerQuoteIsKept", dequote, "\"a\"b\"", "a\"b"},
-    ValueCase{"LeadingBlanksInsideQuotesSurvive", dequote, "\"  x \"", "  x "},
-    ValueCase{"UnclosedQuoteKeepsOpeningQuote", dequote, "\"open", "\"open"},
-    ValueCase{"LoneQuoteStays", dequote, "\"", "\""},
-    ValueCase{"UnquotedStays", dequote, "plain \"x\"", "plain \"x\""},
-    ValueCase{"EmptyStaysEmpty", dequote, "", ""},
-    ValueCase{"MenuQuoted", menu, "\"&File\"", "&File"},
-    ValueCase{"MenuDoubledQuoteIsOne", menu, "\"Say \"\"hi\"\"\"", "Say \"hi\""},
-    ValueCase{"MenuTwoQuotesAreEmpty", menu, "\"\"", ""},
-    ValueCase{"MenuTextAfterClosingQuoteIsDropped", menu, "\"Edit\" x", "Edit"},
-    ValueCase{"MenuUnquotedStays", menu, "View", "View"},
-    ValueCase{"MenuNeverClosedStays", menu, "\"Help", "\"Help"},
-    ValueCase{"TokenBecomesCrLf", expand, "a/r/nb/r/n", "a\r\nb\r\n"},
-    ValueCase{"PartialTokenStays", expand, "a/r/b/n", "a/r/b/n"},
-    ValueCase{"CrLfBecomesToken", collapse, "a\r\nb", "a/r/nb"},
-    ValueCase{"LoneLfAndCrBecomeTokens", collapse, "a\nb\rc", "a/r/nb/r/nc"},
-    ValueCase{"TextWithoutBreaksStays", collapse, "a b", "a b"}),
+INSTANTIATE_TEST_SUITE_P(
+    LangValues, ValueRuleTest,
+    ::testing::Values(ValueCase{"QuotedWord", dequote, "\"OK\"", "OK"},
+                      ValueCase{"TwoQuotesAloneStayTwoQuotes", dequote, "\"\"", "\"\""},
+                      ValueCase{"TextAfterClosingQuoteIsDropped", dequote, "\"Word\" remark", "Word"},
+                      ValueCase{"InnerQuoteIsKept", dequote, "\"a\"b\"", "a\"b"},
+                      ValueCase{"LeadingBlanksInsideQuotesSurvive", dequote, "\"  x \"", "  x "},
+                      ValueCase{"UnclosedQuoteKeepsOpeningQuote", dequote, "\"open", "\"open"},
+                      ValueCase{"LoneQuoteStays", dequote, "\"", "\""},
+                      ValueCase{"UnquotedStays", dequote, "plain \"x\"", "plain \"x\""},
+                      ValueCase{"EmptyStaysEmpty", dequote, "", ""},
+                      ValueCase{"MenuQuoted", menu, "\"&File\"", "&File"},
+                      ValueCase{"MenuDoubledQuoteIsOne", menu, "\"Say \"\"hi\"\"\"", "Say \"hi\""},
+                      ValueCase{"MenuTwoQuotesAreEmpty", menu, "\"\"", ""},
+                      ValueCase{"MenuTextAfterClosingQuoteIsDropped", menu, "\"Edit\" x", "Edit"},
+                      ValueCase{"MenuUnquotedStays", menu, "View", "View"},
+                      ValueCase{"MenuNeverClosedStays", menu, "\"Help", "\"Help"},
+                      ValueCase{"TokenBecomesCrLf", expand, "a/r/nb/r/n", "a\r\nb\r\n"},
+                      ValueCase{"PartialTokenStays", expand, "a/r/b/n", "a/r/b/n"},
+                      ValueCase{"CrLfBecomesToken", collapse, "a\r\nb", "a/r/nb"},
+                      ValueCase{"LoneLfAndCrBecomeTokens", collapse, "a\nb\rc", "a/r/nb/r/nc"},
+                      ValueCase{"TextWithoutBreaksStays", collapse, "a b", "a b"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LangValues, TrimRemovesEveryControlCodeAndBlankAtBothEnds)
@@ -70,7 +74,7 @@ TEST(LangValues, FoldingMatchesLettersOfSeveralScripts)
     EXPECT_TRUE(lang::EqualsIgnoringCase("ПРИВЕТ Ё", "привет ё"));
     EXPECT_TRUE(lang::EqualsIgnoringCase("ΑΒΓ Ά", "αβγ ά"));
     EXPECT_FALSE(lang::EqualsIgnoringCase("a", "b"));
-    EXPECT_FALSE(lang::EqualsIgnoringCase("×", "÷"));  // not a letter pair
+    EXPECT_FALSE(lang::EqualsIgnoringCase("×", "÷")); // not a letter pair
 }
 
-}  // namespace
+} // namespace
