@@ -1,0 +1,115 @@
+// Any text as a pasted number or an entry line: the conversion gives a finite number, nothing
+// (0 for the entry line), or the overflow fault, and never another exception. Plain decimal
+// texts agree with the standard library's reading, and a number's own text reads back to it.
+#include "fuzz_scratch.h"
+
+#include "engine/fp_faults.h"
+#include "engine/number_text.h"
+#include "engine/orrery_calc.h"
+#include "keypad/entry_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace {
+
+const engine::NumberSeparators SeparatorChoices[] = {
+    {".", ""},
+    {",", "."},
+    {".", ","},
+    {",", "\xE2\x80\xAF"},         // narrow no-break space groups the digits
+    {"\xD9\xAB", "\xD9\xAC"},      // Arabic decimal and thousands separators
+    {".", "\xE2\x80\x99"},         // right single quotation mark groups the digits
+};
+
+enum class Outcome { Number, None, Overflow };
+
+struct Conversion
+{
+    Outcome outcome;
+    double value = 0;
+};
+
+Conversion Paste(std::string_view text, std::string_view decimal)
+{
+    try {
+        const std::optional<double> value = engine::TryTextToFloat(text, decimal);
+        if (!value) return {Outcome::None};
+        if (!std::isfinite(*value)) fuzz::Fail("a text converted to a non-finite number");
+        return {Outcome::Number, *value};
+    } catch (const engine::FloatingPointFault& fault) {
+        if (!dynamic_cast<const engine::OverflowFault*>(&fault)) fuzz::Fail("a fault other than overflow");
+        return {Outcome::Overflow};
+    }
+}
+
+Conversion Entry(std::string_view text, const engine::NumberSeparators& separators)
+{
+    try {
+        const double value = keypad::EntryValue(text, separators);
+        if (!std::isfinite(value)) fuzz::Fail("an entry converted to a non-finite number");
+        return {Outcome::Number, value};
+    } catch (const engine::FloatingPointFault& fault) {
+        if (!dynamic_cast<const engine::OverflowFault*>(&fault)) fuzz::Fail("an entry fault other than overflow");
+        return {Outcome::Overflow};
+    }
+}
+
+bool SameNumber(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Texts of digits, one point, an exponent and signs only, which std::from_chars reads too.
+bool PlainDecimal(std::string_view text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789.eE+-") == std::string_view::npos;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0) return 0;
+    const engine::NumberSeparators& separators = SeparatorChoices[data[0] % std::size(SeparatorChoices)];
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    const Conversion pasted = Paste(text, separators.decimal);
+    const Conversion entered = Entry(text, separators);
+    // Without group separators in it, the entry line reads a text exactly as paste does.
+    if (text.find(separators.thousands) == std::string_view::npos || separators.thousands.empty()) {
+        if (pasted.outcome == Outcome::Overflow && entered.outcome != Outcome::Overflow)
+            fuzz::Fail("the entry line missed an overflow that paste reports");
+        if (pasted.outcome == Outcome::Number && !SameNumber(entered.value, pasted.value))
+            fuzz::Fail("the entry line and paste read different numbers");
+        if (pasted.outcome == Outcome::None && !SameNumber(entered.value, 0.0))
+            fuzz::Fail("an entry that is no number did not give 0");
+    }
+
+    if (separators.decimal == "." && PlainDecimal(text)) {
+        double expected = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), expected);
+        if (error == std::errc() && end == text.data() + text.size() && std::isfinite(expected) &&
+            !(pasted.outcome == Outcome::Number && SameNumber(pasted.value, expected)))
+            fuzz::Fail("a plain decimal text read differently from std::from_chars");
+    }
+
+    if (pasted.outcome == Outcome::Number) {
+        // The 15-digit text of a number reads back to a number with that very text.
+        const std::string shown = engine::FloatToText(pasted.value, separators.decimal);
+        const Conversion again = Paste(shown, separators.decimal);
+        // Rounded at the 15th digit, the few largest doubles are written as a text beyond the range.
+        if (again.outcome == Outcome::Overflow && std::fabs(pasted.value) > 1.79769313486231e308) return 0;
+        if (again.outcome != Outcome::Number) fuzz::Fail("a number's own text did not read back");
+        if (engine::FloatToText(again.value, separators.decimal) != shown)
+            fuzz::Fail("a number's own text read back to another text");
+        const double scale = std::fabs(pasted.value);
+        if (scale >= 1e-300 && std::fabs(again.value - pasted.value) > 1e-14 * scale)
+            fuzz::Fail("a number's own text is off by more than its 15 digits allow");
+    }
+    return 0;
+}
