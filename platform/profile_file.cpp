@@ -91,9 +91,16 @@ bool ReplaceAtomically(const fs::path& target, std::string_view bytes)
 
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     static std::atomic<unsigned> counter{0};
-    const fs::path temporary = folder / ("." + target.filename().string() + ".save-" +
-                                         std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // A save killed half-way leaves its temporary file behind, and a later process may get the same
+    // process id: a name that is taken moves on to the next one instead of failing the save.
+    fs::path temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 1000 && fd < 0; ++attempt) {
+        temporary = folder / ("." + target.filename().string() + ".save-" + std::to_string(::getpid()) + "-" +
+                              std::to_string(++counter));
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) return false;
     bool ok = WriteAll(fd, bytes);
     if (ok && exists) {

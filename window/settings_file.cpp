@@ -78,6 +78,20 @@ std::optional<std::int32_t> ParseInteger(std::string_view text)
                                               : static_cast<std::int64_t>(magnitude));
 }
 
+// Rounded at the 15th digit, the few largest doubles would be written as a number beyond the double
+// range, whose overflow ends the next reading at that key and loses every key after it. They are
+// written as the largest 15-digit number within the range instead.
+std::string NumberText(double value, std::string_view separator)
+{
+    std::string text = engine::FloatToText(value, separator);
+    try {
+        (void)engine::TryTextToFloat(text, separator);
+    } catch (const engine::OverflowFault&) {
+        text = std::string(value < 0 ? "-" : "") + "1" + std::string(separator) + "79769313486231E308";
+    }
+    return text;
+}
+
 std::string ValueText(const SettingsKey& key, const WindowSettings& window, const engine::TOrreryCalc& calc)
 {
     const std::string_view separator = calc.Separators.decimal;
@@ -95,11 +109,11 @@ std::string ValueText(const SettingsKey& key, const WindowSettings& window, cons
     case Field::Sound:
         return window.sound ? "1" : "0";
     case Field::LastX:
-        return engine::FloatToText(calc.LastX, separator);
+        return NumberText(calc.LastX, separator);
     case Field::Stack:
-        return engine::FloatToText(calc.Stack[key.index], separator);
+        return NumberText(calc.Stack[key.index], separator);
     case Field::Reg:
-        return engine::FloatToText(calc.Reg[key.index], separator);
+        return NumberText(calc.Reg[key.index], separator);
     case Field::StayOnTop:
         return window.stayOnTop ? "1" : "0";
     }
