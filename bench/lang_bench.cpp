@@ -37,7 +37,7 @@ void BM_Load(benchmark::State& state)
 {
     const std::string& bytes = FileBytes(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        lang::LangFile file = lang::LangFile::fromBytes(bytes);
+        lang::LangFile file = lang::LangFile::FromBytes(bytes);
         benchmark::DoNotOptimize(file);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -46,7 +46,7 @@ void BM_Load(benchmark::State& state)
 void BM_Lookup(benchmark::State& state)
 {
     const int entries = static_cast<int>(state.range(0));
-    const lang::LangFile file = lang::LangFile::fromBytes(FileBytes(entries));
+    const lang::LangFile file = lang::LangFile::FromBytes(FileBytes(entries));
     const std::string name = EntryName(entries / 2);
     for (auto _ : state) {
         std::string value = file.readEntry("frmmain", name, "");

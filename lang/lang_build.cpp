@@ -104,7 +104,7 @@ void TLangManager::PrepareBuild()
                                     .arg(m_commonFileName)))
             DeleteWithPause(m_commonFileName);
         // Relative to the current folder, as the name stands; what an earlier build left is kept.
-        m_commonFile = std::make_unique<LangFile>(LangFile::open(FsPath(m_commonFileName)));
+        m_commonFile = std::make_unique<LangFile>(LangFile::Open(FsPath(m_commonFileName)));
         WriteBuildHeader(*m_commonFile, QStringLiteral("Common"), false);
     } else {
         m_buildCancelled = true;

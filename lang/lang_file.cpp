@@ -11,18 +11,18 @@
 
 namespace lang {
 
-LangFile LangFile::open(const std::filesystem::path& file)
+LangFile LangFile::Open(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     std::error_code error;
     if (!in || std::filesystem::is_directory(file, error)) return LangFile(file);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    LangFile result = fromBytes(bytes, file);
+    LangFile result = FromBytes(bytes, file);
     result.m_existed = true;
     return result;
 }
 
-LangFile LangFile::fromBytes(std::string_view bytes, std::filesystem::path file)
+LangFile LangFile::FromBytes(std::string_view bytes, std::filesystem::path file)
 {
     LangFile result(std::move(file));
     DecodedText decoded = DecodeText(bytes);

@@ -19,8 +19,8 @@ class LangFile
     explicit LangFile(std::filesystem::path file) : m_file(std::move(file)) {}
 
     // Reads the whole file; a missing or unreadable file gives an empty copy that keeps the name.
-    static LangFile open(const std::filesystem::path& file);
-    static LangFile fromBytes(std::string_view bytes, std::filesystem::path file = {});
+    static LangFile Open(const std::filesystem::path& file);
+    static LangFile FromBytes(std::string_view bytes, std::filesystem::path file = {});
 
     const std::filesystem::path& fileName() const { return m_file; }
     bool existedOnDisk() const { return m_existed; }

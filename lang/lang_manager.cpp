@@ -122,7 +122,7 @@ void TLangManager::SetAppFileName(const QString& fileName)
 {
     m_appFileName = fileName;
     if (!m_buildLanguage) {
-        m_appFile = std::make_unique<LangFile>(LangFile::open(FsPath(fileName)));
+        m_appFile = std::make_unique<LangFile>(LangFile::Open(FsPath(fileName)));
         const std::string title = ApplicationTitle().toStdString();
         auto header = [&](const char* key, const QString& current) {
             return QString::fromStdString(m_appFile->readEntry(title, key, current.toStdString()));
@@ -140,7 +140,7 @@ void TLangManager::SetAppFileName(const QString& fileName)
 void TLangManager::LoadCommonFile(const QString& name)
 {
     m_commonFileName = m_languageFolder + Dequoted(name);
-    m_commonFile = std::make_unique<LangFile>(LangFile::open(FsPath(m_commonFileName)));
+    m_commonFile = std::make_unique<LangFile>(LangFile::Open(FsPath(m_commonFileName)));
     if (!m_commonFile->existedOnDisk() && !m_buildLanguage)
         m_dialogs->ShowError(
             QStringLiteral("Error reading common language file :\r\n%1").arg(m_commonFileName));

@@ -299,12 +299,12 @@ TEST_F(LangBuildTest, EveryRecordedStringRewritesItsFileAtOnce)
     QString text = QStringLiteral("Line 1\r\nLine 2");
     m_manager->TranslateString(QStringLiteral("FrmAbout"), QStringLiteral("SBody"), text, true);
     EXPECT_EQ(text, QStringLiteral("Line 1\r\nLine 2"));
-    EXPECT_EQ(lang::LangFile::open(Path("Common.ori").toStdString()).readEntry("FrmAbout", "SBody", ""),
+    EXPECT_EQ(lang::LangFile::Open(Path("Common.ori").toStdString()).readEntry("FrmAbout", "SBody", ""),
               "\"Line 1/r/nLine 2\"");
     EXPECT_FALSE(QFile::exists(m_original));
     QString caption = QStringLiteral("About");
     m_manager->TranslateString(QStringLiteral("Strings"), QStringLiteral("SCaption"), caption, false);
-    EXPECT_EQ(lang::LangFile::open(m_original.toStdString()).readEntry("Strings", "SCaption", ""),
+    EXPECT_EQ(lang::LangFile::Open(m_original.toStdString()).readEntry("Strings", "SCaption", ""),
               "\"About\"");
 }
 

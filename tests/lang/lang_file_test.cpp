@@ -43,7 +43,7 @@ class LangFileSyntaxTest : public ::testing::TestWithParam<SyntaxCase>
 
 TEST_P(LangFileSyntaxTest, FindsEntriesAsStored)
 {
-    const LangFile file = LangFile::fromBytes(GetParam().text);
+    const LangFile file = LangFile::FromBytes(GetParam().text);
     for (const Lookup& lookup : GetParam().lookups) {
         SCOPED_TRACE(lookup.section + " / " + lookup.name);
         EXPECT_EQ(file.hasEntry(lookup.section, lookup.name), lookup.raw.has_value());
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LangFile, SectionExistsWhenItHoldsALine)
 {
-    const LangFile file = LangFile::fromBytes("[Empty]\r\n[Words]\r\nno equals here\r\n[E]\r\nA=1\r\n");
+    const LangFile file = LangFile::FromBytes("[Empty]\r\n[Words]\r\nno equals here\r\n[E]\r\nA=1\r\n");
     EXPECT_FALSE(file.hasSection("Empty"));
     EXPECT_TRUE(file.hasSection("words"));
     EXPECT_TRUE(file.hasSection("E"));
@@ -107,7 +107,7 @@ class LangFileEncodingTest : public ::testing::TestWithParam<EncodingCase>
 
 TEST_P(LangFileEncodingTest, ReadsTheSameTexts)
 {
-    const LangFile file = LangFile::fromBytes(GetParam().bytes);
+    const LangFile file = LangFile::FromBytes(GetParam().bytes);
     EXPECT_EQ(file.encoding(), GetParam().encoding);
     EXPECT_EQ(file.readEntry("Größe", "Name", ""), "\"Français €\"");
 }
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LangFile, WriterGivesUtf16LeWithCrLfAfterEveryLine)
 {
-    LangFile file = LangFile::fromBytes("; a comment\r\n[Common]\r\n\r\nLanguage = \"ORIGINAL\"\r\nnote\r\n");
+    LangFile file = LangFile::FromBytes("; a comment\r\n[Common]\r\n\r\nLanguage = \"ORIGINAL\"\r\nnote\r\n");
     file.writeEntry("FrmAbout", "FrmAbout.bnClose.Caption", "\"OK\"");
     file.writeEntry("FrmAbout", "SVersion", "\"Orrery Version %s\"");
     file.writeEntry("common", "LANGUAGE", "\"Deutsch\""); // replaced in place, with the new spelling
@@ -157,7 +157,7 @@ TEST(LangFile, WrittenLineBreaksKeepAnEntryOnOneLine)
     LangFile file;
     file.writeEntry("S", "A", "\"one\r\ntwo\nthree\"");
     file.writeEntry("S", "B", "x");
-    const LangFile reread = LangFile::fromBytes(file.toBytes());
+    const LangFile reread = LangFile::FromBytes(file.toBytes());
     EXPECT_EQ(reread.readEntry("S", "A", ""), "\"one/r/ntwo/r/nthree\"");
     EXPECT_EQ(reread.readEntry("S", "B", ""), "x");
 }
@@ -166,7 +166,7 @@ TEST(LangFile, NonAsciiTextSurvivesWritingAndReading)
 {
     LangFile file;
     file.writeEntry("Größe", "Ключ", "\"日本語 😀 Français\"");
-    const LangFile reread = LangFile::fromBytes(file.toBytes());
+    const LangFile reread = LangFile::FromBytes(file.toBytes());
     EXPECT_EQ(reread.encoding(), lang::TextEncoding::Utf16Le);
     EXPECT_EQ(reread.readEntry("größe", "ключ", ""), "\"日本語 😀 Français\"");
 }
@@ -176,13 +176,13 @@ TEST(LangFile, OpenAndSaveOnDisk)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::filesystem::path path = dir.filePath(QStringLiteral("app.ori")).toStdString();
-    LangFile missing = LangFile::open(path);
+    LangFile missing = LangFile::Open(path);
     EXPECT_FALSE(missing.existedOnDisk());
     EXPECT_EQ(missing.fileName(), path);
     EXPECT_FALSE(missing.hasSection("S"));
     missing.writeEntry("S", "A", "\"1\"");
     ASSERT_TRUE(missing.save());
-    const LangFile reread = LangFile::open(path);
+    const LangFile reread = LangFile::Open(path);
     EXPECT_TRUE(reread.existedOnDisk());
     EXPECT_EQ(reread.readEntry("S", "A", ""), "\"1\"");
     EXPECT_EQ(langtest::ReadBytes(QString::fromStdString(path.string())), missing.toBytes());
@@ -222,7 +222,7 @@ class LangFileAnyBytesTest : public ::testing::TestWithParam<BytesCase>
 
 TEST_P(LangFileAnyBytesTest, GivesADefinedResult)
 {
-    const LangFile file = LangFile::fromBytes(GetParam().bytes);
+    const LangFile file = LangFile::FromBytes(GetParam().bytes);
     for (const Lookup& lookup : GetParam().lookups)
         EXPECT_EQ(file.readEntry(lookup.section, lookup.name, "<none>"), lookup.raw.value_or("<none>"))
             << lookup.section << " / " << lookup.name;
@@ -273,8 +273,8 @@ TEST(LangFile, RandomBytesReadWriteAndReadBackTheSame)
         for (char& c : bytes)
             c = (random() % 4 == 0) ? static_cast<char>(random()) : alphabet[random() % alphabet.size()];
         if (round % 3 == 0) bytes = "\xFF\xFE" + bytes;
-        const LangFile file = LangFile::fromBytes(bytes);
-        const LangFile again = LangFile::fromBytes(file.toBytes());
+        const LangFile file = LangFile::FromBytes(bytes);
+        const LangFile again = LangFile::FromBytes(file.toBytes());
         ASSERT_EQ(again.sectionNames(), file.sectionNames()) << "round " << round;
         for (const std::string& section : file.sectionNames())
             ASSERT_EQ(again.sectionLines(section), file.sectionLines(section)) << "round " << round;
