@@ -209,8 +209,16 @@ QImage PaintSkin(qreal devicePixelRatio)
     return image;
 }
 
+void TSkin::Prepare(qreal devicePixelRatio)
+{
+    if (!m_prepared.valid())
+        m_prepared =
+            std::async(std::launch::async, [devicePixelRatio] { return PaintSkin(devicePixelRatio); });
+}
+
 const QImage& TSkin::Image(qreal devicePixelRatio)
 {
+    if (m_prepared.valid()) m_image = m_prepared.get();
     if (m_image.isNull() || m_image.devicePixelRatio() != devicePixelRatio)
         m_image = PaintSkin(devicePixelRatio);
     return m_image;

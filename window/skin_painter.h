@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <future>
+
 namespace window {
 
 inline constexpr QSize SkinSize{244, 415};           // the window's client area, logical pixels
@@ -22,10 +24,15 @@ QImage PaintSkin(qreal devicePixelRatio);
 class TSkin
 {
   public:
+    // Starts painting the skin for the ratio on a thread of its own, so that it is ready when the
+    // window's first frame asks for it. UI thread.
+    void Prepare(qreal devicePixelRatio);
+    // The skin at the ratio; waits for a prepared one, paints it here otherwise. UI thread.
     const QImage& Image(qreal devicePixelRatio);
 
   private:
     QImage m_image;
+    std::future<QImage> m_prepared;
 };
 
 } // namespace window

@@ -40,6 +40,8 @@ TOrreryMain::TOrreryMain() : TOrreryMain(platform::systemTone(), SettingsPathFor
 // The creation sequence in its fixed order, one numbered step after another.
 void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path settingsPath)
 {
+    // The skin is painted while the rest of the window is built.
+    m_skin.Prepare(devicePixelRatioF());
     CreateControls();
     CreateMenu();
     move(517, 169);
