@@ -89,6 +89,9 @@ void TOrreryMain::CreateControls()
     lbX = label("lbX", LabelRole::Plain, {24, 73, 17, 21}, DisplayFont(16));
     lbY->setText(QStringLiteral("Y:"));
     lbX->setText(QStringLiteral("X:"));
+    // The lines' names stay their texts, so that screen readers read out the numbers.
+    lbDisplay->setAccessibleDescription(QStringLiteral("X, the display's lower line"));
+    lbYDisplay->setAccessibleDescription(QStringLiteral("Y, the display's upper line"));
     lbTrig = label("lbTrig", LabelRole::FShift, {80, 43, 1, 15}, NarrowFont(11));
     lbTrig->setToolTip(
         QStringLiteral("Click here for the f shift: x!, \u2192R, \u2192HMS, \u2192RAD, RAND, FP"));
