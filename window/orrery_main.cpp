@@ -90,8 +90,8 @@ void TOrreryMain::CreateControls()
     lbY->setText(QStringLiteral("Y:"));
     lbX->setText(QStringLiteral("X:"));
     // The lines' names stay their texts, so that screen readers read out the numbers.
-    lbDisplay->setAccessibleDescription(QStringLiteral("X, the display's lower line"));
-    lbYDisplay->setAccessibleDescription(QStringLiteral("Y, the display's upper line"));
+    lbDisplay->setAccessibleDescription(QStringLiteral("the X line of the display"));
+    lbYDisplay->setAccessibleDescription(QStringLiteral("the Y line of the display"));
     lbTrig = label("lbTrig", LabelRole::FShift, {80, 43, 1, 15}, NarrowFont(11));
     lbTrig->setToolTip(
         QStringLiteral("Click here for the f shift: x!, \u2192R, \u2192HMS, \u2192RAD, RAND, FP"));
