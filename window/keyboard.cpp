@@ -4,6 +4,7 @@
 #include "window/hot_spot.h"
 #include "window/orrery_main.h"
 
+#include <QAction>
 #include <QKeyEvent>
 
 #include <string>
@@ -80,15 +81,31 @@ void TOrreryMain::FormKeyPress(char16_t character)
     }
 }
 
+// The clipboard's keys normally arrive as shortcuts, before the key event. A window that has the
+// keyboard without being the active window (an X server without a window manager hands the
+// keyboard to the window under the pointer) gets them here instead.
+bool TOrreryMain::ClipboardKey(const QKeyEvent& event)
+{
+    const QKeySequence pressed(event.keyCombination());
+    for (QAction* action : {Copy1, Paste1}) {
+        if (action->shortcuts().contains(pressed)) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
 void TOrreryMain::keyPressEvent(QKeyEvent* event)
 {
+    event->accept();
+    if (ClipboardKey(*event)) return;
     // Qt delivers key-down and character in one event: the key animates, the text performs.
     Guarded([&] {
         FormKeyDown(VirtualKeyOf(*event));
         const QString text = event->text();
         if (text.size() == 1) FormKeyPress(text.at(0).unicode());
     });
-    event->accept();
 }
 
 void TOrreryMain::keyReleaseEvent(QKeyEvent* event)

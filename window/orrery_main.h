@@ -17,6 +17,7 @@
 #include <string>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 
 namespace platform {
@@ -99,6 +100,7 @@ class TOrreryMain : public QWidget
     void FormKeyDown(int virtualKey);
     void FormKeyPress(char16_t character);
     void FormKeyUp(int virtualKey);
+    bool ClipboardKey(const QKeyEvent& event); // true when the key was Copy's or Paste's
 
     // Creates the About box, owned by the window and hidden, unless it exists already. Start-up
     // runs it once the first frame is on the screen.

@@ -160,8 +160,7 @@ pass "g EXIT stored the settings beside the executable and ended the program"
 export QT_SCALE_FACTOR=2
 scale=2
 start_app
-key 6 120
-xdotool key ctrl+c; sleep 0.2
+xdotool key ctrl+c; sleep 0.2  # the keyboard alone, before any click
 [ "$(clipboard)" = "-2500.000000000" ] || fail "restart showed '$(clipboard)'"
 pass "a restart at scale 2 shows the stored X"
 shot "calculator-scale2.png"

@@ -2,6 +2,7 @@
 #include "tests/window/window_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -128,6 +129,25 @@ TEST_F(WindowTest, ErrorHookShowsInvalidDataOnBothLinesThenNumbersAgain)
     EXPECT_EQ(yLine(), "Invalid Data");
     click("imXEQ");
     EXPECT_NE(xLine(), "Invalid Data");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowTest, ClipboardKeysWorkWhenTheWindowHasTheKeyboardWithoutBeingActive)
+{
+    clicks({"im8", "imEnter"});
+    QApplication::setActiveWindow(nullptr); // as under an X server without a window manager
+    SetClipboard("before");
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_Insert, Qt::ControlModifier);
+    QApplication::sendEvent(m_window.get(), &copy);
+    EXPECT_EQ(Clipboard().toStdString(), "8.000000000");
+    SetClipboard("9");
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QApplication::sendEvent(m_window.get(), &paste);
+    EXPECT_EQ(xLine(), "9.000000000");
+    EXPECT_FALSE(spot("imSub")->IsPressed());
 }
 
 } // namespace
