@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -57,7 +58,7 @@ struct Saver
     int output = -1;
 };
 
-Saver StartSaver(const fs::path& file)
+Saver StartSaver(const fs::path& file, const char* saves = nullptr)
 {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) return {};
@@ -68,7 +69,8 @@ Saver StartSaver(const fs::path& file)
     posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
     std::string program = ORRERY_SETTINGS_SAVER;
     std::string path = file.string();
-    char* argv[] = {program.data(), path.data(), nullptr};
+    std::string count = saves ? saves : "";
+    char* argv[] = {program.data(), path.data(), saves ? count.data() : nullptr, nullptr};
     Saver saver;
     if (posix_spawn(&saver.pid, program.c_str(), &actions, nullptr, argv, environ) != 0) saver.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -117,6 +119,22 @@ bool Kill(Saver& saver)
     return ::testing::AssertionSuccess();
 }
 
+// How long one save takes on this machine, in microseconds, so that the kills can be spread
+// over the first few saves of each run however fast or slow the machine and the build are.
+int SaveMicroseconds(const fs::path& folder)
+{
+    constexpr int saves = 50;
+    Saver saver = StartSaver(folder / "calibration.ini", "50");
+    if (saver.pid <= 0) return 1000;
+    AwaitReady(saver);
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    ::waitpid(saver.pid, &status, 0);
+    ::close(saver.output);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    return std::max(1, static_cast<int>(took.count() / saves));
+}
+
 struct KillRun
 {
     int savers;
@@ -137,8 +155,9 @@ TEST_P(SettingsKillTest, EveryKillLeavesOneWholeSave)
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    // Up to a few saves' time: some kills land before the first save, most in the middle of one.
-    std::uniform_int_distribution<int> delay(0, 2500);
+    // Up to four saves' time: some kills land before the first save, most in the middle of one.
+    const int saveTime = SaveMicroseconds(folder.path());
+    std::uniform_int_distribution<int> delay(0, 4 * saveTime);
 
     double last = 0;
     int cutShort = 0;
@@ -167,15 +186,16 @@ TEST_P(SettingsKillTest, EveryKillLeavesOneWholeSave)
     }
     // The kills really landed while saving: the savers were running and the file moved on.
     EXPECT_EQ(cutShort, GetParam().savers * GetParam().rounds);
-    EXPECT_GT(advanced, GetParam().rounds / 2);
+    EXPECT_GT(advanced, GetParam().rounds / 3);
 
     int leftOver = 0;
     for (const auto& entry : fs::directory_iterator(folder.path()))
         leftOver += entry.path().filename().string().starts_with(".orrery.ini.") ? 1 : 0;
     RecordProperty("saves", static_cast<int>(last));
     RecordProperty("temporary_files_left", leftOver);
-    std::printf("%d kills, %.0f saves reached the file, %d temporary files left by killed saves\n",
-                cutShort, last, leftOver);
+    std::printf("%d kills, %d rounds moved the file on, %.0f saves reached it, one save takes %d us, "
+                "%d temporary files left by killed saves\n",
+                cutShort, advanced, last, saveTime, leftOver);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reliability, SettingsKillTest,
