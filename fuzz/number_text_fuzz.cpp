@@ -103,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string shown = engine::FloatToText(pasted.value, separators.decimal);
         const Conversion again = Paste(shown, separators.decimal);
         // Rounded at the 15th digit, the few largest doubles are written as a text beyond the range.
-        if (again.outcome == Outcome::Overflow && std::fabs(pasted.value) > 1.79769313486231e308) return 0;
+        const std::string roundedPastTheRange =
+            std::string(pasted.value < 0 ? "-" : "") + "1" + separators.decimal + "79769313486232E308";
+        if (again.outcome == Outcome::Overflow && shown == roundedPastTheRange) return 0;
         if (again.outcome != Outcome::Number) fuzz::Fail("a number's own text did not read back");
         if (engine::FloatToText(again.value, separators.decimal) != shown)
             fuzz::Fail("a number's own text read back to another text");
