@@ -3,8 +3,12 @@
 
 #include "platform/tone_wave.h"
 
+// The headers give the types only: libpulse-simple is opened at the first click, on the click thread,
+// so its dozen dependencies (codecs among them) are neither mapped nor relocated at start-up.
 #include <pulse/error.h>
 #include <pulse/simple.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -33,6 +37,42 @@ int framesIn(milliseconds span)
     return static_cast<int>(ToneSampleRate * span.count() / 1000);
 }
 
+// The few functions of the simple API the sink calls, resolved from the library once loaded.
+struct PulseSimpleApi
+{
+    decltype(&pa_simple_new) simpleNew = nullptr;
+    decltype(&pa_simple_write) simpleWrite = nullptr;
+    decltype(&pa_simple_free) simpleFree = nullptr;
+    decltype(&pa_strerror) errorText = nullptr;
+};
+
+template <typename Function> bool resolve(void* library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// Loads the library and resolves the API; on failure returns false with dlerror()'s text. The
+// library stays loaded for the process's life: a stream of it may outlive every sink.
+bool loadPulseSimple(const std::string& soname, PulseSimpleApi& api, std::string& failure)
+{
+    void* library = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* text = dlerror();
+        failure = text ? text : soname + ": cannot be loaded";
+        return false;
+    }
+    // pa_strerror lives in libpulse, which the handle's lookup reaches as a dependency.
+    if (resolve(library, "pa_simple_new", api.simpleNew) && resolve(library, "pa_simple_write", api.simpleWrite) &&
+        resolve(library, "pa_simple_free", api.simpleFree) && resolve(library, "pa_strerror", api.errorText))
+        return true;
+    const char* text = dlerror();
+    failure = text ? text : soname + ": a function is missing";
+    api = PulseSimpleApi{};
+    dlclose(library);
+    return false;
+}
+
 class PulseTone final : public ToneOutput
 {
   public:
@@ -46,9 +86,13 @@ class PulseTone final : public ToneOutput
   private:
     bool ensureOpen(Clock::time_point now);
     void noteFailure(const char* step, int error, Clock::time_point now);
+    void noteFailure(const std::string& cause, Clock::time_point now);
     void close();
 
     PulseToneOptions m_options;
+    PulseSimpleApi m_api;
+    bool m_loaded = false;
+    bool m_loadFailed = false;
     pa_simple* m_stream = nullptr;
     Clock::time_point m_retryAt{};
     milliseconds m_backoff{0};
@@ -83,7 +127,7 @@ void PulseTone::play(int hertz, int milliseconds)
     m_callerClock += length;
     m_queuedUntil += length;
     int error = 0;
-    if (pa_simple_write(m_stream, m_samples.data(), m_samples.size() * sizeof(std::int16_t), &error) < 0) {
+    if (m_api.simpleWrite(m_stream, m_samples.data(), m_samples.size() * sizeof(std::int16_t), &error) < 0) {
         noteFailure("write", error, Clock::now()); // the server went away: reopen later
         close();
         std::this_thread::sleep_until(start + length);
@@ -100,6 +144,17 @@ bool PulseTone::ensureOpen(Clock::time_point now)
 {
     if (m_stream) return true;
     if (now < m_retryAt) return false;
+    if (!m_loaded) {
+        // Without the library there is nothing to retry: silent for good, after the one warning.
+        if (m_loadFailed) return false;
+        std::string failure;
+        if (!loadPulseSimple(m_options.library, m_api, failure)) {
+            m_loadFailed = true;
+            noteFailure("the sound library could not be loaded (" + failure + ")", now);
+            return false;
+        }
+        m_loaded = true;
+    }
     const pa_sample_spec spec{PA_SAMPLE_S16LE, ToneSampleRate, 1};
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
@@ -111,7 +166,7 @@ bool PulseTone::ensureOpen(Clock::time_point now)
     attr.fragsize = static_cast<std::uint32_t>(-1);
     int error = 0;
     const char* server = m_options.server.empty() ? nullptr : m_options.server.c_str();
-    m_stream = pa_simple_new(server, "Orrery", PA_STREAM_PLAYBACK, nullptr, "Key click", &spec, nullptr,
+    m_stream = m_api.simpleNew(server, "Orrery", PA_STREAM_PLAYBACK, nullptr, "Key click", &spec, nullptr,
                              &attr, &error);
     if (!m_stream) {
         noteFailure("open", error, Clock::now());
@@ -123,7 +178,7 @@ bool PulseTone::ensureOpen(Clock::time_point now)
     // refusing more. Two writes of silence wait for that here, so no click is torn by it.
     const std::vector<std::int16_t> silence(static_cast<std::size_t>(framesIn(LeadIn)), 0);
     for (int i = 0; i < 2; ++i) {
-        if (pa_simple_write(m_stream, silence.data(), silence.size() * sizeof(std::int16_t), &error) < 0) {
+        if (m_api.simpleWrite(m_stream, silence.data(), silence.size() * sizeof(std::int16_t), &error) < 0) {
             noteFailure("write", error, Clock::now());
             close();
             return false;
@@ -135,12 +190,16 @@ bool PulseTone::ensureOpen(Clock::time_point now)
 
 void PulseTone::noteFailure(const char* step, int error, Clock::time_point now)
 {
+    noteFailure(std::string("the sound server failed at ") + step + " (" + m_api.errorText(error) + ")", now);
+}
+
+void PulseTone::noteFailure(const std::string& cause, Clock::time_point now)
+{
     m_backoff = std::clamp(m_backoff * 2, m_options.firstRetry, m_options.maxRetry);
     m_retryAt = now + m_backoff;
     if (m_warned) return;
     m_warned = true;
-    const std::string text = std::string("Orrery: key clicks are silent: the sound server failed at ") +
-                             step + " (" + pa_strerror(error) + ")";
+    const std::string text = "Orrery: key clicks are silent: " + cause;
     if (m_options.warn)
         m_options.warn(text);
     else
@@ -149,7 +208,7 @@ void PulseTone::noteFailure(const char* step, int error, Clock::time_point now)
 
 void PulseTone::close()
 {
-    if (m_stream) pa_simple_free(m_stream);
+    if (m_stream) m_api.simpleFree(m_stream);
     m_stream = nullptr;
 }
 

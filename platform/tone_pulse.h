@@ -15,6 +15,9 @@ struct PulseToneOptions
     // Server address as libpulse takes it ("unix:/path"); empty means the default server
     // (PULSE_SERVER, else the session's).
     std::string server;
+    // The simple API's library, opened at the first play(); a name that cannot be loaded leaves the
+    // sink silent with one warning, like a missing server.
+    std::string library = "libpulse-simple.so.0";
     // After a failed open the sink stays silent for this long, doubling with each failure up to
     // maxRetry; a click in that time is not an attempt, so a missing server costs nothing per key.
     std::chrono::milliseconds firstRetry{1000};

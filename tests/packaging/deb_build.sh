@@ -27,8 +27,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 echo "Depends: $depends"
 echo "Recommends: $(field Recommends)"
-# The fonts are named by hand; the libraries must come from shlibdeps.
-for dep in fonts-dejavu-core fonts-liberation libc6 libqt6widgets6 libqt6svg6; do
+# The fonts and the run-time loaded sound library are named by hand; the others come from shlibdeps.
+for dep in fonts-dejavu-core fonts-liberation libpulse0 libc6 libqt6widgets6 libqt6svg6; do
     grep -qE "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep"
 done
 grep -qE '(^|, )xdg-utils( |,|$)' <<<"$(field Recommends)" || fail "Recommends lacks xdg-utils"

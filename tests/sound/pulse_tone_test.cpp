@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -373,6 +374,51 @@ TEST_F(PulseToneTest, NoServerMeansSilenceOneWarningAndNoDelay)
     EXPECT_LT(std::chrono::steady_clock::now() - pingStart, 100ms);
     beep.Stop(1s);
     EXPECT_EQ(m_warnings.size(), 1u);
+}
+
+bool pulseSimpleIsLoaded()
+{
+    void* handle = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+}
+
+TEST_F(PulseToneTest, TheSoundLibraryIsLoadedAtTheFirstClickOnly)
+{
+    // Each test runs in a process of its own, and nothing of this one links the library.
+    ASSERT_FALSE(pulseSimpleIsLoaded());
+    PulseServer server(m_dir.path());
+    ASSERT_TRUE(server.start());
+    auto tone = platform::MakePulseTone(optionsFor(server));
+    EXPECT_FALSE(pulseSimpleIsLoaded()); // making the sink loads nothing
+    playClick(*tone);
+    EXPECT_TRUE(pulseSimpleIsLoaded());
+    EXPECT_TRUE(m_warnings.empty());
+}
+
+TEST_F(PulseToneTest, MissingLibraryMeansSilenceOneWarningAndTheToneCadence)
+{
+    PulseServer server(m_dir.path());
+    ASSERT_TRUE(server.start());
+    MonitorRecording recording(server, m_dir.path() + "/monitor.raw");
+    ASSERT_TRUE(recording.start());
+    auto options = optionsFor(server); // a server that works, but no library to reach it
+    options.library = "liborrery-no-such-sound-library.so.0";
+    auto tone = platform::MakePulseTone(options);
+
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i)
+        playClick(*tone);
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(spent, 15ms); // each click still lasts its 3 ms, silently
+    EXPECT_LT(spent, 500ms);
+    ASSERT_EQ(m_warnings.size(), 1u);
+    EXPECT_NE(m_warnings[0].find("silent"), std::string::npos);
+    EXPECT_NE(m_warnings[0].find("liborrery-no-such-sound-library.so.0"), std::string::npos);
+    std::this_thread::sleep_for(250ms); // past the first retry: still nothing to load, no new warning
+    playClick(*tone);
+    EXPECT_EQ(m_warnings.size(), 1u);
+    expectWholeClicks(recording.finish(), 0);
 }
 
 TEST_F(PulseToneTest, HungServerHoldsUpNeitherPressesNorTheEnd)
