@@ -28,7 +28,7 @@ depends=$(field Depends)
 echo "Depends: $depends"
 echo "Recommends: $(field Recommends)"
 # The fonts and the run-time loaded sound library are named by hand; the others come from shlibdeps.
-for dep in fonts-dejavu-core fonts-liberation libpulse0 libc6 libqt6widgets6 libqt6svg6; do
+for dep in fonts-dejavu-core fonts-dejavu-extra fonts-liberation libpulse0 libc6 libqt6widgets6 libqt6svg6; do
     grep -qE "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep"
 done
 grep -qE '(^|, )xdg-utils( |,|$)' <<<"$(field Recommends)" || fail "Recommends lacks xdg-utils"
