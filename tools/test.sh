@@ -39,3 +39,7 @@ UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
 LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0" \
     ctest --test-dir build/asan --output-on-failure --timeout 300 -j "$jobs"
 stage_done
+
+stage "fuzzing (libFuzzer, bounded runs of every target)"
+bash tools/fuzz.sh
+stage_done
