@@ -160,8 +160,15 @@ pass "g EXIT stored the settings beside the executable and ended the program"
 export QT_SCALE_FACTOR=2
 scale=2
 start_app
-xdotool key ctrl+c; sleep 0.2  # the keyboard alone, before any click
-[ "$(clipboard)" = "-2500.000000000" ] || fail "restart showed '$(clipboard)'"
+# The keyboard alone, before any click. A slow machine may still be mapping the window when the
+# first key arrives, so the copy is asked for again until it answers or three seconds have passed.
+copied=""
+for _ in $(seq 30); do
+    xdotool key ctrl+c; sleep 0.1
+    copied="$(clipboard)"
+    [ "$copied" = "-2500.000000000" ] && break
+done
+[ "$copied" = "-2500.000000000" ] || fail "restart showed '$copied'"
 pass "a restart at scale 2 shows the stored X"
 shot "calculator-scale2.png"
 key 6 120 3; sleep 0.4
