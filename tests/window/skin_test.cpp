@@ -1,5 +1,6 @@
 // The skin: painted at the screen's ratio, with the display area in its colour and a key face under
 // every hot spot.
+#include "keypad/key_table.h"
 #include "window/hot_spot_table.h"
 #include "window/skin_painter.h"
 
@@ -66,6 +67,49 @@ TEST(Skin, StaysCrispAtTwiceTheRatio)
         if (Distance(c, caseColour) > 20 && Distance(c, face) > 20) ++blended;
     }
     EXPECT_LE(blended, 2);
+}
+
+bool SameBinding(const keypad::KeyBinding& a, const keypad::KeyBinding& b)
+{
+    return a.action == b.action && a.op == b.op;
+}
+
+// A shifted legend is printed exactly over the keys whose shift does something of its own: not
+// nothing, and not the key's unshifted function again.
+TEST(Skin, PrintsAShiftedLegendExactlyWhereTheKeyPadHasAShiftedFunction)
+{
+    int checked = 0;
+    for (const window::HotSpotSpec& spec : window::HotSpotTable()) {
+        if (spec.role != window::HotSpotRole::Key) continue;
+        const keypad::KeyRow* row = keypad::FindKeyRow(spec.tag);
+        ASSERT_NE(row, nullptr) << spec.name;
+        const auto ownFunction = [&](const keypad::KeyBinding& shifted) {
+            return shifted.action != keypad::KeyAction::None && !SameBinding(shifted, row->plain);
+        };
+        EXPECT_EQ(*spec.gLegend != 0, ownFunction(row->gShift)) << spec.name << " g: \"" << spec.gLegend << '"';
+        EXPECT_EQ(*spec.fLegend != 0, ownFunction(row->fShift)) << spec.name << " f: \"" << spec.fLegend << '"';
+        ++checked;
+    }
+    EXPECT_GT(checked, 30); // the keypad's keys were all reached, not skipped
+}
+
+// Pixels of the band just above a key that are close to a legend colour.
+int LegendPixelsAbove(const QImage& skin, const char* spot, const QColor& colour)
+{
+    const QRect key = window::FindHotSpot(spot)->rect;
+    int n = 0;
+    for (int y = key.top() - 11; y < key.top() - 1; ++y)
+        for (int x = key.left() - 5; x < key.right() + 5; ++x)
+            n += Distance(skin.pixelColor(x, y), colour) < 60 ? 1 : 0;
+    return n;
+}
+
+TEST(Skin, PrintsTheAngleModesAboveSevenEightAndNineInOrange)
+{
+    const QImage skin = window::PaintSkin(1.0);
+    for (const char* spot : {"im7", "im8", "im9"})
+        EXPECT_GT(LegendPixelsAbove(skin, spot, window::ShiftOrange), 10) << spot;
+    EXPECT_EQ(LegendPixelsAbove(skin, "im5", window::ShiftOrange), 0); // 5 has no shifted function
 }
 
 } // namespace
