@@ -96,8 +96,15 @@ bool ReplaceAtomically(const fs::path& target, std::string_view bytes)
     fs::path temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 1000 && fd < 0; ++attempt) {
-        temporary = folder / ("." + target.filename().string() + ".save-" + std::to_string(::getpid()) + "-" +
-                              std::to_string(++counter));
+        // Appended piece by piece: GCC 12 at -O3 mistakes "literal" + std::string&& for an
+        // overlapping copy (-Wrestrict).
+        std::string name = ".";
+        name += target.filename().string();
+        name += ".save-";
+        name += std::to_string(::getpid());
+        name += '-';
+        name += std::to_string(++counter);
+        temporary = folder / name;
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }

@@ -104,7 +104,14 @@ std::string referenceExponent(double v, int precision, const NumberSeparators& s
     if (v == 0) e = {std::string(static_cast<std::size_t>(precision), '0'), 0};
     char exponent[16];
     std::snprintf(exponent, sizeof exponent, "E%c%03d", e.exponent < 0 ? '-' : '+', std::abs(e.exponent));
-    return (v < 0 ? "-" : "") + e.digits.substr(0, 1) + s.decimal + e.digits.substr(1) + exponent;
+    // Appended piece by piece: GCC 12 at -O3 mistakes "literal" + std::string&& for an overlapping
+    // copy (-Wrestrict).
+    std::string text = v < 0 ? "-" : "";
+    text += e.digits.substr(0, 1);
+    text += s.decimal;
+    text += e.digits.substr(1);
+    text += exponent;
+    return text;
 }
 
 // The engineering mantissa is v / 10^e with the power formed in extended precision; here the

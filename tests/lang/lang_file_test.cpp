@@ -10,11 +10,24 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+// Joins pieces into one text. Written out rather than as "literal" + std::string&&, which GCC 12
+// at -O3 mistakes for an overlapping copy (-Wrestrict).
+std::string Joined(std::initializer_list<std::string_view> pieces)
+{
+    std::string text;
+    for (const std::string_view piece : pieces)
+        text += piece;
+    return text;
+}
+
 
 using lang::LangFile;
 
@@ -253,10 +266,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 WithNul("[S]\r\nA=x@y\r\n@B=2@\r\n"),
                                 {{"S", "A", std::string("x\0y", 3)}, {"S", "B", "2"}}},
                       BytesCase{"MegabyteLine",
-                                "[S]\r\nA=\"" + std::string(1 << 20, 'x') + "\"\r\nB=2\r\n",
-                                {{"S", "A", "\"" + std::string(1 << 20, 'x') + "\""}, {"S", "B", "2"}}},
+                                Joined({"[S]\r\nA=\"", std::string(1 << 20, 'x'), "\"\r\nB=2\r\n"}),
+                                {{"S", "A", Joined({"\"", std::string(1 << 20, 'x'), "\""})}, {"S", "B", "2"}}},
                       BytesCase{"SectionHeaderOfAMegabyteNeverCloses",
-                                "[" + std::string(1 << 20, 'S') + "\r\nA=1\r\n",
+                                Joined({"[", std::string(1 << 20, 'S'), "\r\nA=1\r\n"}),
                                 {{"S", "A", std::nullopt}}},
                       BytesCase{"BracketAlone", "[\r\n]\r\n[]\r\nA=1\r\n", {{"", "A", "1"}}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -19,6 +19,16 @@ namespace {
 using langtest::DialogScript;
 using langtest::Title;
 
+// The section header of this program's language files. Written out rather than as
+// "[" + std::string&&, which GCC 12 at -O3 mistakes for an overlapping copy (-Wrestrict).
+std::string TitleHeader()
+{
+    std::string header = "[";
+    header += Title.toStdString();
+    header += ']';
+    return header;
+}
+
 class LangManagerTest : public ::testing::Test
 {
   protected:
@@ -32,16 +42,16 @@ class LangManagerTest : public ::testing::Test
                   {QStringLiteral("[Strings]"), QStringLiteral("Greeting=\"Hallo\""),
                    QStringLiteral("TwoQuotes=\"\""), QStringLiteral("Lines=\"Zeile 1/r/nZeile 2\""),
                    QStringLiteral("Unquoted=  Guten Tag  "), QStringLiteral("Remark=\"Ja\" (kurz)")}));
-        Write("Francais.lan", langtest::AnsiFile({"[" + Title.toStdString() + "]",
+        Write("Francais.lan", langtest::AnsiFile({TitleHeader(),
                                                   "Language=Fran\xE7"
                                                   "ais",
                                                   "CommonLanguageFile=\"Common.lan\"", "", "[Strings]",
                                                   "Greeting=\"Bonjour\""}));
         Write("Other.lan", langtest::AnsiFile({"[Another Program]", "Language=\"Klingon\""}));
         Write("Bom8.lan",
-              "\xEF\xBB\xBF" + langtest::AnsiFile({"[" + Title.toStdString() + "]", "Language=\"Utf8\""}));
-        Write("EmptyHeader.lan", langtest::AnsiFile({"[" + Title.toStdString() + "]", "", "[X]", "A=1"}));
-        Write("readme.txt", langtest::AnsiFile({"[" + Title.toStdString() + "]", "Language=\"Text\""}));
+              std::string("\xEF\xBB\xBF").append(langtest::AnsiFile({TitleHeader(), "Language=\"Utf8\""})));
+        Write("EmptyHeader.lan", langtest::AnsiFile({TitleHeader(), "", "[X]", "A=1"}));
+        Write("readme.txt", langtest::AnsiFile({TitleHeader(), "Language=\"Text\""}));
         Write("Common.lan",
               langtest::Utf16LeFile({QStringLiteral("[Common]"), QStringLiteral("Language=\"Deutsch\""),
                                      QStringLiteral("[FrmAbout]"),
@@ -73,7 +83,7 @@ TEST_F(LangManagerTest, ScanOffersTheLanguagesOfThisApplicationInFileNameOrder)
 
 TEST_F(LangManagerTest, ScanUsesTheCurrentExtension)
 {
-    Write("Italiano.txt2", langtest::AnsiFile({"[" + Title.toStdString() + "]", "Language=\"Italiano\""}));
+    Write("Italiano.txt2", langtest::AnsiFile({TitleHeader(), "Language=\"Italiano\""}));
     m_manager->SetLangExtension(QStringLiteral(".txt2"));
     m_manager->SetLanguageFolder(m_folder);
     EXPECT_EQ(m_manager->LanguageNames(), QStringList{QStringLiteral("Italiano")});
