@@ -149,7 +149,8 @@ class MonitorRecording
         if (!f.open(QIODevice::ReadOnly)) return {};
         const QByteArray bytes = f.readAll();
         Samples samples(static_cast<std::size_t>(bytes.size()) / 2);
-        std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
+        // An empty recording leaves no buffer to copy into (data() may be null).
+        if (!samples.empty()) std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
         return samples;
     }
 
