@@ -5,7 +5,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +77,52 @@ fs::path SaveTarget(const fs::path& file)
     return target;
 }
 
+// True when text is a number as std::to_string writes it: digits only, no leading zero.
+bool IsPlainNumber(std::string_view text)
+{
+    if (text.empty() || text.size() > 10 || (text.size() > 1 && text[0] == '0')) return false;
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The process id in a temporary file name of a save of target (".<name>.save-<pid>-<n>"),
+// or 0 when the name is anything else.
+pid_t SaverOf(std::string_view entry, const std::string& prefix)
+{
+    if (!entry.starts_with(prefix)) return 0;
+    entry.remove_prefix(prefix.size());
+    const std::size_t dash = entry.find('-');
+    if (dash == std::string_view::npos) return 0;
+    const std::string_view pid = entry.substr(0, dash);
+    if (!IsPlainNumber(pid) || !IsPlainNumber(entry.substr(dash + 1))) return 0;
+    const unsigned long long value = std::stoull(std::string(pid));
+    return value > 0 && value <= static_cast<unsigned long long>(std::numeric_limits<pid_t>::max())
+               ? static_cast<pid_t>(value)
+               : 0;
+}
+
+// A save killed half-way leaves its temporary file behind. After a save has succeeded, the ones
+// of target whose process has ended are removed; a running process's may be a save in progress.
+void RemoveLeftovers(const fs::path& folder, const fs::path& target)
+{
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += ".save-";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t saver = SaverOf(entry->d_name, prefix);
+        if (saver <= 0) continue;
+        const fs::path leftover = folder / entry->d_name;
+        struct stat info = {};
+        if (::lstat(leftover.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        // Asked right before the removal, so that a process id taken again meanwhile is seen.
+        if (::kill(saver, 0) != 0 && errno == ESRCH) ::unlink(leftover.c_str());
+    }
+    ::closedir(dir);
+}
+
 // Writes bytes beside target under a name of its own, then renames it over target. Readers see the
 // old file or the new one, never a part of either, whatever happens in between.
 bool ReplaceAtomically(const fs::path& target, std::string_view bytes)
@@ -128,6 +177,7 @@ bool ReplaceAtomically(const fs::path& target, std::string_view bytes)
         ::fsync(dir);
         ::close(dir);
     }
+    RemoveLeftovers(folder, target);
     return true;
 }
 

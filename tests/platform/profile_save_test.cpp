@@ -168,6 +168,61 @@ TEST(ProfileSave, KillDuringSaveLeavesAWholeFile)
     }
 }
 
+// The id of a process that has ended and been reaped.
+pid_t EndedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A save killed half-way leaves its temporary file; the next successful save removes those of
+// ended processes, and only those.
+TEST(ProfileSave, SaveRemovesTemporariesOfEndedSavesOnly)
+{
+    TempFolder folder;
+    const fs::path file = folder / "orrery.ini";
+    WriteBytes(file, OldFile);
+    const std::string dead = std::to_string(EndedProcess());
+    ASSERT_EQ(::kill(std::stoi(dead), 0), -1) << "the ended process's id is in use again";
+    const std::string live = std::to_string(::getppid());
+    const std::vector<std::string> stale = {".orrery.ini.save-" + dead + "-1", ".orrery.ini.save-" + dead + "-27"};
+    // A live process may be saving right now; every other name is not a temporary of ours.
+    const std::vector<std::string> kept = {
+        ".orrery.ini.save-" + live + "-3", ".orrery.ini.save-" + std::to_string(::getpid()) + "-900",
+        ".orrery.ini.save-" + dead, ".orrery.ini.save-" + dead + "-1.bak", ".orrery.ini.save-" + dead + "-",
+        ".orrery.ini.save-0" + dead + "-1", ".orrery.ini.save-" + dead + "-x1", ".orrery.ini.save--1-1",
+        ".orrery.ini.save-0-1", "orrery.ini.save-" + dead + "-1", ".other.ini.save-" + dead + "-1",
+        ".orrery.ini.save-" + dead + "-1-2", ".orrery.ini.save-99999999999-1"};
+    for (const std::string& name : stale)
+        WriteBytes(folder / name, "half a save");
+    for (const std::string& name : kept)
+        WriteBytes(folder / name, "someone else's");
+    fs::create_directory(folder / (".orrery.ini.save-" + dead + "-5")); // not a file
+
+    ASSERT_TRUE(platform::WriteProfileString(file, "OrreryMain", "Left", "2"));
+    for (const std::string& name : stale)
+        EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_EQ(ReadBytes(folder / name), "someone else's") << name;
+    EXPECT_TRUE(fs::is_directory(folder / (".orrery.ini.save-" + dead + "-5")));
+    EXPECT_EQ(platform::GetProfileString(file, "OrreryMain", "Left", "d"), "2");
+}
+
+// A save that fails removes nothing.
+TEST(ProfileSave, FailedSaveLeavesTemporariesAlone)
+{
+    TempFolder folder;
+    const fs::path file = folder / "orrery.ini";
+    WriteBytes(file, OldFile);
+    ::chmod(file.c_str(), 0444);
+    const std::string leftover = ".orrery.ini.save-" + std::to_string(EndedProcess()) + "-1";
+    WriteBytes(folder / leftover, "half a save");
+    EXPECT_FALSE(platform::WriteProfileString(file, "OrreryMain", "Left", "2"));
+    EXPECT_TRUE(fs::exists(folder / leftover));
+}
+
 TEST(ProfileSave, UnreadableFileIsNeverReplaced)
 {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
