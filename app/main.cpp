@@ -1,15 +1,15 @@
 // The program: the application, the calculator window, the language data module, the loop.
 #include "about/frm_about.h"
+#include "app/window_icon.h"
 #include "lang/lang_component.h"
 #include "lang/lang_manager.h"
 #include "lang/lumo_base.h"
 #include "window/error_hook.h"
 #include "window/orrery_main.h"
 
-#include <QIcon>
-
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 namespace {
 
@@ -47,6 +47,9 @@ bool ChoosePlatform()
 
 int main(int argc, char** argv)
 {
+    // One heap for every thread: the skin's painting thread would otherwise keep a heap of its own
+    // for the rest of the program, for the few font tables it happened to allocate first.
+    mallopt(M_ARENA_MAX, 1);
     if (!ChoosePlatform()) {
         std::fprintf(stderr,
                      "orrery: no display found: neither DISPLAY (X11) nor WAYLAND_DISPLAY (Wayland) is "
@@ -66,11 +69,13 @@ int main(int argc, char** argv)
     lang::TLumoBase LumoBase(&application);
 
     // What the first frame does not need comes after it: the About box (the window creates it
-    // then), whose language component links to the manager once the box exists, and the icon,
-    // drawn from its vector source.
+    // then), whose language component links to the manager once the box exists, and the icon.
     QObject::connect(&OrreryMain, &window::TOrreryMain::FirstFrameShown, &application, [&] {
         OrreryMain.FrmAbout->LangComponent1->setLanManager(LumoBase.LanMan);
-        QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/orrery/icon/org.example.Orrery.svg")));
+        QGuiApplication::setWindowIcon(app::ResourceIcon(QStringLiteral(":/orrery/icon")));
+        // Start-up's passing allocations (the skin's painting thread, the About box's building)
+        // leave free pages inside the heaps; give them back once.
+        malloc_trim(0);
     });
 
     OrreryMain.show();

@@ -96,6 +96,18 @@ pass "first start at the design position"
 pass "first start put the shortcut on the desktop"
 [ ! -e "$work/app/orrery.ini" ] || fail "a settings file exists before the first store"
 
+# The window icon, set once the first frame is up: every size the build rendered from the icon's
+# vector source reaches the window system.
+want="Icon (16 x 16) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) Icon (128 x 128) Icon (256 x 256) "
+icons=""
+for _ in $(seq 40); do
+    icons="$(xprop -len 1000000 -id "$window" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ' || true)"
+    [ "$icons" = "$want" ] && break
+    sleep 0.05
+done
+[ "$icons" = "$want" ] || fail "the window icon holds '$icons'"
+pass "the window icon holds every rendered size"
+
 # Mouse and keyboard together: 7 8 clicked, 3 typed, Enter typed, + clicked: 783 + 783.
 k7; k8
 xdotool type --delay 50 3; xdotool key Return; sleep 0.1

@@ -1,0 +1,132 @@
+#include "app/window_icon.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
+#include <vector>
+
+namespace app {
+namespace {
+
+struct IconFile
+{
+    QString path;
+    QSize size;
+};
+
+// PNG by name: a reader left to guess the format asks every image format plugin first, and each
+// plugin it asks stays loaded for the rest of the program.
+void ReadAsPng(QImageReader& reader)
+{
+    reader.setFormat("png");
+    reader.setAutoDetectImageFormat(false);
+}
+
+QImage ReadPng(const QString& path)
+{
+    QImageReader reader(path);
+    ReadAsPng(reader);
+    return reader.read();
+}
+
+QSize PngSize(const QString& path)
+{
+    QImageReader reader(path);
+    ReadAsPng(reader);
+    return reader.size(); // from the header alone
+}
+
+class TResourceIconEngine final : public QIconEngine
+{
+  public:
+    explicit TResourceIconEngine(std::vector<IconFile> files) : m_files(std::move(files)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+        picture.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect.topLeft(), picture);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const IconFile* file = bestFor(size);
+        if (!file) return {};
+        QSize actual = file->size;
+        if (actual.width() > size.width() || actual.height() > size.height())
+            actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const IconFile* file = bestFor(size);
+        if (!file) return {};
+        QImage image = ReadPng(file->path);
+        if (image.isNull()) return {};
+        const QSize actual = actualSize(size, mode, state);
+        if (image.size() != actual) image = image.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QPixmap picture = QPixmap::fromImage(std::move(image));
+        // Disabled and selected take the style's look, as an icon built from pixmaps would; but
+        // that icon also keeps every pixmap it hands out in the pixmap cache.
+        if (mode == QIcon::Disabled || mode == QIcon::Selected) {
+            QStyleOption option;
+            option.palette = QGuiApplication::palette();
+            if (QStyle* style = QApplication::style()) picture = style->generatedIconPixmap(mode, picture, &option);
+        }
+        return picture;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const IconFile& file : m_files)
+            sizes.append(file.size);
+        return sizes;
+    }
+
+    bool isNull() override { return m_files.empty(); }
+    QString key() const override { return QStringLiteral("TResourceIconEngine"); }
+    QIconEngine* clone() const override { return new TResourceIconEngine(m_files); }
+
+  private:
+    // The smallest picture that covers the size, else the largest there is (m_files is in
+    // ascending order of area).
+    const IconFile* bestFor(const QSize& size) const
+    {
+        if (m_files.empty()) return nullptr;
+        for (const IconFile& file : m_files)
+            if (file.size.width() >= size.width() && file.size.height() >= size.height()) return &file;
+        return &m_files.back();
+    }
+
+    std::vector<IconFile> m_files;
+};
+
+} // namespace
+
+QIcon ResourceIcon(const QString& folder)
+{
+    const QDir dir(folder);
+    std::vector<IconFile> files;
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        const QString path = dir.filePath(name);
+        const QSize size = PngSize(path);
+        if (size.isValid() && !size.isEmpty()) files.push_back({path, size});
+    }
+    if (files.empty()) return {};
+    std::sort(files.begin(), files.end(), [](const IconFile& a, const IconFile& b) {
+        return qint64(a.size.width()) * a.size.height() < qint64(b.size.width()) * b.size.height();
+    });
+    return QIcon(new TResourceIconEngine(std::move(files)));
+}
+
+} // namespace app
