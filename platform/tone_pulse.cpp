@@ -155,7 +155,7 @@ bool PulseTone::ensureOpen(Clock::time_point now)
         }
         m_loaded = true;
     }
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, ToneSampleRate, 1};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, ToneSampleRate, 1};
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.tlength = TargetBytes;
@@ -166,7 +166,7 @@ bool PulseTone::ensureOpen(Clock::time_point now)
     attr.fragsize = static_cast<std::uint32_t>(-1);
     int error = 0;
     const char* server = m_options.server.empty() ? nullptr : m_options.server.c_str();
-    m_stream = m_api.simpleNew(server, "Orrery", PA_STREAM_PLAYBACK, nullptr, "Key click", &spec, nullptr,
+    m_stream = m_api.simpleNew(server, "Orrery", PA_STREAM_PLAYBACK, nullptr, "Key click", &format, nullptr,
                              &attr, &error);
     if (!m_stream) {
         noteFailure("open", error, Clock::now());

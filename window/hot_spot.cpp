@@ -9,17 +9,17 @@
 
 namespace window {
 
-THotSpot::THotSpot(const HotSpotSpec& spec, TOrreryMain* owner)
-    : QWidget(owner), Tag(spec.tag), m_spec(spec), m_owner(owner)
+THotSpot::THotSpot(const HotSpotEntry& entry, TOrreryMain* owner)
+    : QWidget(owner), Tag(entry.tag), m_entry(entry), m_owner(owner)
 {
-    setObjectName(QString::fromLatin1(spec.name));
-    setGeometry(spec.rect);
+    setObjectName(QString::fromLatin1(entry.name));
+    setGeometry(entry.rect);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    setAccessibleName(QString::fromUtf8(spec.legend));
+    setAccessibleName(QString::fromUtf8(entry.legend));
     QStringList shifted;
-    if (*spec.gLegend) shifted << QStringLiteral("g: %1").arg(QString::fromUtf8(spec.gLegend));
-    if (*spec.fLegend) shifted << QStringLiteral("f: %1").arg(QString::fromUtf8(spec.fLegend));
-    if (spec.role == HotSpotRole::ShiftG) shifted << QStringLiteral("switches the g shift on or off");
+    if (*entry.gLegend) shifted << QStringLiteral("g: %1").arg(QString::fromUtf8(entry.gLegend));
+    if (*entry.fLegend) shifted << QStringLiteral("f: %1").arg(QString::fromUtf8(entry.fLegend));
+    if (entry.role == HotSpotRole::ShiftG) shifted << QStringLiteral("switches the g shift on or off");
     setAccessibleDescription(shifted.join(QStringLiteral("; ")));
 }
 
@@ -69,7 +69,7 @@ void THotSpot::paintEvent(QPaintEvent*)
 void THotSpot::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    if (m_spec.role == HotSpotRole::About) return; // click only
+    if (m_entry.role == HotSpotRole::About) return; // click only
     const QPoint at = event->position().toPoint();
     m_owner->Guarded([&] { m_owner->imMouseDown(this, event->button(), at.x(), at.y()); });
 }
@@ -86,7 +86,7 @@ void THotSpot::mouseReleaseEvent(QMouseEvent* event)
     const bool click = event->button() == Qt::LeftButton && rect().contains(at);
     // The click comes before the release, so the close key still sees the shift it may clear.
     if (click) m_owner->Guarded([&] { m_owner->HotSpotClick(this); });
-    if (m_spec.role != HotSpotRole::About)
+    if (m_entry.role != HotSpotRole::About)
         m_owner->Guarded([&] { m_owner->imMouseUp(this, event->button(), at.x(), at.y()); });
 }
 

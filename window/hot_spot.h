@@ -15,11 +15,11 @@ class THotSpot : public QWidget
 {
     Q_OBJECT
   public:
-    THotSpot(const HotSpotSpec& spec, TOrreryMain* owner);
+    THotSpot(const HotSpotEntry& entry, TOrreryMain* owner);
 
     int Tag; // key code dispatched on release; the soft menus change it on the top-row keys
 
-    const HotSpotSpec& Spec() const { return m_spec; }
+    const HotSpotEntry& Entry() const { return m_entry; }
     // Empty until the first press; then the pressed or the normal image of the key.
     const QImage& Picture() const { return m_picture; }
     bool IsPressed() const { return m_pressed; }
@@ -38,7 +38,7 @@ class THotSpot : public QWidget
   private:
     void EnsurePicture(qreal devicePixelRatio);
 
-    const HotSpotSpec& m_spec;
+    const HotSpotEntry& m_entry;
     TOrreryMain* m_owner;
     QImage m_picture;
     bool m_pressed = false;

@@ -10,7 +10,7 @@ using R = HotSpotRole;
 
 // One flat table, read straight down: name, tag, left, top, width, height, role, legends.
 // Legends in UTF-8: Σ+, √x, R↓, x≷y, +/−, ←, ÷, ×, −, π, eˣ, 10ˣ, x², Δ%, →.
-const std::array<HotSpotSpec, 39> Table{{
+const std::array<HotSpotEntry, 39> Table{{
     {"imSum", 105, {19, 146, 29, 21}, R::Key, "\u03A3+", "%", ""},
     {"imInv", 104, {56, 146, 29, 22}, R::Key, "1/x", "\u0394%", ""},
     {"imSqrt", 112, {93, 146, 26, 21}, R::Key, "\u221Ax", "x\u00B2", ""},
@@ -55,15 +55,15 @@ const std::array<HotSpotSpec, 39> Table{{
 
 } // namespace
 
-std::span<const HotSpotSpec> HotSpotTable()
+std::span<const HotSpotEntry> HotSpotTable()
 {
     return Table;
 }
 
-const HotSpotSpec* FindHotSpot(const char* name)
+const HotSpotEntry* FindHotSpot(const char* name)
 {
-    for (const auto& spec : Table)
-        if (std::strcmp(spec.name, name) == 0) return &spec;
+    for (const auto& entry : Table)
+        if (std::strcmp(entry.name, name) == 0) return &entry;
     return nullptr;
 }
 

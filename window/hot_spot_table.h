@@ -17,7 +17,7 @@ enum class HotSpotRole {
     PaintedOnly // drawn on the skin, no hot spot (up, down, R/S)
 };
 
-struct HotSpotSpec
+struct HotSpotEntry
 {
     const char* name; // the control's object name, e.g. "imSqrt"
     int tag;          // key code carried at start-up
@@ -29,10 +29,10 @@ struct HotSpotSpec
 };
 
 // Every control of the skin in the order the window creates them, the three painted-only keys last.
-std::span<const HotSpotSpec> HotSpotTable();
+std::span<const HotSpotEntry> HotSpotTable();
 
 // The entry of the given object name, or nullptr.
-const HotSpotSpec* FindHotSpot(const char* name);
+const HotSpotEntry* FindHotSpot(const char* name);
 
 // The six top-row keys in slot order 1 to 6 (the soft-menu slots).
 inline constexpr const char* TopRowKeys[6] = {"imSum", "imInv", "imSqrt", "imPwr10", "imExp", "imXEQ"};

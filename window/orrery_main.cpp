@@ -67,10 +67,10 @@ void TOrreryMain::CreateControls()
     setMask(QRegion(outline.toFillPolygon().toPolygon()));
 
     imRoot = new TSkinImage(this);
-    for (const HotSpotSpec& spec : HotSpotTable()) {
-        if (spec.role == HotSpotRole::PaintedOnly) continue;
-        auto* spot = new THotSpot(spec, this);
-        if (spec.role == HotSpotRole::Close) spot->setToolTip(QStringLiteral("Close Sextant"));
+    for (const HotSpotEntry& entry : HotSpotTable()) {
+        if (entry.role == HotSpotRole::PaintedOnly) continue;
+        auto* spot = new THotSpot(entry, this);
+        if (entry.role == HotSpotRole::Close) spot->setToolTip(QStringLiteral("Close Sextant"));
     }
     for (int slot = 0; slot < 6; ++slot)
         TopRowKeys[slot] = HotSpot(window::TopRowKeys[slot]);
@@ -220,7 +220,7 @@ void TOrreryMain::imMouseUp(QWidget* sender, Qt::MouseButton, int x, int)
 
 void TOrreryMain::HotSpotClick(THotSpot* sender)
 {
-    switch (sender->Spec().role) {
+    switch (sender->Entry().role) {
     case HotSpotRole::Close:
         imCloseClick(sender);
         break;

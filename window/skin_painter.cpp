@@ -33,11 +33,11 @@ KeyColours ColoursOf(KeyLook look)
     return {{78, 82, 90}, {46, 48, 54}, {244, 244, 244}};
 }
 
-KeyLook LookOf(const HotSpotSpec& spec)
+KeyLook LookOf(const HotSpotEntry& entry)
 {
-    if (spec.role == HotSpotRole::ShiftG) return KeyLook::Shift;
-    const int tag = spec.tag;
-    const bool digit = spec.role == HotSpotRole::Key && tag >= 0 && tag <= 9;
+    if (entry.role == HotSpotRole::ShiftG) return KeyLook::Shift;
+    const int tag = entry.tag;
+    const bool digit = entry.role == HotSpotRole::Key && tag >= 0 && tag <= 9;
     const bool arithmetic = tag >= 100 && tag <= 103;
     if (digit || arithmetic || tag == 115 || tag == 116) return KeyLook::Number;
     return KeyLook::Function;
@@ -140,14 +140,14 @@ void PaintShiftArrow(QPainter& p, const QRect& r, const QColor& colour)
     p.drawPath(head);
 }
 
-void PaintLegend(QPainter& p, const HotSpotSpec& spec, KeyLook look)
+void PaintLegend(QPainter& p, const HotSpotEntry& entry, KeyLook look)
 {
-    const QRect& r = spec.rect;
+    const QRect& r = entry.rect;
     if (look == KeyLook::Shift) {
         PaintShiftArrow(p, r, ColoursOf(look).legend);
         return;
     }
-    const QString text = QString::fromUtf8(spec.legend);
+    const QString text = QString::fromUtf8(entry.legend);
     const bool big = look == KeyLook::Number && text.size() == 1;
     p.setFont(FittedFont(text, big ? 15 : 11, r.width() - 4));
     p.setPen(ColoursOf(look).legend);
@@ -155,12 +155,12 @@ void PaintLegend(QPainter& p, const HotSpotSpec& spec, KeyLook look)
 }
 
 // The shifted functions above a key: g in orange, f in blue; both share the width when both exist.
-void PaintShiftLegends(QPainter& p, const HotSpotSpec& spec)
+void PaintShiftLegends(QPainter& p, const HotSpotEntry& entry)
 {
-    const QString g = QString::fromUtf8(spec.gLegend);
-    const QString f = QString::fromUtf8(spec.fLegend);
+    const QString g = QString::fromUtf8(entry.gLegend);
+    const QString f = QString::fromUtf8(entry.fLegend);
     if (g.isEmpty() && f.isEmpty()) return;
-    const QRect& r = spec.rect;
+    const QRect& r = entry.rect;
     if (!g.isEmpty() && !f.isEmpty()) {
         // Two legends share a band barely wider than the key, so neighbouring pairs never meet.
         const QRectF band(r.left() - 4, r.top() - 11, r.width() + 8, 10);
@@ -182,12 +182,12 @@ void PaintShiftLegends(QPainter& p, const HotSpotSpec& spec)
 void PaintKeys(QPainter& p)
 {
     const QRect client(QPoint(0, 0), SkinSize);
-    for (const HotSpotSpec& spec : HotSpotTable()) {
-        if (!client.contains(spec.rect)) continue; // the f control and the About spot lie outside the picture
-        const KeyLook look = LookOf(spec);
-        PaintKeyFace(p, spec.rect, look);
-        PaintLegend(p, spec, look);
-        PaintShiftLegends(p, spec);
+    for (const HotSpotEntry& entry : HotSpotTable()) {
+        if (!client.contains(entry.rect)) continue; // the f control and the About spot lie outside the picture
+        const KeyLook look = LookOf(entry);
+        PaintKeyFace(p, entry.rect, look);
+        PaintLegend(p, entry, look);
+        PaintShiftLegends(p, entry);
     }
 }
 

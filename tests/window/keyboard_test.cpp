@@ -28,10 +28,10 @@ TEST_P(KeyboardTest, AnimatesFromTheKeyAndPerformsTheCharacterOnce)
     const KeyCase& c = GetParam();
     const QString text = QString::fromLatin1(c.text);
     QTest::sendKeyEvent(QTest::Press, m_window.get(), c.key, text, c.modifiers);
-    for (const window::HotSpotSpec& spec : window::HotSpotTable()) {
-        if (spec.role == window::HotSpotRole::PaintedOnly) continue;
-        const bool expected = c.animated && std::string(spec.name) == c.animated;
-        EXPECT_EQ(spot(spec.name)->IsPressed(), expected) << spec.name;
+    for (const window::HotSpotEntry& entry : window::HotSpotTable()) {
+        if (entry.role == window::HotSpotRole::PaintedOnly) continue;
+        const bool expected = c.animated && std::string(entry.name) == c.animated;
+        EXPECT_EQ(spot(entry.name)->IsPressed(), expected) << entry.name;
     }
     EXPECT_EQ(xLine(), c.xLine);
     EXPECT_EQ(m_tone.waitFor(2, c.animated ? 2000ms : 100ms), c.animated != nullptr);

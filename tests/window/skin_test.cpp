@@ -43,12 +43,12 @@ int Distance(const QColor& a, const QColor& b)
 TEST(Skin, LaysAKeyUnderEveryHotSpotInsideThePicture)
 {
     const QImage skin = window::PaintSkin(1.0);
-    for (const window::HotSpotSpec& spec : window::HotSpotTable()) {
-        if (!QRect(0, 0, 244, 415).contains(spec.rect)) continue;
+    for (const window::HotSpotEntry& entry : window::HotSpotTable()) {
+        if (!QRect(0, 0, 244, 415).contains(entry.rect)) continue;
         // Just inside the key's upper left corner: the key face, not the case beside it.
-        const QPoint inside = spec.rect.topLeft() + QPoint(3, 4);
+        const QPoint inside = entry.rect.topLeft() + QPoint(3, 4);
         const QColor body = skin.pixelColor(5, inside.y());
-        EXPECT_GT(Distance(skin.pixelColor(inside), body), 30) << spec.name;
+        EXPECT_GT(Distance(skin.pixelColor(inside), body), 30) << entry.name;
     }
 }
 
@@ -79,15 +79,15 @@ bool SameBinding(const keypad::KeyBinding& a, const keypad::KeyBinding& b)
 TEST(Skin, PrintsAShiftedLegendExactlyWhereTheKeyPadHasAShiftedFunction)
 {
     int checked = 0;
-    for (const window::HotSpotSpec& spec : window::HotSpotTable()) {
-        if (spec.role != window::HotSpotRole::Key) continue;
-        const keypad::KeyRow* row = keypad::FindKeyRow(spec.tag);
-        ASSERT_NE(row, nullptr) << spec.name;
+    for (const window::HotSpotEntry& entry : window::HotSpotTable()) {
+        if (entry.role != window::HotSpotRole::Key) continue;
+        const keypad::KeyRow* row = keypad::FindKeyRow(entry.tag);
+        ASSERT_NE(row, nullptr) << entry.name;
         const auto ownFunction = [&](const keypad::KeyBinding& shifted) {
             return shifted.action != keypad::KeyAction::None && !SameBinding(shifted, row->plain);
         };
-        EXPECT_EQ(*spec.gLegend != 0, ownFunction(row->gShift)) << spec.name << " g: \"" << spec.gLegend << '"';
-        EXPECT_EQ(*spec.fLegend != 0, ownFunction(row->fShift)) << spec.name << " f: \"" << spec.fLegend << '"';
+        EXPECT_EQ(*entry.gLegend != 0, ownFunction(row->gShift)) << entry.name << " g: \"" << entry.gLegend << '"';
+        EXPECT_EQ(*entry.fLegend != 0, ownFunction(row->fShift)) << entry.name << " f: \"" << entry.fLegend << '"';
         ++checked;
     }
     EXPECT_GT(checked, 30); // the keypad's keys were all reached, not skipped
