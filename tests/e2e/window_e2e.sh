@@ -4,6 +4,7 @@
 # the program are ended by their process ids.
 # Usage: window_e2e.sh <orrery executable> [folder for screenshots]
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
 
 binary="$1"
 shots="${2:-}"
@@ -40,30 +41,7 @@ grep -q "no display found" "$work/nodisplay.log" || fail "no clear message witho
 pass "without a display: a clear message and exit status $status"
 
 # A display of our own; Xvfb writes its number once it listens.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 2400x1800x24 -nolisten tcp -br >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
-
-start_app() {
-    "$work/app/orrery" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    window=""
-    for _ in $(seq 200); do
-        window="$(xdotool search --onlyvisible --name '^Sextant Emulator' 2>/dev/null | head -1 || true)"
-        [ -n "$window" ] && break
-        sleep 0.05
-    done
-    [ -n "$window" ] || fail "the window did not appear"
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    left=$X top=$Y
-    # Without a window manager the keyboard follows the pointer.
-    xdotool mousemove $((left + 6)) $((top + 120))
-    sleep 0.3  # the first frame
-}
+start_xvfb 2400x1800x24
 
 # Positions are the middle of a key in window pixels, scaled by the second argument.
 scale=1

@@ -4,6 +4,7 @@
 # within a second. Everything lives in a temporary folder; processes are ended by their ids.
 # Usage: hung_sound_e2e.sh <orrery executable>
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
 
 binary="$1"
 work="$(mktemp -d "${TMPDIR:-/tmp}/orrery-hung.XXXXXX")"
@@ -49,30 +50,7 @@ for _ in $(seq 100); do grep -q listening "$work/server.log" 2>/dev/null && brea
 grep -q listening "$work/server.log" || fail "the hung server did not start"
 export PULSE_SERVER="unix:$socket"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -br >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
-
-start_app() {
-    "$work/app/orrery" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    window=""
-    for _ in $(seq 200); do
-        window="$(xdotool search --onlyvisible --name '^Sextant Emulator' 2>/dev/null | head -1 || true)"
-        [ -n "$window" ] && break
-        sleep 0.05
-    done
-    [ -n "$window" ] || fail "the window did not appear"
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    left=$X top=$Y
-    # Without a window manager the keyboard follows the pointer.
-    xdotool mousemove $((left + 6)) $((top + 120))
-    sleep 0.3
-}
+start_xvfb 1280x1024x24
 
 # Hot spots by their middle, in window pixels.
 click_at() { xdotool mousemove $((left + $1)) $((top + $2)) click 1; }
