@@ -122,12 +122,7 @@ shot "calculator-scale1.png"
 # The pop-up menu's About opens the About box over the calculator; its OK button closes it.
 key 6 120 3; sleep 0.4
 xdotool key Down Down Down Down Down Down Return
-about=""
-for _ in $(seq 100); do
-    about="$(xdotool search --onlyvisible --name 'orrery.example.org Orrery' 2>/dev/null | head -1 || true)"
-    [ -n "$about" ] && break
-    sleep 0.05
-done
+about="$(wait_window 'orrery.example.org Orrery' 50)"
 [ -n "$about" ] || fail "the About box did not open"
 eval "$(xdotool getwindowgeometry --shell "$about")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)); sleep 0.3

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -22,6 +23,18 @@ inline void loadStack(TOrreryCalc& calc, const Levels& levels)
 inline Levels stackOf(const TOrreryCalc& calc)
 {
     return calc.Stack;
+}
+
+// A calculator whose state shows what an operation must change: a LastX, a pending message and an
+// entry flag that the operation has to replace, with the given angle mode and stack.
+inline void loadBeforeOperation(TOrreryCalc& calc, std::uint8_t trigMode, const Levels& levels,
+                                const char* pendingMessage)
+{
+    calc.TrigMode = trigMode;
+    calc.LastX = 42;
+    calc.ErrorText = pendingMessage;
+    calc.ResultShown = false;
+    loadStack(calc, levels);
 }
 
 // Gives each table row a readable test name.

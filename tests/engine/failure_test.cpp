@@ -29,11 +29,7 @@ TEST_P(FailureTest, ReportsAndKeepsTheSettledState)
 {
     const FailureCase& c = GetParam();
     TOrreryCalc calc;
-    calc.TrigMode = c.trigMode;
-    calc.LastX = 42;
-    calc.ErrorText = "old message";
-    calc.ResultShown = false;
-    loadStack(calc, c.before);
+    loadBeforeOperation(calc, c.trigMode, c.before, "old message");
 
     if (c.message == nullptr) {
         try {

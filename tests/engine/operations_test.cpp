@@ -33,11 +33,7 @@ TEST_P(OperationTest, GivesResultAndStackEffect)
 {
     const OperationCase& c = GetParam();
     TOrreryCalc calc;
-    calc.TrigMode = c.trigMode;
-    calc.LastX = 42;
-    calc.ErrorText = "Overflow";
-    calc.ResultShown = false;
-    loadStack(calc, c.before);
+    loadBeforeOperation(calc, c.trigMode, c.before, "Overflow");
 
     calc.Execute(c.code);
 

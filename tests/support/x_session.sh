@@ -13,16 +13,23 @@ start_xvfb() {
     export DISPLAY=":$(head -1 "$work/display")"
 }
 
+# Prints the id of the first shown window whose name matches the pattern, waiting up to the given
+# number of tenths of a second; prints nothing when none appears in that time.
+wait_window() {
+    local found=""
+    for _ in $(seq $(( $2 * 2 ))); do
+        found="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)"
+        [ -n "$found" ] && break
+        sleep 0.05
+    done
+    printf '%s' "$found"
+}
+
 # Starts the calculator and waits until its window is shown and has had its first frame.
 start_app() {
     "$work/app/orrery" >"$work/app.log" 2>&1 &
     app_pid=$!
-    window=""
-    for _ in $(seq 200); do
-        window="$(xdotool search --onlyvisible --name '^Sextant Emulator' 2>/dev/null | head -1 || true)"
-        [ -n "$window" ] && break
-        sleep 0.05
-    done
+    window="$(wait_window '^Sextant Emulator' 100)"
     [ -n "$window" ] || fail "the window did not appear"
     eval "$(xdotool getwindowgeometry --shell "$window")"
     left=$X top=$Y
