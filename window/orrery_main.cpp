@@ -113,8 +113,7 @@ void TOrreryMain::CreateControls()
         menu->hide();
         MenuLabels[slot] = menu;
     }
-    imShift =
-        new TAnnunciator("imShift", QStringLiteral(":/orrery/shift_annunciator.svg"), {45, 44, 18, 10}, this);
+    imShift = new TAnnunciator("imShift", {45, 44, 18, 10}, this);
     imShift->hide();
 
     // Every control passes its right-button releases here, so the pop-up opens over all of them.

@@ -5,9 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSvgRenderer>
-
-#include <cmath>
+#include <QPainterPath>
 
 namespace window {
 
@@ -43,29 +41,36 @@ void TSkinImage::mouseReleaseEvent(QMouseEvent* event)
     m_owner->FormMouseUp();
 }
 
-TAnnunciator::TAnnunciator(const char* name, const QString& resource, const QRect& geometry, QWidget* parent)
-    : QWidget(parent), m_resource(resource)
+TAnnunciator::TAnnunciator(const char* name, const QRect& geometry, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QString::fromLatin1(name));
     setGeometry(geometry);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TAnnunciator::paintEvent(QPaintEvent*)
 {
-    const qreal dpr = devicePixelRatioF();
-    if (m_image.isNull() || m_image.devicePixelRatio() != dpr) {
-        const QSize device(static_cast<int>(std::ceil(width() * dpr)),
-                           static_cast<int>(std::ceil(height() * dpr)));
-        m_image = QImage(device, QImage::Format_ARGB32_Premultiplied);
-        m_image.fill(Qt::transparent);
-        QPainter ip(&m_image);
-        QSvgRenderer(m_resource).render(&ip, QRectF(QPointF(0, 0), QSizeF(device)));
-        ip.end();
-        m_image.setDevicePixelRatio(dpr);
-    }
+    // A bent arrow in the display's dark ink, drawn on an 18 x 10 grid scaled to the control.
+    const QColor ink(20, 26, 20);
     QPainter p(this);
-    p.drawImage(QPointF(0, 0), m_image);
+    p.fillRect(rect(), DisplayColor);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(width() / 18.0, height() / 10.0);
+    QPainterPath stem;
+    stem.moveTo(13.5, 8.5);
+    stem.lineTo(13.5, 4);
+    stem.lineTo(7, 4);
+    p.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(stem);
+    QPainterPath head;
+    head.moveTo(3, 4);
+    head.lineTo(7.5, 0.8);
+    head.lineTo(7.5, 7.2);
+    head.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPath(head);
 }
 
 } // namespace window

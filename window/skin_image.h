@@ -1,8 +1,7 @@
 // imRoot, the picture control that shows the skin over the whole client area and takes the presses
-// that start a drag, and imShift, the shift annunciator drawn from its vector picture.
+// that start a drag, and imShift, the shift annunciator, painted in code at the screen's ratio.
 #pragma once
 
-#include <QImage>
 #include <QWidget>
 
 namespace window {
@@ -29,14 +28,10 @@ class TAnnunciator : public QWidget
 {
     Q_OBJECT
   public:
-    TAnnunciator(const char* name, const QString& resource, const QRect& geometry, QWidget* parent);
+    TAnnunciator(const char* name, const QRect& geometry, QWidget* parent);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-
-  private:
-    QString m_resource;
-    QImage m_image; // rendered at the ratio it was last painted for
 };
 
 } // namespace window

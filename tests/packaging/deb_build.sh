@@ -28,9 +28,11 @@ depends=$(field Depends)
 echo "Depends: $depends"
 echo "Recommends: $(field Recommends)"
 # The fonts and the run-time loaded sound library are named by hand; the others come from shlibdeps.
-for dep in fonts-dejavu-core fonts-dejavu-extra fonts-liberation libpulse0 libc6 libqt6widgets6 libqt6svg6; do
+for dep in fonts-dejavu-core fonts-dejavu-extra fonts-liberation libpulse0 libc6 libqt6widgets6; do
     grep -qE "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep"
 done
+# The program paints its pictures itself; only the build renders the icon theme from SVG.
+! grep -qE "(^|, )libqt6svg6( |,|$)" <<<"$depends" || fail "Depends names libqt6svg6, which the program does not load"
 grep -qE '(^|, )xdg-utils( |,|$)' <<<"$(field Recommends)" || fail "Recommends lacks xdg-utils"
 # The description reaches apt and the package managers as written, with no markup entities.
 if dpkg-deb -f "$deb" Description | grep -qE "&[a-z]+;"; then
