@@ -137,7 +137,14 @@ void TOrreryMain::showEvent(QShowEvent* event)
 void TOrreryMain::SizeTrigLabel()
 {
     // Sized to its text, but never narrower than "GRAD": in degrees the text is empty, and the
-    // f shift must stay within reach of a click.
+    // f shift must stay within reach of a click. An empty text takes a width that holds "GRAD" in
+    // any common sans face at this size, so that degrees, the usual mode, load no font for a
+    // label that shows nothing.
+    constexpr int EmptyWidth = 34;
+    if (lbTrig->text().isEmpty()) {
+        lbTrig->resize(EmptyWidth, lbTrig->height());
+        return;
+    }
     const QFontMetrics metrics(lbTrig->font());
     const int width = std::max(metrics.horizontalAdvance(lbTrig->text()),
                                metrics.horizontalAdvance(QStringLiteral("GRAD")));
