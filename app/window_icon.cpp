@@ -2,8 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QIconEngine>
-#include <QImageReader>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -21,26 +22,29 @@ struct IconFile
     QSize size;
 };
 
-// PNG by name: a reader left to guess the format asks every image format plugin first, and each
-// plugin it asks stays loaded for the rest of the program.
-void ReadAsPng(QImageReader& reader)
+// A picture of the window icon: "<n>.rgba" holds n x n pixels of four bytes, red, green, blue and
+// alpha, premultiplied, row after row. Raw pixels need no image decoder, and so no image format
+// plugins, which a decoder's reader would look up and keep loaded. Null for a file of the wrong
+// length.
+QImage ReadPicture(const IconFile& file)
 {
-    reader.setFormat("png");
-    reader.setAutoDetectImageFormat(false);
+    QFile in(file.path);
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    const QByteArray pixels = in.readAll();
+    const int side = file.size.width();
+    if (pixels.size() != qsizetype(side) * side * 4) return {};
+    return QImage(reinterpret_cast<const uchar*>(pixels.constData()), side, side, side * 4,
+                  QImage::Format_RGBA8888_Premultiplied)
+        .copy();
 }
 
-QImage ReadPng(const QString& path)
+// The side of the square picture a file name promises ("48.rgba"), or 0.
+int SideOf(const QString& name)
 {
-    QImageReader reader(path);
-    ReadAsPng(reader);
-    return reader.read();
-}
-
-QSize PngSize(const QString& path)
-{
-    QImageReader reader(path);
-    ReadAsPng(reader);
-    return reader.size(); // from the header alone
+    if (!name.endsWith(QLatin1String(".rgba"))) return 0;
+    bool isNumber = false;
+    const int side = name.chopped(5).toInt(&isNumber);
+    return isNumber && side >= 1 && side <= 1024 ? side : 0;
 }
 
 class TResourceIconEngine final : public QIconEngine
@@ -70,7 +74,7 @@ class TResourceIconEngine final : public QIconEngine
     {
         const IconFile* file = bestFor(size);
         if (!file) return {};
-        QImage image = ReadPng(file->path);
+        QImage image = ReadPicture(*file);
         if (image.isNull()) return {};
         const QSize actual = actualSize(size, mode, state);
         if (image.size() != actual) image = image.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -117,11 +121,8 @@ QIcon ResourceIcon(const QString& folder)
 {
     const QDir dir(folder);
     std::vector<IconFile> files;
-    for (const QString& name : dir.entryList(QDir::Files)) {
-        const QString path = dir.filePath(name);
-        const QSize size = PngSize(path);
-        if (size.isValid() && !size.isEmpty()) files.push_back({path, size});
-    }
+    for (const QString& name : dir.entryList(QDir::Files))
+        if (const int side = SideOf(name)) files.push_back({dir.filePath(name), QSize(side, side)});
     if (files.empty()) return {};
     std::sort(files.begin(), files.end(), [](const IconFile& a, const IconFile& b) {
         return qint64(a.size.width()) * a.size.height() < qint64(b.size.width()) * b.size.height();

@@ -1,4 +1,5 @@
-// The program's window icon, from the PNGs that the build renders from the icon's vector source.
+// The program's window icon, from the raw pictures that the build renders from the icon's vector
+// source.
 #pragma once
 
 #include <QIcon>
@@ -6,9 +7,10 @@
 
 namespace app {
 
-// Every PNG in folder (a resource folder such as ":/orrery/icon"), one size each. A size is read
-// when it is asked for and not kept: the window system takes each size once, so holding them
-// all would only cost memory. An empty or missing folder gives a null icon.
+// Every "<n>.rgba" in folder (a resource folder such as ":/orrery/icon"), n x n pixels each. A size
+// is read when it is asked for and not kept: the window system takes each size once, so holding
+// them all would only cost memory. A file of the wrong length gives no picture for its size; an
+// empty or missing folder gives a null icon.
 QIcon ResourceIcon(const QString& folder);
 
 } // namespace app

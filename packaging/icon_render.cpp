@@ -1,8 +1,12 @@
-// Build-time tool: renders the icon's vector source to square PNGs for the hicolor theme.
-// Usage: orrery_icon_render <source.svg> <output folder> <icon name> <size>...
-// Writes <output folder>/<size>x<size>/apps/<icon name>.png for every size.
+// Build-time tool: renders the icon's vector source to square PNGs for the hicolor theme, or to
+// raw pixels for the window icon that the program carries.
+// Usage: orrery_icon_render [--raw] <source.svg> <output folder> <icon name> <size>...
+// Writes <output folder>/<size>x<size>/apps/<icon name>.png for every size; with --raw,
+// <output folder>/<size>.rgba instead: size x size pixels of four bytes, red, green, blue and
+// alpha, premultiplied, row after row.
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -12,7 +16,7 @@
 
 namespace {
 
-bool renderOne(QSvgRenderer& renderer, int size, const QString& path)
+QImage renderOne(QSvgRenderer& renderer, int size)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -22,8 +26,21 @@ bool renderOne(QSvgRenderer& renderer, int size, const QString& path)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         renderer.render(&painter, QRectF(0, 0, size, size));
     }
+    return image;
+}
+
+bool writeOne(const QImage& image, bool raw, const QString& path)
+{
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-    return image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG");
+    if (!raw) return image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG");
+    const QImage pixels = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* row = reinterpret_cast<const char*>(pixels.constScanLine(y));
+        if (file.write(row, qint64(pixels.width()) * 4) != qint64(pixels.width()) * 4) return false;
+    }
+    return file.flush();
 }
 
 } // namespace
@@ -34,9 +51,11 @@ int main(int argc, char* argv[])
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    const bool raw = args.size() > 1 && args.at(1) == QLatin1String("--raw");
+    if (raw) args.removeAt(1);
     if (args.size() < 5) {
         std::fprintf(stderr,
-                     "usage: orrery_icon_render <source.svg> <output folder> <icon name> <size>...\n");
+                     "usage: orrery_icon_render [--raw] <source.svg> <output folder> <icon name> <size>...\n");
         return 2;
     }
     QSvgRenderer renderer(args.at(1));
@@ -52,8 +71,9 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "orrery_icon_render: bad size %s\n", qPrintable(args.at(i)));
             return 2;
         }
-        const QString path = outDir.filePath(QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(args.at(3)));
-        if (!renderOne(renderer, size, path)) {
+        const QString path = raw ? outDir.filePath(QStringLiteral("%1.rgba").arg(size))
+                                 : outDir.filePath(QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(args.at(3)));
+        if (!writeOne(renderOne(renderer, size), raw, path)) {
             std::fprintf(stderr, "orrery_icon_render: cannot write %s\n", qPrintable(path));
             return 1;
         }

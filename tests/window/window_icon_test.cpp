@@ -1,0 +1,99 @@
+// The window icon: raw pictures found by name, read per size, and the same pixels as the PNGs of
+// the installed icon theme, which the build renders from the same vector source.
+#include "app/window_icon.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// side x side pixels of one colour, as red, green, blue, alpha bytes, premultiplied.
+QByteArray Raw(int side, QColor colour)
+{
+    const QRgb premultiplied = qPremultiply(colour.rgba());
+    QByteArray bytes;
+    for (int i = 0; i < side * side; ++i) {
+        bytes.append(char(qRed(premultiplied)));
+        bytes.append(char(qGreen(premultiplied)));
+        bytes.append(char(qBlue(premultiplied)));
+        bytes.append(char(qAlpha(premultiplied)));
+    }
+    return bytes;
+}
+
+TEST(WindowIcon, TakesEverySizeThatItsFileNamePromisesAndReadsItsPixels)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    WriteFile(dir.filePath("2.rgba"), Raw(2, QColor(200, 40, 10)));
+    WriteFile(dir.filePath("4.rgba"), Raw(4, QColor(0, 0, 255, 128)));
+    WriteFile(dir.filePath("8.rgba"), Raw(3, Qt::red)); // shorter than its name promises
+    WriteFile(dir.filePath("notes.txt"), "not a picture");
+    WriteFile(dir.filePath("x.rgba"), Raw(2, Qt::red));
+
+    const QIcon icon = app::ResourceIcon(dir.path());
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(2, 2), QSize(4, 4), QSize(8, 8)}));
+
+    const QImage small = icon.pixmap(QSize(2, 2)).toImage();
+    ASSERT_EQ(small.size(), QSize(2, 2));
+    EXPECT_EQ(small.pixelColor(1, 1), QColor(200, 40, 10));
+    const QImage half = icon.pixmap(QSize(4, 4)).toImage();
+    ASSERT_EQ(half.size(), QSize(4, 4));
+    EXPECT_EQ(half.pixelColor(0, 3).alpha(), 128);
+    EXPECT_EQ(half.pixelColor(0, 3).blue(), 255);
+    EXPECT_TRUE(icon.pixmap(QSize(8, 8)).isNull()); // the short file gives no picture at all
+}
+
+TEST(WindowIcon, IsNullForAFolderWithoutPictures)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    WriteFile(dir.filePath("16.png"), "not raw pixels");
+    EXPECT_TRUE(app::ResourceIcon(dir.path()).isNull());
+    EXPECT_TRUE(app::ResourceIcon(dir.filePath("missing")).isNull());
+}
+
+class BuiltIconTest : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(BuiltIconTest, ShowsThePixelsOfTheInstalledThemeIcon)
+{
+    const int side = GetParam();
+    const QIcon icon = app::ResourceIcon(QStringLiteral(ORRERY_WINDOW_ICON_DIR));
+    ASSERT_TRUE(icon.availableSizes().contains(QSize(side, side)));
+    const QImage window = icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage theme =
+        QImage(QStringLiteral(ORRERY_THEME_ICON_DIR "/%1x%1/apps/org.example.Orrery.png").arg(side))
+            .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(theme.isNull());
+    ASSERT_EQ(window.size(), theme.size());
+    int differing = 0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const QRgb a = window.pixel(x, y), b = theme.pixel(x, y);
+            // Premultiplied storage rounds the colour of half-transparent edge pixels a little.
+            const int slack = qAlpha(b) == 255 ? 0 : 255 / std::max(1, qAlpha(b)) + 1;
+            if (qAlpha(a) != qAlpha(b) || std::abs(qRed(a) - qRed(b)) > slack ||
+                std::abs(qGreen(a) - qGreen(b)) > slack || std::abs(qBlue(a) - qBlue(b)) > slack)
+                ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowIcon, BuiltIconTest, ::testing::Values(16, 48, 256));
+
+} // namespace
