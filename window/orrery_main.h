@@ -109,6 +109,8 @@ class TOrreryMain : public QWidget
     void SkinPainted();
 
     TSkin& Skin() { return m_skin; }
+    // Showing the window also starts painting its skin, on a thread of its own.
+    void setVisible(bool visible) override;
     THotSpot* HotSpot(const char* name) const;
 
     // Controls, named as the design names them.

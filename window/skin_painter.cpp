@@ -211,7 +211,7 @@ QImage PaintSkin(qreal devicePixelRatio)
 
 void TSkin::Prepare(qreal devicePixelRatio)
 {
-    if (!m_prepared.valid())
+    if (!m_prepared.valid() && m_image.isNull())
         m_prepared =
             std::async(std::launch::async, [devicePixelRatio] { return PaintSkin(devicePixelRatio); });
 }

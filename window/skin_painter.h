@@ -25,7 +25,8 @@ class TSkin
 {
   public:
     // Starts painting the skin for the ratio on a thread of its own, so that it is ready when the
-    // window's first frame asks for it. UI thread.
+    // window's first frame asks for it; does nothing once a skin is painted or being painted.
+    // UI thread.
     void Prepare(qreal devicePixelRatio);
     // The skin at the ratio; waits for a prepared one, paints it here otherwise. UI thread.
     const QImage& Image(qreal devicePixelRatio);

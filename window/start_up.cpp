@@ -40,8 +40,6 @@ TOrreryMain::TOrreryMain() : TOrreryMain(platform::systemTone(), SettingsPathFor
 // The creation sequence in its fixed order, one numbered step after another.
 void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path settingsPath)
 {
-    // The skin is painted while the rest of the window is built.
-    m_skin.Prepare(devicePixelRatioF());
     CreateControls();
     CreateMenu();
     move(517, 169);
@@ -77,6 +75,15 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
     // control costs more than the whole rest of the window. Connected first, so that whoever
     // else waits for the first frame finds the box in place.
     connect(this, &TOrreryMain::FirstFrameShown, this, &TOrreryMain::CreateAboutBox);
+}
+
+void TOrreryMain::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    // The skin is painted while the window system maps the window and asks for its first frame,
+    // not while the window is being built: every thread of the program shares one heap, and
+    // painting beside the building delayed the window's mapping by several milliseconds.
+    if (visible) m_skin.Prepare(devicePixelRatioF());
 }
 
 void TOrreryMain::SkinPainted()
