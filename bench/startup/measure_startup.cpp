@@ -54,7 +54,7 @@ std::optional<std::pair<pid_t, std::string>> StartXvfb()
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               "-br", static_cast<char*>(nullptr));
+               "-br", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
