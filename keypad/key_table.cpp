@@ -83,11 +83,6 @@ constexpr std::array Table{
 
 } // namespace
 
-std::span<const KeyRow> KeyTable()
-{
-    return Table;
-}
-
 const KeyRow* FindKeyRow(int code)
 {
     const auto* row =

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 namespace keypad {
 
@@ -44,8 +43,6 @@ struct KeyRow
     KeyBinding gShift;
     KeyBinding fShift;
 };
-
-std::span<const KeyRow> KeyTable();
 
 // The row of a code, or nullptr for a code that the table does not list (it acts as None).
 const KeyRow* FindKeyRow(int code);

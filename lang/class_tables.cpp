@@ -130,16 +130,6 @@ const Row* FindRow(const std::array<Row, N>& rows, std::string_view className)
 
 } // namespace
 
-std::span<const ReadRow> ReadTable()
-{
-    return ReadRows;
-}
-
-std::span<const WriteRow> WriteTable()
-{
-    return WriteRows;
-}
-
 std::vector<std::string_view> ClassChain(std::string_view className)
 {
     std::vector<std::string_view> chain;

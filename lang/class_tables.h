@@ -1,7 +1,6 @@
 // The read and write tables: which texts of a component are applied or recorded, by component class.
 #pragma once
 
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -45,9 +44,6 @@ struct WriteRow
     std::string_view className;
     WriteStep step;
 };
-
-std::span<const ReadRow> ReadTable();
-std::span<const WriteRow> WriteTable();
 
 // The class and those of its ancestors that the tables name, most derived first.
 std::vector<std::string_view> ClassChain(std::string_view className);

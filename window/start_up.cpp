@@ -127,19 +127,7 @@ bool TOrreryMain::LoadSettings()
     }
     Sound = stored.sound;
     if (result.complete) {
-        switch (m_calc->TrigMode) {
-        case 0:
-            m_keypad->Display.lbTrig.clear();
-            break;
-        case 1:
-            m_keypad->Display.lbTrig = "RAD";
-            break;
-        case 2:
-            m_keypad->Display.lbTrig = "GRAD";
-            break;
-        default:
-            break; // any other mode keeps the text it had
-        }
+        m_keypad->ShowStoredTrigMode();
         mnShowOnDesktop->setChecked(
             shell::DesktopShortcutExists(ShortcutName, shell::CSIDL_DESKTOPDIRECTORY));
         SetStayOnTop(result.stayOnTop.value_or(StayOnTop));
