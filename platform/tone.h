@@ -1,7 +1,15 @@
 // platform/tone.h: the one way to reach the sound device.
 #pragma once
 
+#include <span>
+
 namespace platform {
+
+struct Tone
+{
+    int hertz;
+    int milliseconds;
+};
 
 class ToneOutput
 {
@@ -9,6 +17,14 @@ class ToneOutput
     virtual ~ToneOutput() = default;
     // Returns only when the tone has ended, so never call it on the UI thread.
     virtual void play(int hertz, int milliseconds) = 0;
+    // Plays the tones one right after the other and returns when the last has ended. A sink that
+    // queues sound takes them in one piece, so a late wake-up of the playing thread between two
+    // tones cannot put a gap into them or drop one; by default they are played one by one.
+    virtual void playSequence(std::span<const Tone> tones)
+    {
+        for (const Tone& tone : tones)
+            play(tone.hertz, tone.milliseconds);
+    }
 };
 
 // The sound server's tone sink, opened lazily by the first play() on the calling (click) thread.

@@ -82,6 +82,7 @@ class PulseTone final : public ToneOutput
     PulseTone& operator=(const PulseTone&) = delete;
 
     void play(int hertz, int milliseconds) override;
+    void playSequence(std::span<const Tone> tones) override;
 
   private:
     bool ensureOpen(Clock::time_point now);
@@ -109,11 +110,19 @@ class PulseTone final : public ToneOutput
 
 void PulseTone::play(int hertz, int milliseconds)
 {
-    if (milliseconds <= 0) return;
+    const Tone tone{hertz, milliseconds};
+    playSequence({&tone, 1});
+}
+
+void PulseTone::playSequence(std::span<const Tone> tones)
+{
+    auto length = milliseconds{0};
+    for (const Tone& tone : tones)
+        length += milliseconds(std::max(tone.milliseconds, 0));
+    if (length <= milliseconds{0}) return;
     const auto start = Clock::now();
-    const auto length = std::chrono::milliseconds(milliseconds);
     if (!ensureOpen(start)) {
-        std::this_thread::sleep_until(start + length); // silent, but with the tone's cadence
+        std::this_thread::sleep_until(start + length); // silent, but with the tones' cadence
         return;
     }
     m_samples.clear();
@@ -123,7 +132,10 @@ void PulseTone::play(int hertz, int milliseconds)
         m_callerClock = start;
         m_queuedUntil = start + LeadIn;
     }
-    AppendTone(m_samples, m_phase, hertz, milliseconds);
+    // One write for all the tones: written one by one, a wake-up of this thread a few milliseconds
+    // late lets the server run dry between them and lose the head of the next.
+    for (const Tone& tone : tones)
+        AppendTone(m_samples, m_phase, tone.hertz, tone.milliseconds);
     m_callerClock += length;
     m_queuedUntil += length;
     int error = 0;

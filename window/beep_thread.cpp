@@ -63,10 +63,10 @@ void TBeepThread::Stop(std::chrono::milliseconds bound)
 
 void TBeepThread::Execute(AutoResetEvent& event, platform::ToneOutput& tone)
 {
-    while (event.WaitFor()) {
-        tone.play(600, 1);
-        tone.play(800, 2);
-    }
+    // 600 Hz for 1 ms, then 800 Hz for 2 ms, handed over together so that they always sound as one.
+    static constexpr platform::Tone Click[] = {{600, 1}, {800, 2}};
+    while (event.WaitFor())
+        tone.playSequence(Click);
 }
 
 } // namespace window

@@ -168,9 +168,12 @@ class CountingTone final : public platform::ToneOutput
     void play(int hertz, int milliseconds) override
     {
         m_sink->play(hertz, milliseconds);
-        std::lock_guard lock(m_mutex);
-        ++m_ended;
-        m_changed.notify_all();
+        ended(1);
+    }
+    void playSequence(std::span<const platform::Tone> tones) override
+    {
+        m_sink->playSequence(tones);
+        ended(static_cast<int>(tones.size()));
     }
     bool waitFor(int count, std::chrono::milliseconds limit)
     {
@@ -179,6 +182,13 @@ class CountingTone final : public platform::ToneOutput
     }
 
   private:
+    void ended(int tones)
+    {
+        std::lock_guard lock(m_mutex);
+        m_ended += tones;
+        m_changed.notify_all();
+    }
+
     std::unique_ptr<platform::ToneOutput> m_sink;
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -255,10 +265,11 @@ void expectWholeClicks(const Samples& recorded, int clicks)
     EXPECT_EQ(match.maxError, 0);
 }
 
+constexpr platform::Tone Click[] = {{600, 1}, {800, 2}};
+
 void playClick(platform::ToneOutput& tone)
 {
-    tone.play(600, 1);
-    tone.play(800, 2);
+    tone.playSequence(Click);
 }
 
 class PulseToneTest : public ::testing::Test
