@@ -51,7 +51,8 @@ k8() { key 123 266; }
 kadd() { key 213 374; }
 kshift() { key 32 340; }
 kexit() { key 36 374; }
-clipboard() { xclip -selection clipboard -o 2>/dev/null || true; }
+# Bounded, so that a selection owner that never answers fails the check instead of hanging it.
+clipboard() { timeout 2 xclip -selection clipboard -o 2>/dev/null || true; }
 shot() {
     [ -n "$shots" ] || return 0
     mkdir -p "$shots"

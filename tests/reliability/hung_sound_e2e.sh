@@ -57,7 +57,9 @@ click_at() { xdotool mousemove $((left + $1)) $((top + $2)) click 1; }
 k5() { click_at 124 304; }
 kshift() { click_at 32 340; }
 kexit() { click_at 36 374; }
-clipboard() { xclip -selection clipboard -o 2>/dev/null || true; }
+# Bounded: a read that starts while the old owner hands over a large selection and then quits
+# would otherwise wait for the rest for ever.
+clipboard() { timeout 2 xclip -selection clipboard -o 2>/dev/null || true; }
 
 # The X line as Copy gives it, waiting at most the given milliseconds for the expected text.
 expect_x_within() {
