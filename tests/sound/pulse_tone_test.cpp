@@ -296,6 +296,12 @@ class PulseToneTest : public ::testing::Test
     std::vector<std::string> m_warnings;
 };
 
+// The tests that compare what the null sink heard with the generated click, sample for sample.
+// They run alone (see CMakeLists.txt): beside a machine full of other tests the sound server itself
+// is woken late and cuts into a stream, which says nothing about the program.
+class PulseRecordingTest : public PulseToneTest
+{};
+
 } // namespace
 
 TEST(ToneWave, ClickIsSixHundredThenEightHundredHertzWithoutAStep)
@@ -316,7 +322,7 @@ TEST(ToneWave, ClickIsSixHundredThenEightHundredHertzWithoutAStep)
     EXPECT_EQ(*std::max_element(click.begin(), click.end()), platform::ToneAmplitude);
 }
 
-TEST_F(PulseToneTest, EveryClickArrivesWholeAtTheNullSink)
+TEST_F(PulseRecordingTest, EveryClickArrivesWholeAtTheNullSink)
 {
     PulseServer server(m_dir.path());
     ASSERT_TRUE(server.start());
@@ -335,7 +341,7 @@ TEST_F(PulseToneTest, EveryClickArrivesWholeAtTheNullSink)
     EXPECT_TRUE(m_warnings.empty());
 }
 
-TEST_F(PulseToneTest, ClicksFromTheClickThreadArriveWhole)
+TEST_F(PulseRecordingTest, ClicksFromTheClickThreadArriveWhole)
 {
     PulseServer server(m_dir.path());
     ASSERT_TRUE(server.start());
@@ -468,7 +474,7 @@ TEST_F(PulseToneTest, HungServerHoldsUpNeitherPressesNorTheEnd)
     EXPECT_LT(stopped, 1s);
 }
 
-TEST_F(PulseToneTest, ServerThatComesBackIsUsedAgain)
+TEST_F(PulseRecordingTest, ServerThatComesBackIsUsedAgain)
 {
     auto tone = platform::MakePulseTone([&] {
         platform::PulseToneOptions o;
