@@ -96,6 +96,7 @@ void TOrreryMain::CreateControls()
     lbTrig->setToolTip(
         QStringLiteral("Click here for the f shift: x!, \u2192R, \u2192HMS, \u2192RAD, RAND, FP"));
     lbTrig->setAccessibleName(QStringLiteral("f shift"));
+    SizeTrigLabel(); // empty yet, so this loads no font
     lbF = label("lbF", LabelRole::FShift, {395, 31, 3, 13}, font());
     lbG = label("lbG", LabelRole::FShift, {398, 31, 3, 13}, font());
     lbF->setText(QStringLiteral("f"));
@@ -124,14 +125,6 @@ void TOrreryMain::CreateControls()
 THotSpot* TOrreryMain::HotSpot(const char* name) const
 {
     return findChild<THotSpot*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-}
-
-void TOrreryMain::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // The annunciator's empty text needs no font for the first frame; its clickable width is
-    // measured right after it, so that loading the font does not delay the window.
-    QTimer::singleShot(0, this, [this] { SizeTrigLabel(); });
 }
 
 void TOrreryMain::SizeTrigLabel()
