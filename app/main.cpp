@@ -4,6 +4,7 @@
 #include "lang/lang_component.h"
 #include "lang/lang_manager.h"
 #include "lang/lumo_base.h"
+#include "window/application_title.h"
 #include "window/error_hook.h"
 #include "window/orrery_main.h"
 
@@ -12,8 +13,6 @@
 #include <malloc.h>
 
 namespace {
-
-const char* const Title = "Sextant Emulator (https://orrery.example.org)";
 
 QtMessageHandler g_defaultHandler = nullptr;
 
@@ -59,11 +58,11 @@ int main(int argc, char** argv)
     g_defaultHandler = qInstallMessageHandler(ReportFatal);
 
     window::TOrreryApplication application(argc, argv);
-    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(Title));
+    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(window::ApplicationTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Orrery"));
 
     window::TOrreryMain OrreryMain;
-    OrreryMain.setWindowTitle(QString::fromLatin1(Title));
+    OrreryMain.setWindowTitle(QString::fromLatin1(window::ApplicationTitle));
 
     // The language data module comes second.
     lang::TLumoBase LumoBase(&application);

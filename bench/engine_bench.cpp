@@ -14,6 +14,7 @@
 
 namespace {
 
+using engine::DisplayMode;
 using engine::TOrreryCalc;
 
 void snprintfOf(benchmark::State& state, const std::vector<double>& values)
@@ -63,7 +64,7 @@ std::vector<double> displayValues()
     return values;
 }
 
-void formatOf(benchmark::State& state, std::uint8_t mode, const std::vector<double>& values)
+void formatOf(benchmark::State& state, DisplayMode mode, const std::vector<double>& values)
 {
     TOrreryCalc calc;
     calc.Mode = mode;
@@ -147,7 +148,9 @@ int main(int argc, char** argv)
                                      std::vector<double>{op.x});
     }
     static const std::vector<double> values = displayValues();
-    const std::pair<std::uint8_t, const char*> modes[] = {{0, "FIX 9"}, {1, "SCI 9"}, {2, "ENG 9"}};
+    const std::pair<DisplayMode, const char*> modes[] = {{DisplayMode::Fixed, "FIX 9"},
+                                                         {DisplayMode::Scientific, "SCI 9"},
+                                                         {DisplayMode::Engineering, "ENG 9"}};
     for (const auto& [mode, name] : modes) {
         pairs.push_back(std::string("FormatValue/") + name);
         benchmark::RegisterBenchmark(pairs.back().c_str(), formatOf, mode, values);

@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 void FullState(window::WindowSettings& w, engine::TOrreryCalc& c, double scale)
 {
     w = {1234, 567, false, false};
-    c.Mode = 1;
-    c.TrigMode = 2;
+    c.Mode = engine::DisplayMode::Scientific;
+    c.TrigMode = engine::AngleMode::Grads;
     c.FixLen = 7;
     c.LastX = -std::acos(-1.0) * scale;
     for (std::size_t i = 0; i < c.Stack.size(); ++i)

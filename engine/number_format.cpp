@@ -125,19 +125,19 @@ std::string engineeringForm(double value, int decimals)
 std::string TOrreryCalc::FormatValue(double value) const
 {
     if (!ErrorText.empty()) return ErrorText;
-    if (Mode > 2) return {};
+    if (Mode > DisplayMode::Engineering) return {};
     if (!std::isfinite(value)) // never stored by the engine; shown plainly should a caller hand one in
         return std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF";
     const int digits = std::max(FixLen, 0); // a negative count (from a settings file) renders as 0
     const int significant = digits > 18 ? 15 : std::max(digits, 2);
     switch (Mode) {
-    case 0: {
+    case DisplayMode::Fixed: {
         if (ext::IsZero(value)) return fixedForm(0.0, digits > 18 ? 2 : digits, Separators);
         const auto magnitude = static_cast<double>(std::log10(std::fabs(static_cast<Ext>(value))));
         if (magnitude > -12 && magnitude < 12) return fixedForm(value, digits > 18 ? 2 : digits, Separators);
         return exponentForm(value, significant, Separators);
     }
-    case 1:
+    case DisplayMode::Scientific:
         return exponentForm(value, significant, Separators);
     default:
         return engineeringForm(value, std::min(digits, MaxEngDecimals));

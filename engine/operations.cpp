@@ -52,9 +52,9 @@ template <typename F> void TOrreryCalc::binary(F f)
 double TOrreryCalc::toRadians(double angle) const
 {
     switch (TrigMode) {
-    case 0:
+    case AngleMode::Degrees:
         return Store(angle * ext::DegToRad);
-    case 2:
+    case AngleMode::Grads:
         return Store(angle * ext::GradToRad);
     default:
         return angle;
@@ -64,9 +64,9 @@ double TOrreryCalc::toRadians(double angle) const
 double TOrreryCalc::fromRadians(Ext angle) const
 {
     switch (TrigMode) {
-    case 0:
+    case AngleMode::Degrees:
         return Store(angle * ext::RadToDeg);
-    case 2:
+    case AngleMode::Grads:
         return Store(angle * ext::RadToGrad);
     default:
         return Store(angle);

@@ -55,6 +55,12 @@ enum TOrreryOp : std::uint8_t {
     opToHours = 36,
 };
 
+// The display mode and the angle mode as the settings file stores them. Both are 8-bit values
+// that an edited file may set to anything: a display mode beyond Engineering renders as empty
+// text, an angle mode beyond Grads computes in radians.
+enum class DisplayMode : std::uint8_t { Fixed = 0, Scientific = 1, Engineering = 2 };
+enum class AngleMode : std::uint8_t { Degrees = 0, Radians = 1, Grads = 2 };
+
 // The user's decimal and thousands separators, handed in by whoever read the locale. Each is one
 // Unicode character in UTF-8; an empty thousands separator means no digit grouping.
 struct NumberSeparators {
@@ -70,8 +76,8 @@ public:
     std::string ErrorText;            // pending message; the next DisplayX shows it once
     std::array<double, 4> Stack{};    // 0 = X, 1 = Y, 2 = Z, 3 = T
     bool ResultShown = true;          // the display shows a finished value
-    std::uint8_t Mode = 0;            // 0 FIX, 1 SCI, 2 ENG
-    std::uint8_t TrigMode = 0;        // 0 degrees, 1 radians, 2 grads
+    DisplayMode Mode = DisplayMode::Fixed;
+    AngleMode TrigMode = AngleMode::Degrees;
     std::int32_t FixLen = 9;          // display digits
     std::array<double, 10> Reg{};     // storage registers 0 to 9
     double LastX = 0;

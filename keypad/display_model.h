@@ -1,29 +1,38 @@
 // What the calculator's display shows, as plain data: the keypad writes it, the window paints it.
 #pragma once
 
+#include "keypad/key_codes.h"
+
 #include <array>
 #include <string>
 
 namespace keypad {
 
-struct MenuLabel {
+// Window pixels of the X line's top edge in the two layouts; the X tag sits XTagOffset below it.
+inline constexpr int TwoLineXLineTop = 72;
+inline constexpr int MenuXLineTop = 54;
+inline constexpr int XTagOffset = 2;
+
+struct MenuLabel
+{
     std::string text;
-    int code = -1;     // key code dispatched by a click on the label; -1: no function
+    int code = KeyNone; // key code dispatched by a click on the label
     bool shown = false;
 };
 
-struct DisplayModel {
-    std::string lbDisplay;             // X line: keyed number, prompt or rendered X
-    std::string lbYDisplay;            // Y line
+struct DisplayModel
+{
+    std::string lbDisplay;  // X line: keyed number, prompt or rendered X
+    std::string lbYDisplay; // Y line
     std::string lbX = "X:";
     std::string lbY = "Y:";
-    bool yShown = true;                // Y line and Y tag; false in the menu layout
-    int xLineTop = 72;                 // window pixels: 72 two-line layout, 54 menu layout
-    int xTagTop = 74;                  // always xLineTop + 2
-    std::array<MenuLabel, 6> lbMenu;   // lbMenu1 .. lbMenu6
-    std::array<int, 6> topRowCodes{105, 104, 112, 107, 111, 201};  // Σ+, 1/x, √x, LOG, LN, XEQ
-    std::string lbTrig = "rad";        // angle annunciator (design text until the settings set it)
-    bool imShift = false;              // shift annunciator shown
+    bool yShown = true; // Y line and Y tag; false in the menu layout
+    int xLineTop = TwoLineXLineTop;
+    int xTagTop = TwoLineXLineTop + XTagOffset;
+    std::array<MenuLabel, 6> lbMenu; // lbMenu1 .. lbMenu6
+    std::array<int, 6> topRowCodes = StandardTopRowCodes;
+    std::string lbTrig = "rad"; // angle annunciator (design text until the settings set it)
+    bool imShift = false;       // shift annunciator shown
 };
 
 } // namespace keypad

@@ -1,6 +1,8 @@
 // The key codes that hot spots and menu labels carry and that the dispatcher takes.
 #pragma once
 
+#include <array>
+
 namespace keypad {
 
 // Digits 0 to 9 carry their own value.
@@ -34,6 +36,10 @@ inline constexpr int KeyGrad = 125;
 inline constexpr int KeyXeq = 201;   // top-row key 6
 inline constexpr int KeyClose = 300; // EXIT
 inline constexpr int KeyNone = -1;   // shift keys and menu slots without a function
+
+// The codes of the six top-row keys outside the soft menus, slots 1 to 6: Σ+, 1/x, √x, LOG, LN, XEQ.
+// The window finds its top-row hot spots by these codes.
+inline constexpr std::array<int, 6> StandardTopRowCodes{KeySum, KeyInv, KeySqrt, KeyPwr10, KeyExp, KeyXeq};
 
 constexpr bool IsDigitCode(int code)
 {

@@ -81,13 +81,13 @@ void Keypad::Perform(KeyBinding binding)
         OpenPrompt(RclPrompt, "RCL _");
         break;
     case KeyAction::Degrees:
-        SetAngle(0, "");
+        SetAngle(engine::AngleMode::Degrees, "");
         break;
     case KeyAction::Radians:
-        SetAngle(1, "RAD");
+        SetAngle(engine::AngleMode::Radians, "RAD");
         break;
     case KeyAction::Grads:
-        SetAngle(2, "GRAD");
+        SetAngle(engine::AngleMode::Grads, "GRAD");
         break;
     case KeyAction::AngleMenu:
         OpenMenu(AngleMenu);
@@ -96,22 +96,22 @@ void Keypad::Perform(KeyBinding binding)
         OpenMenu(DisplayMenu);
         break;
     case KeyAction::FixItem:
-        ChooseDigitsItem(0, "FIX _");
+        ChooseDigitsItem(engine::DisplayMode::Fixed, "FIX _");
         break;
     case KeyAction::SciItem:
-        ChooseDigitsItem(1, "SCI _");
+        ChooseDigitsItem(engine::DisplayMode::Scientific, "SCI _");
         break;
     case KeyAction::EngItem:
-        ChooseDigitsItem(2, "ENG _");
+        ChooseDigitsItem(engine::DisplayMode::Engineering, "ENG _");
         break;
     case KeyAction::DegItem:
-        ChooseAngleItem(0, "");
+        ChooseAngleItem(engine::AngleMode::Degrees, "");
         break;
     case KeyAction::RadItem:
-        ChooseAngleItem(1, "rad");
+        ChooseAngleItem(engine::AngleMode::Radians, "rad");
         break;
     case KeyAction::GradItem:
-        ChooseAngleItem(2, "grad");
+        ChooseAngleItem(engine::AngleMode::Grads, "grad");
         break;
     }
 }
@@ -121,7 +121,7 @@ void Keypad::UpdateDisplay()
 {
     Display.lbYDisplay = m_calc.FormatValue(m_calc.Stack[1]);
     Display.lbDisplay = m_calc.DisplayX();
-    m_xLineIsEngRendering = m_calc.Mode == 2;
+    m_xLineIsEngRendering = m_calc.Mode == engine::DisplayMode::Engineering;
     Display.imShift = m_gShift;
 }
 
@@ -143,7 +143,7 @@ void Keypad::AppException(const std::string& message)
     UpdateDisplay();
 }
 
-void Keypad::SetAngle(std::uint8_t trigMode, std::string_view annunciator)
+void Keypad::SetAngle(engine::AngleMode trigMode, std::string_view annunciator)
 {
     m_calc.TrigMode = trigMode;
     Display.lbTrig = annunciator;
@@ -152,13 +152,13 @@ void Keypad::SetAngle(std::uint8_t trigMode, std::string_view annunciator)
 void Keypad::ShowStoredTrigMode()
 {
     switch (m_calc.TrigMode) {
-    case 0:
+    case engine::AngleMode::Degrees:
         Display.lbTrig = "";
         break;
-    case 1:
+    case engine::AngleMode::Radians:
         Display.lbTrig = "RAD";
         break;
-    case 2:
+    case engine::AngleMode::Grads:
         Display.lbTrig = "GRAD";
         break;
     default: // only an edited settings file gets here; the annunciator keeps its text

@@ -59,6 +59,7 @@ class Keypad
     bool HandleRclPrompt(int code);
 
     engine::TOrreryCalc& Calc() { return m_calc; }
+    const engine::TOrreryCalc& Calc() const { return m_calc; }
     DisplayModel Display;
     bool FixPrompt = false;
     bool StoPrompt = false;
@@ -70,12 +71,12 @@ class Keypad
 
   private:
     void Perform(KeyBinding binding);
-    void SetAngle(std::uint8_t trigMode, std::string_view annunciator);
+    void SetAngle(engine::AngleMode trigMode, std::string_view annunciator);
     void HandleFixPrompt(int code);
     void OpenPrompt(bool& flag, std::string_view text);
     void OpenMenu(const SoftMenu& menu);
-    void ChooseDigitsItem(std::uint8_t mode, std::string_view prompt);
-    void ChooseAngleItem(std::uint8_t trigMode, std::string_view annunciator);
+    void ChooseDigitsItem(engine::DisplayMode mode, std::string_view prompt);
+    void ChooseAngleItem(engine::AngleMode trigMode, std::string_view annunciator);
     void SetXLine(std::string text);
     double XLineValue() const;
 

@@ -37,14 +37,14 @@ void Keypad::OpenMenu(const SoftMenu& menu)
 }
 
 // The mode changes at once; the digit count waits for the prompt's digit.
-void Keypad::ChooseDigitsItem(std::uint8_t mode, std::string_view prompt)
+void Keypad::ChooseDigitsItem(engine::DisplayMode mode, std::string_view prompt)
 {
     OpenPrompt(FixPrompt, prompt);
     m_calc.Mode = mode;
     ExitMenu();
 }
 
-void Keypad::ChooseAngleItem(std::uint8_t trigMode, std::string_view annunciator)
+void Keypad::ChooseAngleItem(engine::AngleMode trigMode, std::string_view annunciator)
 {
     SetAngle(trigMode, annunciator);
     ExitMenu();

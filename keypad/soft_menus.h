@@ -20,12 +20,4 @@ inline constexpr SoftMenu AngleMenu{{"DEG", "RAD", "GRAD", "", "RECT", "POLAR"},
 inline constexpr SoftMenu DisplayMenu{{"FIX", "SCI", "ENG", "ALL", "RDX.", "RDX,"},
                                       {KeyFix, KeySci, KeyEng, KeyNone, KeyNone, KeyNone}};
 
-// Slots 1 to 6: Σ+, 1/x, √x, LOG, LN, XEQ.
-inline constexpr std::array<int, 6> StandardTopRowCodes{KeySum, KeyInv, KeySqrt, KeyPwr10, KeyExp, KeyXeq};
-
-// Window pixels of the X line's top edge; the X tag sits XTagOffset below it.
-inline constexpr int TwoLineXLineTop = 72;
-inline constexpr int MenuXLineTop = 54;
-inline constexpr int XTagOffset = 2;
-
 } // namespace keypad

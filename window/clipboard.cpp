@@ -1,7 +1,7 @@
 #include "window/clipboard.h"
 
 #include "engine/number_text.h"
-#include "window/orrery_main.h"
+#include "keypad/keypad.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -13,22 +13,22 @@ std::optional<double> PastedNumber(const QString& text, std::string_view decimal
     return engine::TryTextToFloat(text.toStdString(), decimalSeparator);
 }
 
-void TOrreryMain::Copy1Click()
+TClipboard::TClipboard(const keypad::Keypad& keypad, PastedHandler pasted)
+    : m_keypad(keypad), m_pasted(std::move(pasted))
 {
-    // The X line exactly as shown: a value with its separators, an entry with its cursor, a prompt
-    // or a message. The CLIPBOARD only; the X11 primary selection is left alone.
-    QGuiApplication::clipboard()->setText(QString::fromStdString(m_keypad->Display.lbDisplay),
+}
+
+void TClipboard::Copy1Click()
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(m_keypad.Display.lbDisplay),
                                           QClipboard::Clipboard);
 }
 
-void TOrreryMain::Paste1Click()
+void TClipboard::Paste1Click()
 {
-    // Paste ignores the keypad's state: a number being keyed is replaced, a prompt stays pending.
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
-    const std::optional<double> value = PastedNumber(text, m_calc->Separators.decimal);
-    if (!value) return;
-    m_calc->Push(*value);
-    UpdateDisplay();
+    const std::optional<double> value = PastedNumber(text, m_keypad.Calc().Separators.decimal);
+    if (value) m_pasted(*value);
 }
 
 } // namespace window

@@ -1,12 +1,11 @@
 // The text controls of the display: the X and Y lines and tags, the soft-menu labels, the angle
-// annunciator and the two hidden shift labels. A press on any of them never drags the window.
+// annunciator and the two hidden shift labels. A press on any of them never drags the window; what
+// a press, release or click does is wired by the owner.
 #pragma once
 
 #include <QLabel>
 
 namespace window {
-
-class TOrreryMain;
 
 enum class LabelRole {
     Plain,    // display text only
@@ -18,10 +17,17 @@ class TDisplayLabel : public QLabel
 {
     Q_OBJECT
   public:
-    TDisplayLabel(const char* name, LabelRole role, const QRect& geometry, TOrreryMain* owner);
+    TDisplayLabel(const char* name, LabelRole role, const QRect& geometry, QWidget* parent);
 
     int Tag = -1; // the soft-menu slot's code; -1 for a slot without a function
     LabelRole Role() const { return m_role; }
+
+  signals:
+    // As a hot spot's: positions relative to the label, a left-button release inside it is a
+    // click, reported before the release.
+    void pressed(Qt::MouseButton button, QPoint at);
+    void released(Qt::MouseButton button, QPoint at);
+    void clicked();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -30,7 +36,6 @@ class TDisplayLabel : public QLabel
 
   private:
     LabelRole m_role;
-    TOrreryMain* m_owner;
 };
 
 } // namespace window

@@ -1,7 +1,5 @@
 #include "window/hot_spot.h"
 
-#include "window/orrery_main.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,8 +7,8 @@
 
 namespace window {
 
-THotSpot::THotSpot(const HotSpotEntry& entry, TOrreryMain* owner)
-    : QWidget(owner), Tag(entry.tag), m_entry(entry), m_owner(owner)
+THotSpot::THotSpot(const HotSpotEntry& entry, QWidget* parent)
+    : QWidget(parent), Tag(entry.tag), m_entry(entry)
 {
     setObjectName(QString::fromLatin1(entry.name));
     setGeometry(entry.rect);
@@ -66,12 +64,20 @@ void THotSpot::paintEvent(QPaintEvent*)
     p.drawImage(QPointF(0, 0), m_picture);
 }
 
+void THotSpot::Press()
+{
+    emit pressed(Qt::LeftButton, QPoint(0, 0));
+}
+
+void THotSpot::Release()
+{
+    emit released(Qt::LeftButton, QPoint(-1, -1));
+}
+
 void THotSpot::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    if (m_entry.role == HotSpotRole::About) return; // click only
-    const QPoint at = event->position().toPoint();
-    m_owner->Guarded([&] { m_owner->imMouseDown(this, event->button(), at.x(), at.y()); });
+    emit pressed(event->button(), event->position().toPoint());
 }
 
 void THotSpot::mouseMoveEvent(QMouseEvent* event)
@@ -83,11 +89,14 @@ void THotSpot::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
     const QPoint at = event->position().toPoint();
-    const bool click = event->button() == Qt::LeftButton && rect().contains(at);
     // The click comes before the release, so the close key still sees the shift it may clear.
-    if (click) m_owner->Guarded([&] { m_owner->HotSpotClick(this); });
-    if (m_entry.role != HotSpotRole::About)
-        m_owner->Guarded([&] { m_owner->imMouseUp(this, event->button(), at.x(), at.y()); });
+    if (event->button() == Qt::LeftButton && rect().contains(at)) emit clicked();
+    emit released(event->button(), at);
+}
+
+THotSpot* FindHotSpotControl(const QWidget& window, const char* name)
+{
+    return window.findChild<THotSpot*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace window

@@ -1,5 +1,6 @@
 // One key hot spot of the skin: an invisible control over a key that shows the key pressed and
-// released and hands its presses, releases and clicks to the calculator window.
+// released and reports its presses, releases and clicks as signals; what they do is wired by its
+// owner.
 #pragma once
 
 #include "window/hot_spot_table.h"
@@ -9,13 +10,11 @@
 
 namespace window {
 
-class TOrreryMain;
-
 class THotSpot : public QWidget
 {
     Q_OBJECT
   public:
-    THotSpot(const HotSpotEntry& entry, TOrreryMain* owner);
+    THotSpot(const HotSpotEntry& entry, QWidget* parent);
 
     int Tag; // key code dispatched on release; the soft menus change it on the top-row keys
 
@@ -29,6 +28,19 @@ class THotSpot : public QWidget
     // The key exactly as the skin shows it.
     void ShowReleased(const QImage& skin);
 
+    // A press and a release by other means than the mouse (the keyboard): a left-button press at
+    // the control's corner, and a release left of it, which restores the picture and dispatches
+    // nothing.
+    void Press();
+    void Release();
+
+  signals:
+    // Positions are relative to the control's top-left corner. A left-button release inside the
+    // control is a click, reported before the release.
+    void pressed(Qt::MouseButton button, QPoint at);
+    void released(Qt::MouseButton button, QPoint at);
+    void clicked();
+
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -39,9 +51,11 @@ class THotSpot : public QWidget
     void EnsurePicture(qreal devicePixelRatio);
 
     const HotSpotEntry& m_entry;
-    TOrreryMain* m_owner;
     QImage m_picture;
     bool m_pressed = false;
 };
+
+// The hot spot of that object name among the window's own controls, or nullptr.
+THotSpot* FindHotSpotControl(const QWidget& window, const char* name);
 
 } // namespace window

@@ -1,51 +1,57 @@
 #include "window/hot_spot_table.h"
 
+#include "keypad/key_codes.h"
+
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
 
 namespace window {
 namespace {
 
 using R = HotSpotRole;
+using namespace keypad;
 
-// One flat table, read straight down: name, tag, left, top, width, height, role, legends.
+// One flat table, read straight down: name, tag, left, top, width, height, role, legends. The digits
+// carry their own value as their code; the About control and the painted-only keys dispatch nothing.
 // Legends in UTF-8: Σ+, √x, R↓, x≷y, +/−, ←, ÷, ×, −, π, eˣ, 10ˣ, x², Δ%, →.
 const std::array<HotSpotEntry, 39> Table{{
-    {"imSum", 105, {19, 146, 29, 21}, R::Key, "\u03A3+", "%", ""},
-    {"imInv", 104, {56, 146, 29, 22}, R::Key, "1/x", "\u0394%", ""},
-    {"imSqrt", 112, {93, 146, 26, 21}, R::Key, "\u221Ax", "x\u00B2", ""},
-    {"imPwr10", 107, {128, 147, 29, 21}, R::Key, "LOG", "10\u02E3", ""},
-    {"imExp", 111, {166, 146, 27, 22}, R::Key, "LN", "e\u02E3", ""},
-    {"imXEQ", 201, {204, 146, 27, 22}, R::Key, "XEQ", "", ""},
-    {"imSTO", 118, {18, 182, 27, 22}, R::Key, "STO", "IP", "FP"},
-    {"imRCL", 119, {53, 184, 31, 22}, R::Key, "RCL", "", ""},
-    {"imStackUp", 117, {90, 183, 29, 22}, R::Key, "R\u2193", "\u03C0", ""},
-    {"imSin", 108, {127, 184, 30, 22}, R::Key, "SIN", "ASIN", ""},
-    {"imCos", 109, {164, 186, 29, 20}, R::Key, "COS", "ACOS", ""},
-    {"imTan", 110, {199, 183, 31, 22}, R::Key, "TAN", "ATAN", ""},
-    {"imEnter", 116, {19, 220, 65, 21}, R::Key, "ENTER", "LASTx", "RAND"},
-    {"imExg", 113, {93, 220, 28, 22}, R::Key, "x\u2277y", "", ""},
-    {"imChs", 106, {129, 218, 30, 22}, R::Key, "+/\u2212", "ANGLE", ""},
-    {"imEex", 114, {166, 220, 29, 22}, R::Key, "E", "DISP", ""},
-    {"imBack", 99, {203, 220, 28, 22}, R::Key, "\u2190", "", ""},
+    {"imSum", KeySum, {19, 146, 29, 21}, R::Key, "\u03A3+", "%", ""},
+    {"imInv", KeyInv, {56, 146, 29, 22}, R::Key, "1/x", "\u0394%", ""},
+    {"imSqrt", KeySqrt, {93, 146, 26, 21}, R::Key, "\u221Ax", "x\u00B2", ""},
+    {"imPwr10", KeyPwr10, {128, 147, 29, 21}, R::Key, "LOG", "10\u02E3", ""},
+    {"imExp", KeyExp, {166, 146, 27, 22}, R::Key, "LN", "e\u02E3", ""},
+    {"imXEQ", KeyXeq, {204, 146, 27, 22}, R::Key, "XEQ", "", ""},
+    {"imSTO", KeySto, {18, 182, 27, 22}, R::Key, "STO", "IP", "FP"},
+    {"imRCL", KeyRcl, {53, 184, 31, 22}, R::Key, "RCL", "", ""},
+    {"imStackUp", KeyStackUp, {90, 183, 29, 22}, R::Key, "R\u2193", "\u03C0", ""},
+    {"imSin", KeySin, {127, 184, 30, 22}, R::Key, "SIN", "ASIN", ""},
+    {"imCos", KeyCos, {164, 186, 29, 20}, R::Key, "COS", "ACOS", ""},
+    {"imTan", KeyTan, {199, 183, 31, 22}, R::Key, "TAN", "ATAN", ""},
+    {"imEnter", KeyEnter, {19, 220, 65, 21}, R::Key, "ENTER", "LASTx", "RAND"},
+    {"imExg", KeyExg, {93, 220, 28, 22}, R::Key, "x\u2277y", "", ""},
+    {"imChs", KeyChs, {129, 218, 30, 22}, R::Key, "+/\u2212", "ANGLE", ""},
+    {"imEex", KeyEex, {166, 220, 29, 22}, R::Key, "E", "DISP", ""},
+    {"imBack", KeyBack, {203, 220, 28, 22}, R::Key, "\u2190", "", ""},
     {"im7", 7, {64, 255, 31, 22}, R::Key, "7", "DEG", ""},
     {"im8", 8, {108, 256, 31, 20}, R::Key, "8", "RAD", ""},
     {"im9", 9, {149, 256, 34, 21}, R::Key, "9", "GRAD", ""},
-    {"imDiv", 101, {195, 256, 31, 22}, R::Key, "\u00F7", "", ""},
+    {"imDiv", KeyDiv, {195, 256, 31, 22}, R::Key, "\u00F7", "", ""},
     {"im4", 4, {64, 292, 31, 22}, R::Key, "4", "", ""},
     {"im5", 5, {109, 293, 31, 22}, R::Key, "5", "", ""},
     {"im6", 6, {153, 294, 31, 21}, R::Key, "6", "", ""},
-    {"imMul", 100, {198, 292, 31, 22}, R::Key, "\u00D7", "", ""},
-    {"imG", -1, {19, 329, 27, 22}, R::ShiftG, "shift", "", ""},
+    {"imMul", KeyMul, {198, 292, 31, 22}, R::Key, "\u00D7", "", ""},
+    {"imG", KeyNone, {19, 329, 27, 22}, R::ShiftG, "shift", "", ""},
     {"im1", 1, {64, 326, 33, 22}, R::Key, "1", "\u2192P", "\u2192R"},
     {"im2", 2, {105, 330, 36, 20}, R::Key, "2", "\u2192H", "\u2192HMS"},
     {"im3", 3, {154, 328, 29, 23}, R::Key, "3", "R\u2192D", "D\u2192R"},
-    {"imSub", 102, {198, 326, 32, 25}, R::Key, "\u2212", "", ""},
-    {"imClose", 300, {24, 364, 25, 20}, R::Close, "EXIT", "OFF", ""},
+    {"imSub", KeySub, {198, 326, 32, 25}, R::Key, "\u2212", "", ""},
+    {"imClose", KeyClose, {24, 364, 25, 20}, R::Close, "EXIT", "OFF", ""},
     {"im0", 0, {65, 365, 32, 22}, R::Key, "0", "", "x!"},
-    {"imPt", 115, {108, 366, 34, 22}, R::Key, "\u00B7", "", ""},
-    {"imAdd", 103, {197, 363, 33, 22}, R::Key, "+", "", ""},
-    {"imF", -1, {297, 301, 27, 19}, R::ShiftF, "f", "", ""},
+    {"imPt", KeyPt, {108, 366, 34, 22}, R::Key, "\u00B7", "", ""},
+    {"imAdd", KeyAdd, {197, 363, 33, 22}, R::Key, "+", "", ""},
+    {"imF", KeyNone, {297, 301, 27, 19}, R::ShiftF, "f", "", ""},
     {"imAbout", 0, {268, 22, 34, 36}, R::About, "About", "", ""},
     // Keys of the skin without a hot spot: they do nothing.
     {"up", 0, {19, 255, 27, 22}, R::PaintedOnly, "\u25B2", "", ""},
@@ -58,6 +64,16 @@ const std::array<HotSpotEntry, 39> Table{{
 std::span<const HotSpotEntry> HotSpotTable()
 {
     return Table;
+}
+
+const HotSpotEntry& TopRowKey(std::size_t slot)
+{
+    const int code = keypad::StandardTopRowCodes.at(slot);
+    const auto* entry = std::find_if(Table.begin(), Table.end(), [code](const HotSpotEntry& e) {
+        return e.role == HotSpotRole::Key && e.tag == code;
+    });
+    assert(entry != Table.end());
+    return *entry;
 }
 
 const HotSpotEntry* FindHotSpot(const char* name)

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QRect>
+
+#include <cstddef>
 #include <span>
 
 namespace window {
@@ -34,7 +36,7 @@ std::span<const HotSpotEntry> HotSpotTable();
 // The entry of the given object name, or nullptr.
 const HotSpotEntry* FindHotSpot(const char* name);
 
-// The six top-row keys in slot order 1 to 6 (the soft-menu slots).
-inline constexpr const char* TopRowKeys[6] = {"imSum", "imInv", "imSqrt", "imPwr10", "imExp", "imXEQ"};
+// The top-row key of a soft-menu slot, 0 to 5: the key that carries the slot's standard code.
+const HotSpotEntry& TopRowKey(std::size_t slot);
 
 } // namespace window

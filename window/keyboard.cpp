@@ -1,10 +1,9 @@
 #include "window/keyboard.h"
 
 #include "keypad/keyboard_map.h"
+#include "window/dispatcher.h"
 #include "window/hot_spot.h"
-#include "window/orrery_main.h"
 
-#include <QAction>
 #include <QKeyEvent>
 
 #include <string>
@@ -55,65 +54,41 @@ int VirtualKeyOf(const QKeyEvent& event)
     return keypad ? KeypadValue(key) : 0;
 }
 
-void TOrreryMain::FormKeyDown(int virtualKey)
+void TKeyboard::FormKeyDown(int virtualKey)
 {
     if (virtualKey <= 0) return;
     if (const auto image = keypad::KeyImageForChar(static_cast<std::uint16_t>(virtualKey)))
-        if (THotSpot* spot = HotSpot(std::string(image->hotSpot).c_str()))
-            imMouseDown(spot, Qt::LeftButton, 0, 0);
+        if (THotSpot* spot = FindHotSpotControl(m_window, std::string(image->hotSpot).c_str())) spot->Press();
 }
 
-void TOrreryMain::FormKeyUp(int virtualKey)
+void TKeyboard::FormKeyUp(int virtualKey)
 {
     if (virtualKey <= 0) return;
     if (const auto image = keypad::KeyImageForChar(static_cast<std::uint16_t>(virtualKey)))
-        if (THotSpot* spot = HotSpot(std::string(image->hotSpot).c_str()))
-            imMouseUp(spot, Qt::LeftButton, -1, -1); // restores the picture, dispatches nothing
+        if (THotSpot* spot = FindHotSpotControl(m_window, std::string(image->hotSpot).c_str()))
+            spot->Release(); // restores the picture, dispatches nothing
 }
 
-void TOrreryMain::FormKeyPress(char16_t character)
+void TKeyboard::FormKeyPress(char16_t character)
 {
     // The exponent key is reached by its code even while a soft menu gives the top-row key that
     // normally carries it another code; no picture and no click here.
-    if (const auto code = keypad::FormKeyPressCode(character)) {
-        m_keypad->KeyClick(*code);
-        RenderDisplay();
-    }
+    if (const auto code = keypad::FormKeyPressCode(character)) m_dispatch.KeyClick(*code);
 }
 
-// The clipboard's keys normally arrive as shortcuts, before the key event. A window that has the
-// keyboard without being the active window (an X server without a window manager hands the
-// keyboard to the window under the pointer) gets them here instead.
-bool TOrreryMain::ClipboardKey(const QKeyEvent& event)
+void TKeyboard::KeyPressed(const QKeyEvent& event)
 {
-    const QKeySequence pressed(event.keyCombination());
-    for (QAction* action : {Copy1, Paste1}) {
-        if (action->shortcuts().contains(pressed)) {
-            action->trigger();
-            return true;
-        }
-    }
-    return false;
-}
-
-void TOrreryMain::keyPressEvent(QKeyEvent* event)
-{
-    event->accept();
-    if (ClipboardKey(*event)) return;
     // Qt delivers key-down and character in one event: the key animates, the text performs.
-    Guarded([&] {
-        FormKeyDown(VirtualKeyOf(*event));
-        const QString text = event->text();
-        if (text.size() == 1) FormKeyPress(text.at(0).unicode());
-    });
+    FormKeyDown(VirtualKeyOf(event));
+    const QString text = event.text();
+    if (text.size() == 1) FormKeyPress(text.at(0).unicode());
 }
 
-void TOrreryMain::keyReleaseEvent(QKeyEvent* event)
+void TKeyboard::KeyReleased(const QKeyEvent& event)
 {
     // Held keys repeat their press and character, as on the calculator's home platform; only the
     // last release restores the picture.
-    if (!event->isAutoRepeat()) Guarded([&] { FormKeyUp(VirtualKeyOf(*event)); });
-    event->accept();
+    if (!event.isAutoRepeat()) FormKeyUp(VirtualKeyOf(event));
 }
 
 } // namespace window

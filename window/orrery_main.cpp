@@ -1,12 +1,18 @@
 #include "window/orrery_main.h"
 
 #include "window/beep_thread.h"
+#include "window/clipboard.h"
+#include "window/dispatcher.h"
 #include "window/display_label.h"
+#include "window/display_panel.h"
 #include "window/hot_spot.h"
+#include "window/keyboard.h"
+#include "window/popup_menu.h"
+#include "window/settings.h"
 #include "window/skin_image.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -16,33 +22,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <cstring>
-
 namespace window {
-namespace {
-
-QFont PixelFont(const char* family, int pixelSize, bool bold = false)
-{
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-// The fonts of the display: DejaVu Sans stands in for Tahoma, Liberation Sans Narrow for Arial Narrow.
-QFont DisplayFont(int pixelSize)
-{
-    return PixelFont("DejaVu Sans", pixelSize);
-}
-
-QFont NarrowFont(int pixelSize, bool bold = false)
-{
-    return PixelFont("Liberation Sans Narrow", pixelSize, bold);
-}
-
-constexpr int MenuLabelLefts[6] = {22, 55, 89, 123, 157, 191};
-
-} // namespace
 
 TOrreryMain::TOrreryMain(platform::ToneOutput& tone, std::filesystem::path settingsPath)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
@@ -66,134 +46,96 @@ void TOrreryMain::CreateControls()
     outline.addRoundedRect(QRectF(0, 0, SkinSize.width(), SkinSize.height()), 12, 12);
     setMask(QRegion(outline.toFillPolygon().toPolygon()));
 
-    imRoot = new TSkinImage(this);
+    imRoot = new TSkinImage(m_skin, this);
     for (const HotSpotEntry& entry : HotSpotTable()) {
         if (entry.role == HotSpotRole::PaintedOnly) continue;
         auto* spot = new THotSpot(entry, this);
         if (entry.role == HotSpotRole::Close) spot->setToolTip(QStringLiteral("Close Sextant"));
     }
-    for (int slot = 0; slot < 6; ++slot)
-        TopRowKeys[slot] = HotSpot(window::TopRowKeys[slot]);
-
-    auto label = [this](const char* name, LabelRole role, QRect geometry, const QFont& font) {
-        auto* l = new TDisplayLabel(name, role, geometry, this);
-        l->setFont(font);
-        QPalette palette = l->palette();
-        palette.setColor(QPalette::WindowText, Qt::black);
-        l->setPalette(palette);
-        return l;
-    };
-    lbYDisplay = label("lbYDisplay", LabelRole::Plain, {40, 52, 169, 21}, DisplayFont(19));
-    lbDisplay = label("lbDisplay", LabelRole::Plain, {41, 71, 174, 21}, DisplayFont(19));
-    lbY = label("lbY", LabelRole::Plain, {24, 53, 17, 21}, DisplayFont(16));
-    lbX = label("lbX", LabelRole::Plain, {24, 73, 17, 21}, DisplayFont(16));
-    lbY->setText(QStringLiteral("Y:"));
-    lbX->setText(QStringLiteral("X:"));
-    // The lines' names stay their texts, so that screen readers read out the numbers.
-    lbDisplay->setAccessibleDescription(QStringLiteral("the X line of the display"));
-    lbYDisplay->setAccessibleDescription(QStringLiteral("the Y line of the display"));
-    lbTrig = label("lbTrig", LabelRole::FShift, {80, 43, 1, 15}, NarrowFont(11));
-    lbTrig->setToolTip(
-        QStringLiteral("Click here for the f shift: x!, \u2192R, \u2192HMS, \u2192RAD, RAND, FP"));
-    lbTrig->setAccessibleName(QStringLiteral("f shift"));
-    SizeTrigLabel(); // empty yet, so this loads no font
-    lbF = label("lbF", LabelRole::FShift, {395, 31, 3, 13}, font());
-    lbG = label("lbG", LabelRole::FShift, {398, 31, 3, 13}, font());
-    lbF->setText(QStringLiteral("f"));
-    lbG->setText(QStringLiteral("g"));
-    for (int slot = 0; slot < 6; ++slot) {
-        const QByteArray name = "lbMenu" + QByteArray::number(slot + 1);
-        auto* menu = label(name.constData(), LabelRole::MenuSlot, {MenuLabelLefts[slot], 78, 31, 18},
-                           NarrowFont(8, true));
-        menu->setAlignment(Qt::AlignCenter);
-        menu->setAutoFillBackground(true);
-        QPalette inverse = menu->palette();
-        inverse.setColor(QPalette::Window, Qt::black); // the button-text colour behind the label
-        inverse.setColor(QPalette::WindowText, DisplayColor);
-        menu->setPalette(inverse);
-        menu->hide();
-        MenuLabels[slot] = menu;
-    }
-    imShift = new TAnnunciator("imShift", {45, 44, 18, 10}, this);
-    imShift->hide();
+    std::array<THotSpot*, 6> topRowKeys{};
+    for (std::size_t slot = 0; slot < topRowKeys.size(); ++slot)
+        topRowKeys[slot] = HotSpot(TopRowKey(slot).name);
+    m_display = std::make_unique<TDisplayPanel>(*this, topRowKeys);
 
     // Every control passes its right-button releases here, so the pop-up opens over all of them.
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         child->installEventFilter(this);
 }
 
+// What each control's press, release and click does, by its role.
+void TOrreryMain::WireControls()
+{
+    connect(imRoot, &TSkinImage::pressed, this, &TOrreryMain::FormMouseDown);
+    connect(imRoot, &TSkinImage::moved, this, &TOrreryMain::FormMouseMove);
+    connect(imRoot, &TSkinImage::released, this, &TOrreryMain::FormMouseUp);
+    connect(imRoot, &TSkinImage::painted, this, &TOrreryMain::SkinPainted);
+
+    auto pressAndRelease = [this](auto* control) {
+        connect(control, &std::remove_pointer_t<decltype(control)>::pressed, this,
+                GuardedSlot([this, control](Qt::MouseButton button, QPoint at) {
+                    imMouseDown(control, button, at.x(), at.y());
+                }));
+        connect(control, &std::remove_pointer_t<decltype(control)>::released, this,
+                GuardedSlot([this, control](Qt::MouseButton button, QPoint at) {
+                    imMouseUp(control, button, at.x(), at.y());
+                }));
+    };
+    for (THotSpot* spot : findChildren<THotSpot*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const HotSpotRole role = spot->Entry().role;
+        if (role != HotSpotRole::About) pressAndRelease(spot); // the About control takes clicks only
+        if (role == HotSpotRole::Close)
+            connect(spot, &THotSpot::clicked, this, GuardedSlot([this, spot] { imCloseClick(spot); }));
+        if (role == HotSpotRole::ShiftG || role == HotSpotRole::ShiftF)
+            connect(spot, &THotSpot::clicked, this, GuardedSlot([this, spot] { lbFClick(spot); }));
+        if (role == HotSpotRole::About)
+            connect(spot, &THotSpot::clicked, this, GuardedSlot([this] { imAboutClick(); }));
+    }
+    for (TDisplayLabel* label : findChildren<TDisplayLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (label->Role() == LabelRole::MenuSlot) pressAndRelease(label);
+        if (label->Role() == LabelRole::FShift)
+            connect(label, &TDisplayLabel::clicked, this, GuardedSlot([this, label] { lbFClick(label); }));
+    }
+}
+
+void TOrreryMain::WireMenu()
+{
+    auto item = [this](QAction* action, auto handler) {
+        connect(action, &QAction::triggered, this, GuardedSlot([handler](bool) { handler(); }));
+    };
+    item(m_menu->mnSound, [this] { mnSoundClick(); });
+    item(m_menu->mnShowOnDesktop, [this] { mnShowOnDesktopClick(); });
+    item(m_menu->mnStayOnTop, [this] { mnStayOnTopClick(); });
+    item(m_menu->Copy1, [this] { m_clipboard->Copy1Click(); });
+    item(m_menu->Paste1, [this] { m_clipboard->Paste1Click(); });
+    item(m_menu->About1, [this] { About1Click(); });
+    item(m_menu->Close1, [this] { imCloseClick(m_menu->Close1); });
+}
+
 THotSpot* TOrreryMain::HotSpot(const char* name) const
 {
-    return findChild<THotSpot*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-}
-
-void TOrreryMain::SizeTrigLabel()
-{
-    // Sized to its text, but never narrower than "GRAD": in degrees the text is empty, and the
-    // f shift must stay within reach of a click. An empty text takes a width that holds "GRAD" in
-    // any common sans face at this size, so that degrees, the usual mode, load no font for a
-    // label that shows nothing.
-    constexpr int EmptyWidth = 34;
-    if (lbTrig->text().isEmpty()) {
-        lbTrig->resize(EmptyWidth, lbTrig->height());
-        return;
-    }
-    const QFontMetrics metrics(lbTrig->font());
-    const int width = std::max(metrics.horizontalAdvance(lbTrig->text()),
-                               metrics.horizontalAdvance(QStringLiteral("GRAD")));
-    lbTrig->resize(width, lbTrig->height());
-}
-
-// Copies the keypad's display model onto the controls; flat by nature, one field after another.
-void TOrreryMain::RenderDisplay()
-{
-    const keypad::DisplayModel& d = m_keypad->Display;
-    lbDisplay->setText(QString::fromStdString(d.lbDisplay));
-    lbYDisplay->setText(QString::fromStdString(d.lbYDisplay));
-    lbX->setText(QString::fromStdString(d.lbX));
-    lbY->setText(QString::fromStdString(d.lbY));
-    lbYDisplay->setVisible(d.yShown);
-    lbY->setVisible(d.yShown);
-    lbDisplay->move(lbDisplay->x(), d.xLineTop);
-    lbX->move(lbX->x(), d.xTagTop);
-    for (int slot = 0; slot < 6; ++slot) {
-        const keypad::MenuLabel& item = d.lbMenu[static_cast<std::size_t>(slot)];
-        MenuLabels[slot]->setText(QString::fromStdString(item.text));
-        MenuLabels[slot]->Tag = item.code;
-        MenuLabels[slot]->setVisible(item.shown);
-        TopRowKeys[slot]->Tag = d.topRowCodes[static_cast<std::size_t>(slot)];
-    }
-    const QString trig = QString::fromStdString(d.lbTrig);
-    if (trig != lbTrig->text()) {
-        lbTrig->setText(trig);
-        SizeTrigLabel();
-    }
-    imShift->setVisible(d.imShift);
+    return FindHotSpotControl(*this, name);
 }
 
 void TOrreryMain::UpdateDisplay()
 {
-    m_keypad->UpdateDisplay();
-    RenderDisplay();
+    m_dispatch->Run([](keypad::Keypad& k) { k.UpdateDisplay(); });
 }
 
 void TOrreryMain::KeyClick(QWidget* sender)
 {
-    int tag = -1;
+    int tag = keypad::KeyNone;
     if (auto* spot = qobject_cast<THotSpot*>(sender))
         tag = spot->Tag;
     else if (auto* label = qobject_cast<TDisplayLabel*>(sender))
         tag = label->Tag;
-    if (tag == -1) return;
-    m_keypad->KeyClick(tag);
-    RenderDisplay();
+    if (tag == keypad::KeyNone) return;
+    m_dispatch->KeyClick(tag);
 }
 
 void TOrreryMain::AppException(const std::string& message) noexcept
 {
     try {
-        m_keypad->AppException(message);
-        RenderDisplay();
+        m_dispatch->Run([&message](keypad::Keypad& k) { k.AppException(message); });
     } catch (...) {
         // The hook is the last stop: an error while showing an error has nowhere else to go.
         qWarning("orrery: error while showing an error: %s", CurrentErrorMessage().c_str());
@@ -206,7 +148,7 @@ void TOrreryMain::imMouseDown(QWidget* sender, Qt::MouseButton, int, int)
     auto* spot = qobject_cast<THotSpot*>(sender);
     if (!spot) return;
     spot->ShowPressed(m_skin.Image(devicePixelRatioF()));
-    if (Sound && m_beepThread) m_beepThread->Ping();
+    if (m_settings->Sound && m_beepThread) m_beepThread->Ping();
 }
 
 void TOrreryMain::imMouseUp(QWidget* sender, Qt::MouseButton, int x, int)
@@ -217,41 +159,20 @@ void TOrreryMain::imMouseUp(QWidget* sender, Qt::MouseButton, int x, int)
     KeyClick(sender);
 }
 
-void TOrreryMain::HotSpotClick(THotSpot* sender)
-{
-    switch (sender->Entry().role) {
-    case HotSpotRole::Close:
-        imCloseClick(sender);
-        break;
-    case HotSpotRole::ShiftG:
-    case HotSpotRole::ShiftF:
-        lbFClick(sender);
-        break;
-    case HotSpotRole::About:
-        imAboutClick();
-        break;
-    case HotSpotRole::Key:
-    case HotSpotRole::PaintedOnly:
-        break;
-    }
-}
-
 void TOrreryMain::lbFClick(QObject* sender)
 {
-    const bool shiftKey = sender == HotSpot("imG");
-    m_keypad->lbFClick(shiftKey ? keypad::ShiftSender::ShiftKey : keypad::ShiftSender::Other);
-    RenderDisplay();
+    const auto who = sender == HotSpot("imG") ? keypad::ShiftSender::ShiftKey : keypad::ShiftSender::Other;
+    m_dispatch->Run([who](keypad::Keypad& k) { k.lbFClick(who); });
 }
 
 void TOrreryMain::imCloseClick(QObject* sender)
 {
-    if (IsShifted() || sender == Close1) {
-        SaveSettings();
+    if (IsShifted() || sender == m_menu->Close1) {
+        m_settings->SaveSettings();
         close();
         return;
     }
-    m_keypad->ExitMenu();
-    RenderDisplay();
+    m_dispatch->Run([](keypad::Keypad& k) { k.ExitMenu(); });
 }
 
 void TOrreryMain::imAboutClick()
@@ -290,6 +211,60 @@ void TOrreryMain::FormMouseUp()
     m_systemMove = false;
 }
 
+void TOrreryMain::mnSoundClick()
+{
+    // The click's option changes at once; the settings file learns it at the next store.
+    m_settings->Sound = m_menu->mnSound->isChecked();
+}
+
+void TOrreryMain::mnStayOnTopClick()
+{
+    SetStayOnTop(!m_settings->StayOnTop);
+    m_menu->mnStayOnTop->setChecked(m_settings->StayOnTop);
+}
+
+void TOrreryMain::SetStayOnTop(bool value)
+{
+    if (value != m_settings->StayOnTop) {
+        m_settings->StayOnTop = value;
+        m_settings->SaveSettings();
+    }
+    ApplyStayOnTop();
+}
+
+void TOrreryMain::ApplyStayOnTop()
+{
+    // On a window that exists, the window handle changes the state in place; QWidget's own flag
+    // setter would hide the window.
+    if (QWindow* handle = windowHandle())
+        handle->setFlag(Qt::WindowStaysOnTopHint, m_settings->StayOnTop);
+    else
+        setWindowFlag(Qt::WindowStaysOnTopHint, m_settings->StayOnTop);
+}
+
+void TOrreryMain::About1Click()
+{
+    ShowAboutBox();
+}
+
+void TOrreryMain::SystemSettingsChanged()
+{
+    m_settings->SaveSettings();
+}
+
+void TOrreryMain::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    if (m_menu->ClipboardKey(*event)) return;
+    Guarded([&] { m_keyboard->KeyPressed(*event); });
+}
+
+void TOrreryMain::keyReleaseEvent(QKeyEvent* event)
+{
+    Guarded([&] { m_keyboard->KeyReleased(*event); });
+    event->accept();
+}
+
 void TOrreryMain::mousePressEvent(QMouseEvent* event)
 {
     FormMouseDown(event->position().toPoint(), event->globalPosition().toPoint());
@@ -303,7 +278,7 @@ void TOrreryMain::mouseMoveEvent(QMouseEvent* event)
 void TOrreryMain::mouseReleaseEvent(QMouseEvent* event)
 {
     FormMouseUp();
-    if (event->button() == Qt::RightButton) PopupAt(event->globalPosition().toPoint());
+    if (event->button() == Qt::RightButton) m_menu->PopupAt(event->globalPosition().toPoint());
 }
 
 bool TOrreryMain::eventFilter(QObject* watched, QEvent* event)
@@ -314,7 +289,7 @@ bool TOrreryMain::eventFilter(QObject* watched, QEvent* event)
             // After the control's own release: a right click presses and dispatches a key, then
             // the pop-up opens as well.
             const QPoint at = mouse->globalPosition().toPoint();
-            QTimer::singleShot(0, this, [this, at] { PopupAt(at); });
+            QTimer::singleShot(0, this, [this, at] { m_menu->PopupAt(at); });
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -325,20 +300,16 @@ void TOrreryMain::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
     // A mouse's request comes with the press; the pop-up waits for the release (above), so that
     // the key under the pointer still gets its release. The keyboard's menu key opens it here.
-    if (event->reason() != QContextMenuEvent::Mouse) PopupAt(mapToGlobal(QPoint(width() / 2, height() / 3)));
+    if (event->reason() != QContextMenuEvent::Mouse)
+        m_menu->PopupAt(mapToGlobal(QPoint(width() / 2, height() / 3)));
 }
 
 void TOrreryMain::changeEvent(QEvent* event)
 {
     // The desktop's announcements of changed settings (locale, theme) store the settings.
-    if (event->type() == QEvent::LocaleChange || event->type() == QEvent::ThemeChange)
+    if ((event->type() == QEvent::LocaleChange || event->type() == QEvent::ThemeChange) && m_settings)
         Guarded([this] { SystemSettingsChanged(); });
     QWidget::changeEvent(event);
-}
-
-void TOrreryMain::SystemSettingsChanged()
-{
-    SaveSettings();
 }
 
 } // namespace window

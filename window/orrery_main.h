@@ -1,6 +1,7 @@
-// TOrreryMain, the calculator window: the skin with its hot spots and display labels, dragging,
-// the pop-up menu and the options. It turns clicks and keys into key codes for the keypad and
-// paints the keypad's display model; the parts it wires together live in files of their own.
+// TOrreryMain, the calculator window: the skin with its hot spots, the display, dragging and the
+// options. It owns the window's parts (display, pop-up menu, keyboard, clipboard, settings, click
+// thread, engine and keypad) and wires the controls' signals to the handlers that combine them;
+// every change of the keypad goes through its dispatcher, which repaints the display.
 #pragma once
 
 #include "engine/orrery_calc.h"
@@ -11,14 +12,9 @@
 #include <QPoint>
 #include <QWidget>
 
-#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-class QAction;
-class QKeyEvent;
-class QMenu;
 
 namespace platform {
 class ToneOutput;
@@ -30,10 +26,14 @@ class TFrmAbout;
 
 namespace window {
 
-class TAnnunciator;
 class TBeepThread;
-class TDisplayLabel;
+class TClipboard;
+class TDispatcher;
+class TDisplayPanel;
 class THotSpot;
+class TKeyboard;
+class TPopupMenu;
+class TSettings;
 class TSkinImage;
 
 class TOrreryMain : public QWidget
@@ -67,10 +67,9 @@ class TOrreryMain : public QWidget
     keypad::Keypad& Keypad() { return *m_keypad; }
     engine::TOrreryCalc& Calc() { return *m_calc; }
 
-    // Hot spots and menu labels.
+    // The hot spots' and labels' handlers. X and Y are relative to the sender.
     void imMouseDown(QWidget* sender, Qt::MouseButton button, int x, int y);
     void imMouseUp(QWidget* sender, Qt::MouseButton button, int x, int y);
-    void HotSpotClick(THotSpot* sender); // the left-button click, before the release
     void imCloseClick(QObject* sender);
     void lbFClick(QObject* sender);
     void imAboutClick();
@@ -80,66 +79,32 @@ class TOrreryMain : public QWidget
     void FormMouseMove(QPoint local, QPoint global);
     void FormMouseUp();
 
-    // The pop-up menu.
+    // The pop-up menu's options and the About box; Copy and Paste are the clipboard's.
     void mnSoundClick();
     void mnShowOnDesktopClick();
     void mnStayOnTopClick();
-    void Copy1Click();
-    void Paste1Click();
     void About1Click();
     void ShowAboutBox();
-    void PopupAt(QPoint global); // opens PopupMenu1 there without blocking
-
-    // Options and settings.
     void SetStayOnTop(bool value);
-    bool LoadSettings(); // true when the settings file held the window's section
-    void SaveSettings();
     void SystemSettingsChanged();
-
-    // The keyboard: key-down and key-up animate, the character performs.
-    void FormKeyDown(int virtualKey);
-    void FormKeyPress(char16_t character);
-    void FormKeyUp(int virtualKey);
-    bool ClipboardKey(const QKeyEvent& event); // true when the key was Copy's or Paste's
 
     // Creates the About box, owned by the window and hidden, unless it exists already. Start-up
     // runs it once the first frame is on the screen.
     void CreateAboutBox();
-    // Called by the skin after each paint; the first one announces FirstFrameShown.
-    void SkinPainted();
 
-    TSkin& Skin() { return m_skin; }
     // Showing the window also starts painting its skin, on a thread of its own.
     void setVisible(bool visible) override;
     THotSpot* HotSpot(const char* name) const;
 
-    // Controls, named as the design names them.
-    TSkinImage* imRoot = nullptr;
-    TDisplayLabel* lbDisplay = nullptr;
-    TDisplayLabel* lbYDisplay = nullptr;
-    TDisplayLabel* lbX = nullptr;
-    TDisplayLabel* lbY = nullptr;
-    TDisplayLabel* lbTrig = nullptr;
-    TDisplayLabel* lbF = nullptr;
-    TDisplayLabel* lbG = nullptr;
-    TAnnunciator* imShift = nullptr;
-    std::array<THotSpot*, 6> TopRowKeys{};
-    std::array<TDisplayLabel*, 6> MenuLabels{};
-    QMenu* PopupMenu1 = nullptr;
-    QAction* mnSound = nullptr;
-    QAction* mnShowOnDesktop = nullptr;
-    QAction* mnStayOnTop = nullptr;
-    QAction* Copy1 = nullptr;
-    QAction* Paste1 = nullptr;
-    QAction* About1 = nullptr;
-    QAction* Close1 = nullptr;
-    about::TFrmAbout* FrmAbout = nullptr;
+    // The parts.
+    TDisplayPanel& Display() { return *m_display; }
+    TPopupMenu& Menu() { return *m_menu; }
+    TSettings& Settings() { return *m_settings; }
 
-    // Window state.
-    bool Sound = true;
-    bool StayOnTop = true;
+    // Controls and state, named as the design names them.
+    TSkinImage* imRoot = nullptr;
+    about::TFrmAbout* FrmAbout = nullptr;
     QPoint DragOrigin{-1, -1};
-    std::filesystem::path SettingsPath;
 
   signals:
     // The window's first frame has been painted; queued, so it arrives once the frame is out.
@@ -158,22 +123,33 @@ class TOrreryMain : public QWidget
   private:
     void FormCreate(platform::ToneOutput& tone, std::filesystem::path settingsPath);
     void CreateControls();
-    void CreateMenu();
+    void WireControls();
+    void WireMenu();
     void FirstStart();
-    void RenderDisplay();
+    void ApplyStoredOptions(bool stayOnTop);
     void ApplyStayOnTop();
-    void SizeTrigLabel();
-    QPoint SavedPosition() const;
+    // After each paint of the skin; the first one announces FirstFrameShown.
+    void SkinPainted();
+    // A slot that runs its handler guarded, for a control's signal.
+    template <class Handler> auto GuardedSlot(Handler handler)
+    {
+        return [this, handler](auto... args) { Guarded([&] { handler(args...); }); };
+    }
 
     TSkin m_skin;
+    std::unique_ptr<TDisplayPanel> m_display;
+    std::unique_ptr<TPopupMenu> m_menu;
     std::unique_ptr<TBeepThread> m_beepThread;
     std::unique_ptr<engine::TOrreryCalc> m_calc;
     std::unique_ptr<keypad::Keypad> m_keypad;
+    std::unique_ptr<TDispatcher> m_dispatch;
+    std::unique_ptr<TSettings> m_settings;
+    std::unique_ptr<TClipboard> m_clipboard;
+    std::unique_ptr<TKeyboard> m_keyboard;
     QPoint m_dragStartGlobal;
     QPoint m_dragStartPos;
     bool m_systemMove = false;
     bool m_firstFrameShown = false;
-    QPoint m_storedPosition{517, 169}; // the position as stored, kept where the window cannot read its own
 };
 
 } // namespace window

@@ -1,42 +1,35 @@
-// TOrreryMain's pop-up menu: its items in order, their check marks and shortcuts, and the
-// stay-on-top option.
-#include "window/orrery_main.h"
+#include "window/popup_menu.h"
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
-#include <QWindow>
 
 namespace window {
 
-void TOrreryMain::CreateMenu()
+TPopupMenu::TPopupMenu(QWidget& window)
 {
-    PopupMenu1 = new QMenu(this);
+    PopupMenu1 = new QMenu(&window);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto item = [this](const char* name, const QString& caption, void (TOrreryMain::*handler)()) {
+    auto item = [this](const char* name, const QString& caption) {
         QAction* action = PopupMenu1->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this,
-                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
         return action;
     };
     auto separator = [this](const char* name) {
         PopupMenu1->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
 
-    mnSound = item("mnSound", QStringLiteral("Sound"), &TOrreryMain::mnSoundClick);
-    mnShowOnDesktop =
-        item("mnShowOnDesktop", QStringLiteral("Show On Desktop"), &TOrreryMain::mnShowOnDesktopClick);
-    mnStayOnTop = item("mnStayOnTop", QStringLiteral("Stay On Top"), &TOrreryMain::mnStayOnTopClick);
+    mnSound = item("mnSound", QStringLiteral("Sound"));
+    mnShowOnDesktop = item("mnShowOnDesktop", QStringLiteral("Show On Desktop"));
+    mnStayOnTop = item("mnStayOnTop", QStringLiteral("Stay On Top"));
     separator("N1");
-    Copy1 = item("Copy1", QStringLiteral("Copy"), &TOrreryMain::Copy1Click);
-    Paste1 = item("Paste1", QStringLiteral("Paste"), &TOrreryMain::Paste1Click);
+    Copy1 = item("Copy1", QStringLiteral("Copy"));
+    Paste1 = item("Paste1", QStringLiteral("Paste"));
     separator("N3");
-    About1 = item("About1", QStringLiteral("About"), &TOrreryMain::About1Click);
+    About1 = item("About1", QStringLiteral("About"));
     separator("N2");
-    Close1 = PopupMenu1->addAction(QStringLiteral("Close"));
-    Close1->setObjectName(QStringLiteral("Close1"));
-    connect(Close1, &QAction::triggered, this, [this] { Guarded([this] { imCloseClick(Close1); }); });
+    Close1 = item("Close1", QStringLiteral("Close"));
 
     for (QAction* checkable : {mnSound, mnShowOnDesktop, mnStayOnTop})
         checkable->setCheckable(true);
@@ -46,7 +39,7 @@ void TOrreryMain::CreateMenu()
     Paste1->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_V)});
     for (QAction* shortcut : {Copy1, Paste1}) {
         shortcut->setShortcutContext(Qt::WindowShortcut);
-        addAction(shortcut); // the shortcuts work while the window has the focus, menu closed
+        window.addAction(shortcut);
     }
     // No protocol lets a Wayland client keep itself above other windows.
     if (QGuiApplication::platformName() == QLatin1String("wayland")) {
@@ -55,45 +48,21 @@ void TOrreryMain::CreateMenu()
     }
 }
 
-void TOrreryMain::PopupAt(QPoint global)
+void TPopupMenu::PopupAt(QPoint global)
 {
     PopupMenu1->popup(global);
 }
 
-void TOrreryMain::mnSoundClick()
+bool TPopupMenu::ClipboardKey(const QKeyEvent& event)
 {
-    // The click's option changes at once; the settings file learns it at the next store.
-    Sound = mnSound->isChecked();
-}
-
-void TOrreryMain::mnStayOnTopClick()
-{
-    SetStayOnTop(!StayOnTop);
-    mnStayOnTop->setChecked(StayOnTop);
-}
-
-void TOrreryMain::SetStayOnTop(bool value)
-{
-    if (value != StayOnTop) {
-        StayOnTop = value;
-        SaveSettings();
+    const QKeySequence pressed(event.keyCombination());
+    for (QAction* action : {Copy1, Paste1}) {
+        if (action->shortcuts().contains(pressed)) {
+            action->trigger();
+            return true;
+        }
     }
-    ApplyStayOnTop();
-}
-
-void TOrreryMain::ApplyStayOnTop()
-{
-    // On a window that exists, the window handle changes the state in place; QWidget's own flag
-    // setter would hide the window.
-    if (QWindow* handle = windowHandle())
-        handle->setFlag(Qt::WindowStaysOnTopHint, StayOnTop);
-    else
-        setWindowFlag(Qt::WindowStaysOnTopHint, StayOnTop);
-}
-
-void TOrreryMain::About1Click()
-{
-    ShowAboutBox();
+    return false;
 }
 
 } // namespace window

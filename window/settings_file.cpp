@@ -101,9 +101,9 @@ std::string ValueText(const SettingsKey& key, const WindowSettings& window, cons
     case Field::Top:
         return std::to_string(window.top);
     case Field::Mode:
-        return std::to_string(calc.Mode);
+        return std::to_string(static_cast<int>(calc.Mode));
     case Field::TrigMode:
-        return std::to_string(calc.TrigMode);
+        return std::to_string(static_cast<int>(calc.TrigMode));
     case Field::FixLen:
         return std::to_string(calc.FixLen);
     case Field::Sound:
@@ -141,10 +141,10 @@ void ApplyValue(const SettingsKey& key, std::string_view text, WindowSettings& w
         window.top = integer.value_or(window.top);
         break;
     case Field::Mode:
-        if (integer) calc.Mode = static_cast<std::uint8_t>(*integer);
+        if (integer) calc.Mode = static_cast<engine::DisplayMode>(static_cast<std::uint8_t>(*integer));
         break;
     case Field::TrigMode:
-        if (integer) calc.TrigMode = static_cast<std::uint8_t>(*integer);
+        if (integer) calc.TrigMode = static_cast<engine::AngleMode>(static_cast<std::uint8_t>(*integer));
         break;
     case Field::FixLen:
         calc.FixLen = integer.value_or(calc.FixLen);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/orrery_calc.h"
+#include "window/window_placement.h"
 
 #include <filesystem>
 #include <optional>
@@ -11,8 +12,8 @@ namespace window {
 // The window-side values that the settings file holds; the defaults are the design values.
 struct WindowSettings
 {
-    int left = 517;
-    int top = 169;
+    int left = DesignPosition.x();
+    int top = DesignPosition.y();
     bool sound = true;
     bool stayOnTop = true;
 };

@@ -1,6 +1,5 @@
 #include "window/skin_image.h"
 
-#include "window/orrery_main.h"
 #include "window/skin_painter.h"
 
 #include <QMouseEvent>
@@ -9,7 +8,7 @@
 
 namespace window {
 
-TSkinImage::TSkinImage(TOrreryMain* owner) : QWidget(owner), m_owner(owner)
+TSkinImage::TSkinImage(TSkin& skin, QWidget* parent) : QWidget(parent), m_skin(skin)
 {
     setObjectName(QStringLiteral("imRoot"));
     setGeometry(QRect(QPoint(0, 0), SkinSize));
@@ -19,26 +18,26 @@ TSkinImage::TSkinImage(TOrreryMain* owner) : QWidget(owner), m_owner(owner)
 void TSkinImage::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawImage(QPointF(0, 0), m_owner->Skin().Image(devicePixelRatioF()));
-    m_owner->SkinPainted();
+    p.drawImage(QPointF(0, 0), m_skin.Image(devicePixelRatioF()));
+    emit painted();
 }
 
 void TSkinImage::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    m_owner->FormMouseDown(event->position().toPoint(), event->globalPosition().toPoint());
+    emit pressed(event->position().toPoint(), event->globalPosition().toPoint());
 }
 
 void TSkinImage::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
-    m_owner->FormMouseMove(event->position().toPoint(), event->globalPosition().toPoint());
+    emit moved(event->position().toPoint(), event->globalPosition().toPoint());
 }
 
 void TSkinImage::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    m_owner->FormMouseUp();
+    emit released();
 }
 
 TAnnunciator::TAnnunciator(const char* name, const QRect& geometry, QWidget* parent) : QWidget(parent)

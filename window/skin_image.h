@@ -1,18 +1,28 @@
-// imRoot, the picture control that shows the skin over the whole client area and takes the presses
-// that start a drag, and imShift, the shift annunciator, painted in code at the screen's ratio.
+// imRoot, the picture control that shows the skin over the whole client area and reports the
+// presses that start a drag, and imShift, the shift annunciator, painted in code at the screen's
+// ratio.
 #pragma once
 
 #include <QWidget>
 
 namespace window {
 
-class TOrreryMain;
+class TSkin;
 
 class TSkinImage : public QWidget
 {
     Q_OBJECT
   public:
-    explicit TSkinImage(TOrreryMain* owner);
+    // `skin` must outlive the control.
+    TSkinImage(TSkin& skin, QWidget* parent);
+
+  signals:
+    // Pointer positions in the control (which covers the client area) and on the screen.
+    void pressed(QPoint local, QPoint global);
+    void moved(QPoint local, QPoint global);
+    void released();
+    // After each paint of the skin.
+    void painted();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -21,7 +31,7 @@ class TSkinImage : public QWidget
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    TOrreryMain* m_owner;
+    TSkin& m_skin;
 };
 
 class TAnnunciator : public QWidget

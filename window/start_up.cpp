@@ -1,5 +1,5 @@
-// TOrreryMain's creation sequence, its settings and the parts that hang off the window: the click
-// thread, the desktop shortcut and the About box.
+// TOrreryMain's creation sequence and the parts that hang off the window: the click thread, the
+// desktop shortcut and the About box.
 #include "window/orrery_main.h"
 
 #include "about/frm_about.h"
@@ -8,13 +8,16 @@
 #include "shell/debug_trace.h"
 #include "shell/desktop_shortcut.h"
 #include "window/beep_thread.h"
-#include "window/settings_file.h"
+#include "window/clipboard.h"
+#include "window/dispatcher.h"
+#include "window/display_panel.h"
+#include "window/keyboard.h"
+#include "window/popup_menu.h"
+#include "window/settings.h"
 #include "window/window_placement.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace window {
 namespace {
@@ -27,10 +30,9 @@ std::filesystem::path ExecutablePath()
     return std::filesystem::path(QCoreApplication::applicationFilePath().toStdString());
 }
 
-bool PlacesOwnWindow()
+bool DesktopShortcutExists()
 {
-    // A Wayland compositor neither tells a client where its window is nor lets it choose.
-    return QGuiApplication::platformName() != QLatin1String("wayland");
+    return shell::DesktopShortcutExists(ShortcutName, shell::CSIDL_DESKTOPDIRECTORY);
 }
 
 } // namespace
@@ -41,40 +43,60 @@ TOrreryMain::TOrreryMain() : TOrreryMain(platform::systemTone(), SettingsPathFor
 void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path settingsPath)
 {
     CreateControls();
-    CreateMenu();
-    move(517, 169);
+    m_menu = std::make_unique<TPopupMenu>(*this);
+    move(DesignPosition);
     // 1. The click thread starts and waits; the sound server is opened on that thread.
     m_beepThread = std::make_unique<TBeepThread>(tone);
-    // 2. The engine with its defaults and the locale's separators; the keypad that drives it.
+    // 2. The engine with its defaults and the locale's separators; the keypad that drives it, and
+    // the dispatcher through which the window changes the keypad.
     m_calc = std::make_unique<engine::TOrreryCalc>();
     const platform::LocaleSeparators separators = platform::ReadLocaleSeparators();
     m_calc->Separators.decimal = separators.decimal;
     m_calc->Separators.thousands = separators.thousands;
     m_keypad = std::make_unique<keypad::Keypad>(*m_calc);
     m_keypad->Trace = [](const std::string& line) { shell::DebugTrace(QString::fromStdString(line)); };
-    // 3. to 5.
-    Sound = true;
+    m_dispatch = std::make_unique<TDispatcher>(*m_keypad, *m_display);
+    m_keyboard = std::make_unique<TKeyboard>(*this, *m_dispatch);
+    m_clipboard = std::make_unique<TClipboard>(*m_keypad, [this](double value) {
+        // Paste ignores the keypad's state: a number being keyed is replaced, a prompt stays pending.
+        m_dispatch->Run([value](keypad::Keypad& k) {
+            k.Calc().Push(value);
+            k.UpdateDisplay();
+        });
+    });
+    WireControls();
+    WireMenu();
+    // 3. to 5. Sound and StayOnTop start true, the prompts closed.
     m_keypad->FixPrompt = m_keypad->StoPrompt = m_keypad->RclPrompt = false;
-    SettingsPath = std::move(settingsPath);
-    StayOnTop = true;
+    m_settings = std::make_unique<TSettings>(*this, *m_calc, std::move(settingsPath));
     // 6. and 7.
-    if (!LoadSettings()) FirstStart();
+    const SettingsReadResult stored = m_settings->LoadSettings();
+    if (stored.complete) ApplyStoredOptions(*stored.stayOnTop);
+    if (!stored.hadSection) FirstStart();
     // 8. to 10.
-    mnSound->setChecked(Sound);
-    mnStayOnTop->setChecked(StayOnTop);
+    m_menu->mnSound->setChecked(m_settings->Sound);
+    m_menu->mnStayOnTop->setChecked(m_settings->StayOnTop);
     DragOrigin = QPoint(-1, -1);
     UpdateDisplay();
     // 11. From here on no error of the event loop opens a dialog.
     if (auto* application = dynamic_cast<TOrreryApplication*>(QCoreApplication::instance()))
         application->OnException = [this](const std::string& message) { AppException(message); };
-    // 12. and 13. The soft-menu slots are TopRowKeys and MenuLabels, filled in slot order by
-    // CreateControls; leaving the menu applies the two-line layout and the standard codes.
-    m_keypad->ExitMenu();
-    RenderDisplay();
+    // 12. and 13. The soft-menu slots are the display's top-row keys and menu labels, filled in
+    // slot order; leaving the menu applies the two-line layout and the standard codes.
+    m_dispatch->Run([](keypad::Keypad& k) { k.ExitMenu(); });
     // 14. The About box follows the first frame (SkinPainted): building its dialog and text
     // control costs more than the whole rest of the window. Connected first, so that whoever
     // else waits for the first frame finds the box in place.
     connect(this, &TOrreryMain::FirstFrameShown, this, &TOrreryMain::CreateAboutBox);
+}
+
+// The steps of a complete reading: the stored angle mode on the annunciator, the desktop
+// shortcut's check mark and the stored stay-on-top option.
+void TOrreryMain::ApplyStoredOptions(bool stayOnTop)
+{
+    m_dispatch->Run([](keypad::Keypad& k) { k.ShowStoredTrigMode(); });
+    m_menu->mnShowOnDesktop->setChecked(DesktopShortcutExists());
+    SetStayOnTop(stayOnTop);
 }
 
 void TOrreryMain::setVisible(bool visible)
@@ -104,58 +126,14 @@ void TOrreryMain::FirstStart()
     } catch (...) {
         m_calc->ErrorText = CurrentErrorMessage();
     }
-    mnShowOnDesktop->setChecked(shell::DesktopShortcutExists(ShortcutName, shell::CSIDL_DESKTOPDIRECTORY));
-}
-
-bool TOrreryMain::LoadSettings()
-{
-    WindowSettings stored;
-    stored.left = x();
-    stored.top = y();
-    stored.sound = Sound;
-    stored.stayOnTop = StayOnTop;
-    const SettingsReadResult result = ReadSettings(SettingsPath, stored, *m_calc);
-    m_storedPosition = QPoint(stored.left, stored.top);
-    if (PlacesOwnWindow()) {
-        QList<QRect> screens;
-        for (const QScreen* screen : QGuiApplication::screens())
-            screens << screen->geometry();
-        const QScreen* primary = QGuiApplication::primaryScreen();
-        const QRect available = primary ? primary->availableGeometry() : QRect();
-        move(screens.isEmpty() ? m_storedPosition
-                               : ReachablePosition(m_storedPosition, size(), screens, available));
-    }
-    Sound = stored.sound;
-    if (result.complete) {
-        m_keypad->ShowStoredTrigMode();
-        mnShowOnDesktop->setChecked(
-            shell::DesktopShortcutExists(ShortcutName, shell::CSIDL_DESKTOPDIRECTORY));
-        SetStayOnTop(result.stayOnTop.value_or(StayOnTop));
-    }
-    return result.hadSection;
-}
-
-QPoint TOrreryMain::SavedPosition() const
-{
-    return PlacesOwnWindow() ? pos() : m_storedPosition;
-}
-
-void TOrreryMain::SaveSettings()
-{
-    WindowSettings current;
-    const QPoint at = SavedPosition();
-    current.left = at.x();
-    current.top = at.y();
-    current.sound = Sound;
-    current.stayOnTop = StayOnTop;
-    WriteSettings(SettingsPath, current, *m_calc);
+    m_menu->mnShowOnDesktop->setChecked(DesktopShortcutExists());
 }
 
 void TOrreryMain::mnShowOnDesktopClick()
 {
     shell::ToggleDesktopShortcut(QCoreApplication::applicationFilePath(), ShortcutName, ShortcutDescription,
                                  shell::CSIDL_DESKTOPDIRECTORY);
-    mnShowOnDesktop->setChecked(shell::DesktopShortcutExists(ShortcutName, shell::CSIDL_DESKTOPDIRECTORY));
+    m_menu->mnShowOnDesktop->setChecked(DesktopShortcutExists());
 }
 
 void TOrreryMain::CreateAboutBox()

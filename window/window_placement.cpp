@@ -6,7 +6,6 @@ namespace window {
 namespace {
 
 constexpr int MinimumVisible = 32; // enough to grab and drag the window back
-constexpr QPoint DesignPosition(517, 169);
 
 // The start of a span of length size moved into [low, high], keeping low when it does not fit.
 int MoveInto(int start, int size, int low, int high)

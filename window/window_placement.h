@@ -8,6 +8,9 @@
 
 namespace window {
 
+// Where the window opens when the settings give no position, and where an unreachable one returns.
+inline constexpr QPoint DesignPosition{517, 169};
+
 // The stored top-left corner when at least 32 x 32 pixels of the window (all of a smaller window)
 // lie on one of the screens; otherwise the design position, moved as little as needed to bring the
 // whole window into primaryAvailable (its top-left corner first when the window does not fit).

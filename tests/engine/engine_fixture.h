@@ -27,7 +27,7 @@ inline Levels stackOf(const TOrreryCalc& calc)
 
 // A calculator whose state shows what an operation must change: a LastX, a pending message and an
 // entry flag that the operation has to replace, with the given angle mode and stack.
-inline void loadBeforeOperation(TOrreryCalc& calc, std::uint8_t trigMode, const Levels& levels,
+inline void loadBeforeOperation(TOrreryCalc& calc, AngleMode trigMode, const Levels& levels,
                                 const char* pendingMessage)
 {
     calc.TrigMode = trigMode;

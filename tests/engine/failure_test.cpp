@@ -18,7 +18,7 @@ struct FailureCase
     Levels before;
     const char* message;
     Levels after;
-    std::uint8_t trigMode = 0;
+    AngleMode trigMode = AngleMode::Degrees;
 };
 
 class FailureTest : public ::testing::TestWithParam<FailureCase>
@@ -81,8 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SqrtOfNegative", opSqrt, {-4, 5, 7, 8}, Invalid, {5, 7, 8, 8}},
         FailureCase{"AsinAboveOne", opAsin, {1.5, 5, 7, 8}, Invalid, {5, 7, 8, 8}},
         FailureCase{"AcosBelowMinusOne", opAcos, {-1.0000000000000002, 5, 7, 8}, Invalid, {5, 7, 8, 8}},
-        FailureCase{"TanOfTwoPow63Radians", opTan, {TwoPow63, 5, 7, 8}, Invalid, {5, 7, 8, 8}, 1},
-        FailureCase{"TanOfHugeDegrees", opTan, {-1e300, 5, 7, 8}, Invalid, {5, 7, 8, 8}, 0},
+        FailureCase{
+            "TanOfTwoPow63Radians", opTan, {TwoPow63, 5, 7, 8}, Invalid, {5, 7, 8, 8}, AngleMode::Radians},
+        FailureCase{"TanOfHugeDegrees", opTan, {-1e300, 5, 7, 8}, Invalid, {5, 7, 8, 8}, AngleMode::Degrees},
         FailureCase{"IntPartBeyondInt64", opIntPart, {1e19, 5, 7, 8}, Invalid, {5, 7, 8, 8}},
         FailureCase{"IntPartAtTwoPow63", opIntPart, {TwoPow63, 5, 7, 8}, Invalid, {5, 7, 8, 8}},
         FailureCase{"FracPartBeyondInt64", opFracPart, {-1e19, 5, 7, 8}, Invalid, {5, 7, 8, 8}},

@@ -128,12 +128,12 @@ std::string referenceEngineering(double v, int decimals)
     return (std::signbit(m) ? "-" : "") + text + "E" + std::to_string(e);
 }
 
-std::string referenceFormat(double v, std::uint8_t mode, int fixLen, const NumberSeparators& s)
+std::string referenceFormat(double v, DisplayMode mode, int fixLen, const NumberSeparators& s)
 {
     const int digits = std::max(fixLen, 0);
     const int precision = digits > 18 ? 15 : std::max(digits, 2);
-    if (mode == 1) return referenceExponent(v, precision, s);
-    if (mode == 2) return referenceEngineering(v, digits);
+    if (mode == DisplayMode::Scientific) return referenceExponent(v, precision, s);
+    if (mode == DisplayMode::Engineering) return referenceEngineering(v, digits);
     const bool zero = std::fabs(v) <= 1E-199L;
     const double magnitude =
         zero ? 0 : static_cast<double>(std::log10(std::fabs(static_cast<long double>(v))));
@@ -171,7 +171,7 @@ TEST(EngineFormatReference, FixedAndScientificMatchTheExactExpansion)
 {
     std::mt19937_64 random(0x0BE11);
     const std::vector<double> values = sampleValues(random, false);
-    for (const std::uint8_t mode : {0, 1}) {
+    for (const DisplayMode mode : {DisplayMode::Fixed, DisplayMode::Scientific}) {
         for (int fixLen = -1; fixLen <= 19; ++fixLen) {
             for (const NumberSeparators& separators : ReferenceLocales) {
                 TOrreryCalc calc;
@@ -181,7 +181,8 @@ TEST(EngineFormatReference, FixedAndScientificMatchTheExactExpansion)
                 for (std::size_t i = 0; i < values.size(); i += 1 + (fixLen + i) % 3) {
                     const double v = values[i];
                     ASSERT_EQ(calc.FormatValue(v), referenceFormat(v, mode, fixLen, separators))
-                        << "value " << std::hexfloat << v << " mode " << int{mode} << " FixLen " << fixLen;
+                        << "value " << std::hexfloat << v << " mode " << static_cast<int>(mode) << " FixLen "
+                        << fixLen;
                 }
             }
         }
@@ -194,11 +195,12 @@ TEST(EngineFormatReference, EngineeringMatchesTheExactExpansion)
     const std::vector<double> values = sampleValues(random, true);
     for (int fixLen = -1; fixLen <= 22; ++fixLen) {
         TOrreryCalc calc;
-        calc.Mode = 2;
+        calc.Mode = DisplayMode::Engineering;
         calc.FixLen = fixLen;
         calc.Separators = {",", "."};
         for (const double v : values) {
-            ASSERT_EQ(calc.FormatValue(v), referenceFormat(v, 2, fixLen, calc.Separators))
+            ASSERT_EQ(calc.FormatValue(v),
+                      referenceFormat(v, DisplayMode::Engineering, fixLen, calc.Separators))
                 << "value " << std::hexfloat << v << " FixLen " << fixLen;
         }
     }
@@ -210,7 +212,7 @@ TEST(EngineFormatReference, EngineeringTextNamesTheValueAtEveryMagnitude)
 {
     std::mt19937_64 random(0x5EED);
     TOrreryCalc calc;
-    calc.Mode = 2;
+    calc.Mode = DisplayMode::Engineering;
     calc.FixLen = 17;
     for (int i = 0; i < 20000; ++i) {
         const double v = std::bit_cast<double>(random());

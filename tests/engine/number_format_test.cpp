@@ -23,11 +23,13 @@ const Locale Locales[] = {
     {"CommaAndNarrowSpace", {",", "\u202F"}},
 };
 
+constexpr DisplayMode Fix = DisplayMode::Fixed, Sci = DisplayMode::Scientific, Eng = DisplayMode::Engineering;
+
 struct FormatCase
 {
     const char* name;
     double value;
-    std::uint8_t mode;
+    DisplayMode mode;
     std::int32_t fixLen;
     const char* text; // with "." as decimal and "," as thousands separator
 };
@@ -35,7 +37,7 @@ struct FormatCase
 // The text under another locale: FIX and SCI follow its separators, ENG keeps its full stop.
 std::string localised(const FormatCase& c, const NumberSeparators& separators)
 {
-    if (c.mode == 2) return c.text;
+    if (c.mode == Eng) return c.text;
     std::string out;
     for (const char* p = c.text; *p != '\0'; ++p) {
         if (*p == '.')
@@ -66,73 +68,73 @@ TEST_P(FormatTest, RendersInEveryLocale)
 
 INSTANTIATE_TEST_SUITE_P(
     EngineWorkedTable, FormatTest,
-    ::testing::Values(FormatCase{"FixFourDecimals", 1234.5, 0, 4, "1,234.5000"},
-                      FormatCase{"FixNineDecimals", 1234.5, 0, 9, "1,234.500000000"},
-                      FormatCase{"FixZero", 0, 0, 9, "0.000000000"},
-                      FormatCase{"FixSmallNegative", -0.000123, 0, 9, "-0.000123000"},
-                      FormatCase{"FixNoDecimalsRoundsHalfAway", 2.5, 0, 0, "3"},
-                      FormatCase{"FixNegativeRoundingToZeroHasNoSign", -1e-10, 0, 9, "0.000000000"},
-                      FormatCase{"FixZeroTestValueIsZero", 1e-300, 0, 9, "0.000000000"},
-                      FormatCase{"FixSwitchesToExponentAt1E12", 1e12, 0, 9, "1.00000000E+012"},
-                      FormatCase{"FixSwitchesToExponentBelow1EMinus12", 2.5e-13, 0, 9, "2.50000000E-013"},
-                      FormatCase{"FixShowsEighteenSignificantDigits", 123456789012.123456789, 0, 9,
+    ::testing::Values(FormatCase{"FixFourDecimals", 1234.5, Fix, 4, "1,234.5000"},
+                      FormatCase{"FixNineDecimals", 1234.5, Fix, 9, "1,234.500000000"},
+                      FormatCase{"FixZero", 0, Fix, 9, "0.000000000"},
+                      FormatCase{"FixSmallNegative", -0.000123, Fix, 9, "-0.000123000"},
+                      FormatCase{"FixNoDecimalsRoundsHalfAway", 2.5, Fix, 0, "3"},
+                      FormatCase{"FixNegativeRoundingToZeroHasNoSign", -1e-10, Fix, 9, "0.000000000"},
+                      FormatCase{"FixZeroTestValueIsZero", 1e-300, Fix, 9, "0.000000000"},
+                      FormatCase{"FixSwitchesToExponentAt1E12", 1e12, Fix, 9, "1.00000000E+012"},
+                      FormatCase{"FixSwitchesToExponentBelow1EMinus12", 2.5e-13, Fix, 9, "2.50000000E-013"},
+                      FormatCase{"FixShowsEighteenSignificantDigits", 123456789012.123456789, Fix, 9,
                                  "123,456,789,012.123459000"},
-                      FormatCase{"SciFourDigits", 1234.5, 1, 4, "1.235E+003"},
-                      FormatCase{"SciZeroDigitsShowsTwo", 1234.5, 1, 0, "1.2E+003"},
-                      FormatCase{"SciNegativeExponent", 0.000123, 1, 9, "1.23000000E-004"},
-                      FormatCase{"SciZero", 0, 1, 9, "0.00000000E+000"},
-                      FormatCase{"SciTinyNegative", -5e-300, 1, 3, "-5.00E-300"},
-                      FormatCase{"EngThousands", 1234.5, 2, 9, "1.234500000E3"},
-                      FormatCase{"EngMicro", 0.000123, 2, 9, "123.000000000E-6"},
-                      FormatCase{"EngMicroFourDecimals", 0.000123, 2, 4, "123.0000E-6"},
-                      FormatCase{"EngNegative", -45678, 2, 2, "-45.68E3"},
-                      FormatCase{"EngNoDecimals", 5, 2, 0, "5E0"},
-                      FormatCase{"EngZero", 0, 2, 9, "0.000000000E0"},
-                      FormatCase{"EngNegativeZero", -0.0, 2, 9, "-0.000000000E0"},
-                      FormatCase{"EngRoundsUpToThousand", 999999.9999999, 2, 3, "1000.000E3"}),
+                      FormatCase{"SciFourDigits", 1234.5, Sci, 4, "1.235E+003"},
+                      FormatCase{"SciZeroDigitsShowsTwo", 1234.5, Sci, 0, "1.2E+003"},
+                      FormatCase{"SciNegativeExponent", 0.000123, Sci, 9, "1.23000000E-004"},
+                      FormatCase{"SciZero", 0, Sci, 9, "0.00000000E+000"},
+                      FormatCase{"SciTinyNegative", -5e-300, Sci, 3, "-5.00E-300"},
+                      FormatCase{"EngThousands", 1234.5, Eng, 9, "1.234500000E3"},
+                      FormatCase{"EngMicro", 0.000123, Eng, 9, "123.000000000E-6"},
+                      FormatCase{"EngMicroFourDecimals", 0.000123, Eng, 4, "123.0000E-6"},
+                      FormatCase{"EngNegative", -45678, Eng, 2, "-45.68E3"},
+                      FormatCase{"EngNoDecimals", 5, Eng, 0, "5E0"},
+                      FormatCase{"EngZero", 0, Eng, 9, "0.000000000E0"},
+                      FormatCase{"EngNegativeZero", -0.0, Eng, 9, "-0.000000000E0"},
+                      FormatCase{"EngRoundsUpToThousand", 999999.9999999, Eng, 3, "1000.000E3"}),
     caseName<FormatCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     EngineEdgeCases, FormatTest,
-    ::testing::Values(FormatCase{"FixLargestFixedValue", 999999999999, 0, 9, "999,999,999,999.000000000"},
-                      FormatCase{"FixJustAbove1EMinus12IsFixed", 1.1e-12, 0, 9, "0.000000000"},
-                      FormatCase{"Fix1EMinus12IsExponent", 1e-12, 0, 9, "1.00000000E-012"},
-                      FormatCase{"FixHalfAtNinthDecimalRoundsUp", 5e-10, 0, 9, "0.000000001"},
-                      FormatCase{"FixBelowHalfAtNinthDecimal", 4.9e-10, 0, 9, "0.000000000"},
-                      FormatCase{"FixTieRoundsAwayFromZero", -0.125, 0, 2, "-0.13"},
-                      FormatCase{"FixCarryAddsAGroup", 999999.996, 0, 2, "1,000,000.00"},
-                      FormatCase{"FixZeroDecimalsHasNoPoint", 1234567.4, 0, 0, "1,234,567"},
-                      FormatCase{"FixEighteenDecimals", 0.1, 0, 18, "0.100000000000000006"},
-                      FormatCase{"FixNegativeZeroHasNoSign", -0.0, 0, 9, "0.000000000"},
-                      FormatCase{"FixExponentFormForHugeValue", -1.5e300, 0, 4, "-1.500E+300"},
-                      FormatCase{"FixLenAbove18GivesTwoDecimals", 3.14159, 0, 19, "3.14"},
-                      FormatCase{"NegativeFixLenGivesNoDecimals", 3.6, 0, -4, "4"},
-                      FormatCase{"SciOneDigitShowsTwo", 1234.5, 1, 1, "1.2E+003"},
-                      FormatCase{"SciCarryRaisesExponent", 9.9996, 1, 4, "1.000E+001"},
-                      FormatCase{"SciEighteenDigitsTieRoundsAway", 125000000000000.0625, 1, 18,
+    ::testing::Values(FormatCase{"FixLargestFixedValue", 999999999999, Fix, 9, "999,999,999,999.000000000"},
+                      FormatCase{"FixJustAbove1EMinus12IsFixed", 1.1e-12, Fix, 9, "0.000000000"},
+                      FormatCase{"Fix1EMinus12IsExponent", 1e-12, Fix, 9, "1.00000000E-012"},
+                      FormatCase{"FixHalfAtNinthDecimalRoundsUp", 5e-10, Fix, 9, "0.000000001"},
+                      FormatCase{"FixBelowHalfAtNinthDecimal", 4.9e-10, Fix, 9, "0.000000000"},
+                      FormatCase{"FixTieRoundsAwayFromZero", -0.125, Fix, 2, "-0.13"},
+                      FormatCase{"FixCarryAddsAGroup", 999999.996, Fix, 2, "1,000,000.00"},
+                      FormatCase{"FixZeroDecimalsHasNoPoint", 1234567.4, Fix, 0, "1,234,567"},
+                      FormatCase{"FixEighteenDecimals", 0.1, Fix, 18, "0.100000000000000006"},
+                      FormatCase{"FixNegativeZeroHasNoSign", -0.0, Fix, 9, "0.000000000"},
+                      FormatCase{"FixExponentFormForHugeValue", -1.5e300, Fix, 4, "-1.500E+300"},
+                      FormatCase{"FixLenAbove18GivesTwoDecimals", 3.14159, Fix, 19, "3.14"},
+                      FormatCase{"NegativeFixLenGivesNoDecimals", 3.6, Fix, -4, "4"},
+                      FormatCase{"SciOneDigitShowsTwo", 1234.5, Sci, 1, "1.2E+003"},
+                      FormatCase{"SciCarryRaisesExponent", 9.9996, Sci, 4, "1.000E+001"},
+                      FormatCase{"SciEighteenDigitsTieRoundsAway", 125000000000000.0625, Sci, 18,
                                  "1.25000000000000063E+014"},
-                      FormatCase{"SciFixLenAbove18GivesFifteen", 1.0 / 3, 1, 25, "3.33333333333333E-001"},
-                      FormatCase{"NegativeFixLenGivesTwoSignificant", 1234.5, 1, -1, "1.2E+003"},
-                      FormatCase{"SciNegativeZeroHasNoSign", -0.0, 1, 9, "0.00000000E+000"},
-                      FormatCase{"SciDenormal", 5e-324, 1, 4, "4.941E-324"},
-                      FormatCase{"SciLargest", 1.7976931348623157e308, 1, 18, "1.79769313486231571E+308"},
-                      FormatCase{"EngExactNegativePowerOfTen", 0.001, 2, 3, "1.000E-3"},
-                      FormatCase{"EngJustBelowMultipleOfThree", 0.000999999988, 2, 9, "0.999999988E-3"},
-                      FormatCase{"EngTinyNegativeValueShowsSign", -1e-250, 2, 4, "-0.0000E0"},
-                      FormatCase{"EngFixLenAbove18IsKept", 1.5, 2, 20, "1.50000000000000000000E0"},
-                      FormatCase{"EngNegativeFixLenGivesNoDecimals", 1234.5, 2, -2, "1E3"},
-                      FormatCase{"EngDenormalPassesZeroTest", -5e-324, 2, 3, "-0.000E0"},
-                      FormatCase{"EngJustAboveZeroTest", 2e-199, 2, 3, "200.000E-201"},
-                      FormatCase{"InfinityShownPlainly", -HUGE_VAL, 0, 9, "-INF"},
-                      FormatCase{"NotANumberShownPlainly", NAN, 2, 9, "NAN"},
-                      FormatCase{"OtherModeGivesEmptyText", 1234.5, 3, 9, ""},
-                      FormatCase{"HighestModeGivesEmptyText", 1234.5, 255, 9, ""}),
+                      FormatCase{"SciFixLenAbove18GivesFifteen", 1.0 / 3, Sci, 25, "3.33333333333333E-001"},
+                      FormatCase{"NegativeFixLenGivesTwoSignificant", 1234.5, Sci, -1, "1.2E+003"},
+                      FormatCase{"SciNegativeZeroHasNoSign", -0.0, Sci, 9, "0.00000000E+000"},
+                      FormatCase{"SciDenormal", 5e-324, Sci, 4, "4.941E-324"},
+                      FormatCase{"SciLargest", 1.7976931348623157e308, Sci, 18, "1.79769313486231571E+308"},
+                      FormatCase{"EngExactNegativePowerOfTen", 0.001, Eng, 3, "1.000E-3"},
+                      FormatCase{"EngJustBelowMultipleOfThree", 0.000999999988, Eng, 9, "0.999999988E-3"},
+                      FormatCase{"EngTinyNegativeValueShowsSign", -1e-250, Eng, 4, "-0.0000E0"},
+                      FormatCase{"EngFixLenAbove18IsKept", 1.5, Eng, 20, "1.50000000000000000000E0"},
+                      FormatCase{"EngNegativeFixLenGivesNoDecimals", 1234.5, Eng, -2, "1E3"},
+                      FormatCase{"EngDenormalPassesZeroTest", -5e-324, Eng, 3, "-0.000E0"},
+                      FormatCase{"EngJustAboveZeroTest", 2e-199, Eng, 3, "200.000E-201"},
+                      FormatCase{"InfinityShownPlainly", -HUGE_VAL, Fix, 9, "-INF"},
+                      FormatCase{"NotANumberShownPlainly", NAN, Eng, 9, "NAN"},
+                      FormatCase{"OtherModeGivesEmptyText", 1234.5, DisplayMode{3}, 9, ""},
+                      FormatCase{"HighestModeGivesEmptyText", 1234.5, DisplayMode{255}, 9, ""}),
     caseName<FormatCase>);
 
 TEST(EngineFormat, EngineeringDecimalsStayBounded)
 {
     TOrreryCalc calc;
-    calc.Mode = 2;
+    calc.Mode = Eng;
     calc.FixLen = INT_MAX;
     const std::string text = calc.FormatValue(1.5);
     EXPECT_EQ(text.substr(0, 6), "1.5000");
@@ -166,7 +168,7 @@ TEST(EngineFormat, MessageReplacesEveryValueUntilDisplayX)
 
 TEST(EngineFormat, MessageShowsInEveryMode)
 {
-    for (const std::uint8_t mode : {0, 1, 2, 9}) {
+    for (const DisplayMode mode : {Fix, Sci, Eng, DisplayMode{9}}) {
         TOrreryCalc calc;
         calc.Mode = mode;
         calc.ErrorText = "Overflow";
@@ -182,7 +184,7 @@ TEST(EngineFormat, IgnoresTheProcessLocale)
     TOrreryCalc calc;
     calc.Separators = {".", ","};
     const std::string fixed = calc.FormatValue(1234.5);
-    calc.Mode = 1;
+    calc.Mode = Sci;
     const std::string scientific = calc.FormatValue(1234.5);
     std::setlocale(LC_ALL, "C");
     EXPECT_EQ(fixed, "1,234.500000000");

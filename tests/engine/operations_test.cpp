@@ -19,7 +19,7 @@ struct OperationCase
 {
     const char* name;
     std::uint8_t code;
-    std::uint8_t trigMode;
+    AngleMode trigMode;
     Levels before;
     Levels after;
     double tolerance = 0; // relative, per level; 0 asks for the exact double
@@ -50,7 +50,7 @@ TEST_P(OperationTest, GivesResultAndStackEffect)
     EXPECT_TRUE(calc.ResultShown);
 }
 
-constexpr std::uint8_t Deg = 0, Rad = 1, Grad = 2;
+constexpr AngleMode Deg = AngleMode::Degrees, Rad = AngleMode::Radians, Grad = AngleMode::Grads;
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, OperationTest,
@@ -96,8 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"AcosOfOneIsZero", opAcos, Deg, {1, 10, 7, 8}, {0, 10, 7, 8}},
         OperationCase{"AtanOfOneInDegrees", opAtan, Deg, {1, 10, 7, 8}, {45, 10, 7, 8}},
         OperationCase{"AtanOfOneInRadians", opAtan, Rad, {1, 10, 7, 8}, {Pi / 4, 10, 7, 8}},
-        OperationCase{"OtherTrigModeComputesInRadians", opSin, 7, {Pi / 2, 10, 7, 8}, {1, 10, 7, 8}},
-        OperationCase{"OtherTrigModeGivesAnglesInRadians", opAcos, 200, {-1, 10, 7, 8}, {Pi, 10, 7, 8}},
+        OperationCase{
+            "OtherTrigModeComputesInRadians", opSin, AngleMode{7}, {Pi / 2, 10, 7, 8}, {1, 10, 7, 8}},
+        OperationCase{
+            "OtherTrigModeGivesAnglesInRadians", opAcos, AngleMode{200}, {-1, 10, 7, 8}, {Pi, 10, 7, 8}},
         OperationCase{"SwapExchangesXAndY", opSwap, Deg, {3, 10, 7, 8}, {10, 3, 7, 8}},
         OperationCase{"LnOfE", opLn, Deg, {std::numbers::e, 10, 7, 8}, {1, 10, 7, 8}},
         OperationCase{"LogOfThousand", opLog, Deg, {1000, 10, 7, 8}, {3, 10, 7, 8}},
@@ -190,8 +192,8 @@ TEST(EngineOperations, NoCodeTouchesRegistersOrModes)
         for (const Levels& levels : {Levels{3, 10, 7, 8}, Levels{0, 0, 0, 0}, Levels{-1e300, 1e300, -2, 2}}) {
             TOrreryCalc calc;
             loadStack(calc, levels);
-            calc.TrigMode = 1;
-            calc.Mode = 2;
+            calc.TrigMode = Rad;
+            calc.Mode = DisplayMode::Engineering;
             calc.FixLen = 4;
             for (std::size_t r = 0; r < calc.Reg.size(); ++r)
                 calc.Reg[r] = static_cast<double>(r) + 0.5;
@@ -201,8 +203,8 @@ TEST(EngineOperations, NoCodeTouchesRegistersOrModes)
             } catch (const InvalidOperationFault&) {
             }
             EXPECT_EQ(calc.Reg, registers) << "code " << code;
-            EXPECT_EQ(calc.TrigMode, 1) << "code " << code;
-            EXPECT_EQ(calc.Mode, 2) << "code " << code;
+            EXPECT_EQ(calc.TrigMode, Rad) << "code " << code;
+            EXPECT_EQ(calc.Mode, DisplayMode::Engineering) << "code " << code;
             EXPECT_EQ(calc.FixLen, 4) << "code " << code;
             for (const double level : calc.Stack)
                 EXPECT_TRUE(std::isfinite(level)) << "code " << code;

@@ -16,8 +16,8 @@ TEST(EngineConstruction, StartsWithTheDefaultState)
     for (const double r : calc.Reg)
         EXPECT_EQ(r, 0);
     EXPECT_EQ(calc.Reg.size(), 10u);
-    EXPECT_EQ(calc.Mode, 0);
-    EXPECT_EQ(calc.TrigMode, 0);
+    EXPECT_EQ(calc.Mode, DisplayMode::Fixed);
+    EXPECT_EQ(calc.TrigMode, AngleMode::Degrees);
     EXPECT_EQ(calc.FixLen, 9);
     EXPECT_TRUE(calc.ResultShown);
     EXPECT_TRUE(calc.ErrorText.empty());

@@ -38,7 +38,7 @@ TEST(ExitMenu, HidesLabelsButKeepsTheirTextsAndCodes)
 struct TrigCase
 {
     const char* name;
-    std::uint8_t trigMode;
+    engine::AngleMode trigMode;
     const char* annunciator;
 };
 
@@ -56,10 +56,10 @@ TEST_P(StoredTrigModeTest, WritesUpperCaseAnnunciator)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Keypad, StoredTrigModeTest, ::testing::Values(
-    TrigCase{"DegreesEmpty", 0, ""},
-    TrigCase{"Radians", 1, "RAD"},
-    TrigCase{"Grads", 2, "GRAD"},
-    TrigCase{"UnknownKeepsDesignText", 7, "rad"}),
+    TrigCase{"DegreesEmpty", engine::AngleMode::Degrees, ""},
+    TrigCase{"Radians", engine::AngleMode::Radians, "RAD"},
+    TrigCase{"Grads", engine::AngleMode::Grads, "GRAD"},
+    TrigCase{"UnknownKeepsDesignText", engine::AngleMode{7}, "rad"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

@@ -15,6 +15,8 @@ namespace keypad_test {
 namespace {
 
 using Levels = std::array<double, 4>;
+using engine::AngleMode;
+using engine::DisplayMode;
 
 enum class Shift { None, G, F };
 enum class Prompt { None, Sto, Rcl, Fix };
@@ -26,9 +28,9 @@ struct Expect
     std::optional<Levels> stack = std::nullopt;
     std::optional<double> lastX = std::nullopt;
     std::optional<std::pair<int, double>> reg = std::nullopt;
-    std::optional<int> mode = std::nullopt;
+    std::optional<engine::DisplayMode> mode = std::nullopt;
     std::optional<int> fixLen = std::nullopt;
-    std::optional<int> trigMode = std::nullopt;
+    std::optional<engine::AngleMode> trigMode = std::nullopt;
     std::optional<std::string> trig = std::nullopt;
     std::optional<Shift> shift = std::nullopt;
     std::optional<Prompt> prompt = std::nullopt;
@@ -219,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Entry, KeySequenceTest, ::testing::Values(
     KeyCase{"OverflowAfterEnterLeavesTheCopy", PC, {}, "3 ENTER 1 E 4 0 0 +",
             {.stack = Levels{3, 3, 0, 0}, .fault = "Floating point overflow", .lastKey = 116}},
     KeyCase{"EnterOfDisplayRoundedBeyondRangeFaults",
-            PC, [](engine::TOrreryCalc& c) { c.Stack = {1.7976931348623157e308, 1, 0, 0}; c.Mode = 1; c.FixLen = 2; },
+            PC, [](engine::TOrreryCalc& c) { c.Stack = {1.7976931348623157e308, 1, 0, 0}; c.Mode = DisplayMode::Scientific; c.FixLen = 2; },
             "ENTER", {.stack = Levels{1.7976931348623157e308, 1, 0, 0}, .fault = "Floating point overflow"}},
     KeyCase{"UnderflowingEntryIsZero", PC, {}, "1 E CHS 4 0 0 ENTER", {.stack = Levels{0, 0, 0, 0}}},
     KeyCase{"UnlistedCodeEndsEntryOnly", PC, {}, "7 #42", {.x = "7.000000000", .stack = Levels{7, 0, 0, 0}, .lastKey = 42}}),
@@ -242,16 +244,16 @@ INSTANTIATE_TEST_SUITE_P(Locales, KeySequenceTest, ::testing::Values(
             NS, [](engine::TOrreryCalc& c) { c.Stack[0] = 1234567.5; c.FixLen = 1; }, "ENTER",
             {.x = "1\u202F234\u202F567,5", .stack = Levels{1234567.5, 1234567.5, 0, 0}}},
     KeyCase{"CommaLocaleScientificReadBack",
-            CP, [](engine::TOrreryCalc& c) { c.Stack[0] = 1234.5; c.Mode = 1; c.FixLen = 4; }, "ENTER",
+            CP, [](engine::TOrreryCalc& c) { c.Stack[0] = 1234.5; c.Mode = DisplayMode::Scientific; c.FixLen = 4; }, "ENTER",
             {.x = "1,235E+003", .stack = Levels{1235, 1234.5, 0, 0}}},
     KeyCase{"CommaLocaleEngineeringReadBackKeepsValue",
-            CP, [](engine::TOrreryCalc& c) { c.Mode = 2; }, "5 ENTER",
+            CP, [](engine::TOrreryCalc& c) { c.Mode = DisplayMode::Engineering; }, "5 ENTER",
             {.x = "5.000000000E0", .stack = Levels{5, 5, 0, 0}}},
     KeyCase{"PointLocaleEngineeringReadBack",
-            PC, [](engine::TOrreryCalc& c) { c.Mode = 2; c.FixLen = 4; c.Stack[0] = 0.000123; }, "ENTER",
+            PC, [](engine::TOrreryCalc& c) { c.Mode = DisplayMode::Engineering; c.FixLen = 4; c.Stack[0] = 0.000123; }, "ENTER",
             {.x = "123.0000E-6", .stack = Levels{0.000123, 0.000123, 0, 0}}},
     KeyCase{"CommaLocaleEngineeringEntryUsesComma",
-            CP, [](engine::TOrreryCalc& c) { c.Mode = 2; }, "2 . 5 ENTER", {.stack = Levels{2.5, 2.5, 0, 0}}}),
+            CP, [](engine::TOrreryCalc& c) { c.Mode = DisplayMode::Engineering; }, "2 . 5 ENTER", {.stack = Levels{2.5, 2.5, 0, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -273,11 +275,11 @@ INSTANTIATE_TEST_SUITE_P(Shifts, KeySequenceTest, ::testing::Values(
     KeyCase{"ExitWithoutMenuEndsEntryOnly", PC, {}, "7 EXIT",
             {.stack = Levels{7, 0, 0, 0}, .menuLayout = false, .lastKey = 300}},
     KeyCase{"FShiftedZeroIsFactorial", PC, {}, "5 f 0", {.stack = Levels{120, 0, 0, 0}}},
-    KeyCase{"ShiftedSevenSelectsDegrees", PC, [](engine::TOrreryCalc& c) { c.TrigMode = 1; }, "g 7",
-            {.trigMode = 0, .trig = ""}},
-    KeyCase{"ShiftedEightSelectsRadiansUpperCase", PC, {}, "g 8", {.trigMode = 1, .trig = "RAD"}},
-    KeyCase{"ShiftedNineSelectsGradsUpperCase", PC, {}, "g 9", {.trigMode = 2, .trig = "GRAD"}},
-    KeyCase{"ShiftedEightKeepsAMenuShown", PC, {}, "g E g 8", {.trigMode = 1, .menuLayout = true}},
+    KeyCase{"ShiftedSevenSelectsDegrees", PC, [](engine::TOrreryCalc& c) { c.TrigMode = AngleMode::Radians; }, "g 7",
+            {.trigMode = AngleMode::Degrees, .trig = ""}},
+    KeyCase{"ShiftedEightSelectsRadiansUpperCase", PC, {}, "g 8", {.trigMode = AngleMode::Radians, .trig = "RAD"}},
+    KeyCase{"ShiftedNineSelectsGradsUpperCase", PC, {}, "g 9", {.trigMode = AngleMode::Grads, .trig = "GRAD"}},
+    KeyCase{"ShiftedEightKeepsAMenuShown", PC, {}, "g E g 8", {.trigMode = AngleMode::Radians, .menuLayout = true}},
     KeyCase{"ShiftedRollDownPushesPiKeepsLastX",
             PC, [](engine::TOrreryCalc& c) { c.Stack = {1, 2, 3, 4}; c.LastX = 9; }, "g RDN",
             {.x = "3.141592654", .stack = Levels{Pi, 1, 2, 3}, .lastX = 9}},
@@ -350,12 +352,12 @@ INSTANTIATE_TEST_SUITE_P(Prompts, KeySequenceTest, ::testing::Values(
             "STO * 1", {.x = "Floating point overflow", .reg = {{1, 1e300}}, .fault = "Floating point overflow"}},
     KeyCase{"RegisterFaultKeepsShift", PC, [](engine::TOrreryCalc& c) { c.Reg[1] = 5; }, "STO / g 1",
             {.reg = {{1, 5}}, .shift = Shift::G, .fault = "Floating point division by zero"}},
-    KeyCase{"FixPromptIgnoresBackspace", PC, {}, "g E FIX BS", {.x = "FIX _", .mode = 0, .prompt = Prompt::Fix}},
+    KeyCase{"FixPromptIgnoresBackspace", PC, {}, "g E FIX BS", {.x = "FIX _", .mode = DisplayMode::Fixed, .prompt = Prompt::Fix}},
     KeyCase{"FixPromptTakesDigit", PC, StackOf({1, 2, 0, 0}), "g E FIX BS 4",
-            {.x = "1.0000", .y = "2.0000", .mode = 0, .fixLen = 4, .prompt = Prompt::None}},
+            {.x = "1.0000", .y = "2.0000", .mode = DisplayMode::Fixed, .fixLen = 4, .prompt = Prompt::None}},
     KeyCase{"SciPromptTakesShiftedDigitKeepingShift", PC, {}, "g E SCI g 3",
-            {.x = "0.00E+000", .mode = 1, .fixLen = 3, .shift = Shift::G, .prompt = Prompt::None}},
-    KeyCase{"EngItemSetsModeAtOnce", PC, {}, "g E ENG", {.x = "ENG _", .mode = 2, .fixLen = 9, .prompt = Prompt::Fix,
+            {.x = "0.00E+000", .mode = DisplayMode::Scientific, .fixLen = 3, .shift = Shift::G, .prompt = Prompt::None}},
+    KeyCase{"EngItemSetsModeAtOnce", PC, {}, "g E ENG", {.x = "ENG _", .mode = DisplayMode::Engineering, .fixLen = 9, .prompt = Prompt::Fix,
             .menuLayout = false}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
@@ -374,21 +376,21 @@ INSTANTIATE_TEST_SUITE_P(Menus, KeySequenceTest, ::testing::Values(
             {.x = "0.00", .y = "0.00", .fixLen = 2, .prompt = Prompt::None, .menuLayout = false, .labels = NoLabels,
              .topRow = Standard}},
     KeyCase{"RadItemWritesLowerCase", PC, {}, "g CHS top2",
-            {.x = "0.000000000", .trigMode = 1, .trig = "rad", .menuLayout = false, .topRow = Standard}},
-    KeyCase{"GradItemByLabelClick", PC, {}, "g CHS lbl3", {.trigMode = 2, .trig = "grad", .menuLayout = false}},
-    KeyCase{"DegItemEmptiesAnnunciator", PC, [](engine::TOrreryCalc& c) { c.TrigMode = 2; }, "g CHS top1",
-            {.trigMode = 0, .trig = "", .menuLayout = false}},
+            {.x = "0.000000000", .trigMode = AngleMode::Radians, .trig = "rad", .menuLayout = false, .topRow = Standard}},
+    KeyCase{"GradItemByLabelClick", PC, {}, "g CHS lbl3", {.trigMode = AngleMode::Grads, .trig = "grad", .menuLayout = false}},
+    KeyCase{"DegItemEmptiesAnnunciator", PC, [](engine::TOrreryCalc& c) { c.TrigMode = AngleMode::Grads; }, "g CHS top1",
+            {.trigMode = AngleMode::Degrees, .trig = "", .menuLayout = false}},
     KeyCase{"InertItemDoesNothing", PC, StackOf({3, 0, 0, 0}), "g CHS top5 lbl6 top4",
-            {.stack = Levels{3, 0, 0, 0}, .trigMode = 0, .menuLayout = true, .topRow = AngleCodes}},
+            {.stack = Levels{3, 0, 0, 0}, .trigMode = AngleMode::Degrees, .menuLayout = true, .topRow = AngleCodes}},
     KeyCase{"ExitLeavesMenuChangingNothingElse", PC, StackOf({3, 4, 0, 0}), "g CHS EXIT",
-            {.x = "3.000000000", .y = "4.000000000", .stack = Levels{3, 4, 0, 0}, .trigMode = 0, .menuLayout = false,
+            {.x = "3.000000000", .y = "4.000000000", .stack = Levels{3, 4, 0, 0}, .trigMode = AngleMode::Degrees, .menuLayout = false,
              .labels = NoLabels, .topRow = Standard}},
     KeyCase{"OtherMenuReplacesShownOne", PC, {}, "g E g CHS",
             {.menuLayout = true, .labels = "DEG|RAD|GRAD||RECT|POLAR", .topRow = AngleCodes}},
     KeyCase{"ArithmeticWorksWithMenuShown", PC, {}, "g E 2 ENTER 3 +",
             {.x = "5.000000000", .stack = Levels{5, 0, 0, 0}, .menuLayout = true}},
-    KeyCase{"ShiftedTopRowKeyPerformsItsItem", PC, [](engine::TOrreryCalc& c) { c.TrigMode = 1; }, "g CHS g top1",
-            {.trigMode = 0, .trig = "", .shift = Shift::None, .menuLayout = false}},
+    KeyCase{"ShiftedTopRowKeyPerformsItsItem", PC, [](engine::TOrreryCalc& c) { c.TrigMode = AngleMode::Radians; }, "g CHS g top1",
+            {.trigMode = AngleMode::Degrees, .trig = "", .shift = Shift::None, .menuLayout = false}},
     KeyCase{"ExponentKeyStillEntersExponentInMenu", PC, {}, "g E E", {.x = "1E", .menuLayout = true}},
     KeyCase{"OpeningMenuEndsTheEntry", PC, {}, "7 g E",
             {.x = "7.000000000", .stack = Levels{7, 0, 0, 0}, .resultShown = true, .lastKey = 114}},

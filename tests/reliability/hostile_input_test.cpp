@@ -9,7 +9,10 @@
 #include "lang/lang_manager.h"
 #include "tests/support/recording_tone.h"
 #include "window/display_label.h"
+#include "window/display_panel.h"
 #include "window/orrery_main.h"
+#include "window/popup_menu.h"
+#include "window/settings.h"
 #include "window/settings_file.h"
 
 #include <QAction>
@@ -82,8 +85,8 @@ class CalculatorDoor : public ::testing::Test
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     }
     fs::path settingsFile() const { return fs::path(m_dir.path().toStdString()) / "orrery.ini"; }
-    std::string xLine() const { return m_window->lbDisplay->text().toStdString(); }
-    std::string yLine() const { return m_window->lbYDisplay->text().toStdString(); }
+    std::string xLine() const { return m_window->Display().lbDisplay->text().toStdString(); }
+    std::string yLine() const { return m_window->Display().lbYDisplay->text().toStdString(); }
 
     QTemporaryDir m_dir;
     RecordingTone m_tone;
@@ -120,7 +123,7 @@ TEST_P(HostileClipboard, PastesNothingAndKeepsTheStack)
 
     QElapsedTimer timer;
     timer.start();
-    m_window->Paste1->trigger();
+    m_window->Menu().Paste1->trigger();
     RecordProperty("milliseconds", static_cast<int>(timer.elapsed()));
     EXPECT_EQ(xLine(), GetParam().xLine);
     EXPECT_EQ(m_window->Calc().Stack, stack);
@@ -174,7 +177,7 @@ TEST_P(HostileSettingsFile, StartsWithWhatCanBeReadAndSavesAFileThatLoads)
     EXPECT_TRUE(ReadBytes(settingsFile()) == GetParam().bytes) << "the start changed the file";
 
     m_window->Calc().Reg[9] = 99.5;
-    m_window->SaveSettings();
+    m_window->Settings().SaveSettings();
     window::WindowSettings settings;
     engine::TOrreryCalc calc;
     calc.Separators = m_window->Calc().Separators;

@@ -15,8 +15,8 @@ using namespace std::literals;
 void LoadSampleState(window::WindowSettings& w, engine::TOrreryCalc& c)
 {
     w = {-1200, 40, false, false};
-    c.Mode = 2;
-    c.TrigMode = 1;
+    c.Mode = engine::DisplayMode::Engineering;
+    c.TrigMode = engine::AngleMode::Radians;
     c.FixLen = 4;
     c.LastX = -1.5;
     c.Stack = {1.0 / 3.0, 1e-5, 1e15, -0.000123};
@@ -60,8 +60,8 @@ TEST_F(SettingsTest, RestartAfterSaveRestoresTheState)
     EXPECT_EQ(m_window.left, -1200);
     EXPECT_EQ(m_window.top, 40);
     EXPECT_FALSE(m_window.sound);
-    EXPECT_EQ(m_calc.Mode, 2);
-    EXPECT_EQ(m_calc.TrigMode, 1);
+    EXPECT_EQ(m_calc.Mode, engine::DisplayMode::Engineering);
+    EXPECT_EQ(m_calc.TrigMode, engine::AngleMode::Radians);
     EXPECT_EQ(m_calc.FixLen, 4);
     EXPECT_EQ(m_calc.LastX, -1.5);
     EXPECT_EQ(m_calc.Stack[0], 0.333333333333333) << "X comes back rounded to 15 digits";
@@ -82,8 +82,8 @@ TEST_F(SettingsTest, FirstStartKeepsTheDefaultsAndCreatesNoFile)
     EXPECT_TRUE(m_window.sound);
     EXPECT_EQ(m_calc.Stack, (std::array<double, 4>{0, 0, 0, 0}));
     EXPECT_EQ(m_calc.FixLen, 9);
-    EXPECT_EQ(m_calc.Mode, 0);
-    EXPECT_EQ(m_calc.TrigMode, 0);
+    EXPECT_EQ(m_calc.Mode, engine::DisplayMode::Fixed);
+    EXPECT_EQ(m_calc.TrigMode, engine::AngleMode::Degrees);
     EXPECT_FALSE(fs::exists(m_file));
 }
 
@@ -109,7 +109,7 @@ TEST_F(SettingsTest, NumberBeyondDoubleRangeEndsTheReading)
     EXPECT_FALSE(result.stayOnTop.has_value());
     EXPECT_EQ(m_window.left, 10);
     EXPECT_EQ(m_window.top, 20);
-    EXPECT_EQ(m_calc.TrigMode, 1);
+    EXPECT_EQ(m_calc.TrigMode, engine::AngleMode::Radians);
     EXPECT_EQ(m_calc.LastX, 0);
     EXPECT_EQ(m_calc.Stack[0], 0);
     EXPECT_EQ(m_calc.Reg[0], 0);
@@ -215,7 +215,7 @@ TEST_P(SettingsBadFile, GivesEveryDefault)
     EXPECT_EQ(m_window.left, 517);
     EXPECT_EQ(m_window.top, 169);
     EXPECT_TRUE(m_window.sound);
-    EXPECT_EQ(m_calc.Mode, 0);
+    EXPECT_EQ(m_calc.Mode, engine::DisplayMode::Fixed);
     EXPECT_EQ(m_calc.FixLen, 9);
     EXPECT_EQ(m_calc.LastX, 0);
     EXPECT_EQ(m_calc.Stack, (std::array<double, 4>{0, 0, 0, 0}));

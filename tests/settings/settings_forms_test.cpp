@@ -49,9 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"LetterCaseOfName", "LEFT=7", [](W w, C, R) { return w.left == 7; }},
         FormCase{"FractionIsNoInteger", "Left=4.5", [](W w, C, R) { return w.left == 517; }},
         FormCase{"BlankInsideIsNoInteger", "Left=4 5", [](W w, C, R) { return w.left == 517; }},
-        FormCase{"ModeKeepsLow8Bits", "Orrery.Mode=258", [](W, C c, R) { return c.Mode == 2; }},
+        FormCase{"ModeKeepsLow8Bits", "Orrery.Mode=258",
+                 [](W, C c, R) { return c.Mode == engine::DisplayMode::Engineering; }},
         FormCase{"NegativeTrigModeKeepsLow8Bits", "Orrery.TrigMode=-1",
-                 [](W, C c, R) { return c.TrigMode == 255; }},
+                 [](W, C c, R) { return c.TrigMode == engine::AngleMode{255}; }},
         FormCase{"FixLenOutOfRangeIsTaken", "Orrery.FixLen=-3", [](W, C c, R) { return c.FixLen == -3; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -95,7 +96,7 @@ TEST_F(SettingsTest, MissingKeysKeepTheCurrentValues)
     m_window = {3, 4, false, false};
     m_calc.LastX = 1.0 / 3.0;
     m_calc.Stack[2] = std::nextafter(1.0, 2.0);
-    m_calc.Mode = 1;
+    m_calc.Mode = engine::DisplayMode::Scientific;
     StoreLine("Other=1");
     const window::SettingsReadResult result = Read();
     EXPECT_EQ(m_window.left, 3);
@@ -104,7 +105,7 @@ TEST_F(SettingsTest, MissingKeysKeepTheCurrentValues)
     EXPECT_EQ(result.stayOnTop, false);
     EXPECT_EQ(m_calc.LastX, 1.0 / 3.0);
     EXPECT_EQ(m_calc.Stack[2], std::nextafter(1.0, 2.0));
-    EXPECT_EQ(m_calc.Mode, 1);
+    EXPECT_EQ(m_calc.Mode, engine::DisplayMode::Scientific);
 }
 
 } // namespace

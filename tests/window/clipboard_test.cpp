@@ -35,7 +35,7 @@ TEST_P(CopyTest, CopiesTheXLineAsShown)
     for (const char* key : GetParam().keys)
         click(key);
     SetClipboard("before");
-    m_window->Copy1->trigger();
+    m_window->Menu().Copy1->trigger();
     EXPECT_EQ(Clipboard().toStdString(), GetParam().copied);
 }
 
@@ -62,7 +62,7 @@ TEST_P(PasteTest, PushesNumbersAndIgnoresEverythingElse)
 {
     clicks({"im3", "imEnter", "imXEQ"}); // X = Y = 3, a finished value
     SetClipboard(QString::fromUtf8(GetParam().text));
-    m_window->Paste1->trigger();
+    m_window->Menu().Paste1->trigger();
     EXPECT_EQ(xLine(), GetParam().xLine);
     EXPECT_EQ(yLine(), GetParam().yLine);
 }
@@ -83,7 +83,7 @@ TEST_F(WindowTest, PasteReplacesANumberBeingKeyed)
 {
     clicks({"im4", "imEnter", "im5"});
     SetClipboard("7");
-    m_window->Paste1->trigger();
+    m_window->Menu().Paste1->trigger();
     EXPECT_EQ(xLine(), "7.000000000");
     EXPECT_EQ(yLine(), "4.000000000");
 }

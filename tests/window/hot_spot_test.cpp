@@ -63,8 +63,8 @@ TEST_F(WindowTest, RightButtonPressesTheKeyThenOpensThePopUp)
     click("im5", Qt::RightButton);
     EXPECT_EQ(xLine(), "5_");
     EXPECT_TRUE(m_tone.waitFor(2, 2s));
-    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(m_window->PopupMenu1));
-    m_window->PopupMenu1->close();
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(m_window->Menu().PopupMenu1));
+    m_window->Menu().PopupMenu1->close();
 }
 
 TEST_F(WindowTest, ShiftKeyTogglesTheShiftAndDispatchesNothing)
@@ -73,12 +73,12 @@ TEST_F(WindowTest, ShiftKeyTogglesTheShiftAndDispatchesNothing)
     ASSERT_TRUE(m_tone.waitFor(2, 2s));
     click("imG");
     EXPECT_TRUE(m_window->IsShifted());
-    EXPECT_TRUE(m_window->imShift->isVisible());
+    EXPECT_TRUE(m_window->Display().imShift->isVisible());
     EXPECT_EQ(xLine(), "5_");
     EXPECT_TRUE(m_tone.waitFor(4, 2s)); // the shift key clicks like any key
     click("imG");
     EXPECT_FALSE(m_window->IsShifted());
-    EXPECT_FALSE(m_window->imShift->isVisible());
+    EXPECT_FALSE(m_window->Display().imShift->isVisible());
 }
 
 TEST_F(WindowTest, MenuLabelDispatchesItsCodeWithoutPictureOrClick)
@@ -86,21 +86,21 @@ TEST_F(WindowTest, MenuLabelDispatchesItsCodeWithoutPictureOrClick)
     click("imG");
     ASSERT_TRUE(m_tone.waitFor(2, 2s)); // presses closer together than one click merge into it
     click("imChs");                     // the angle menu
-    ASSERT_TRUE(m_window->MenuLabels[1]->isVisible());
-    EXPECT_EQ(m_window->MenuLabels[1]->text(), "RAD");
-    EXPECT_FALSE(m_window->MenuLabels[3]->isVisible()); // slot 4 is empty
-    EXPECT_FALSE(m_window->lbYDisplay->isVisible());
-    EXPECT_EQ(m_window->lbDisplay->y(), 54);
-    EXPECT_EQ(m_window->lbX->y(), 56);
+    ASSERT_TRUE(m_window->Display().MenuLabels[1]->isVisible());
+    EXPECT_EQ(m_window->Display().MenuLabels[1]->text(), "RAD");
+    EXPECT_FALSE(m_window->Display().MenuLabels[3]->isVisible()); // slot 4 is empty
+    EXPECT_FALSE(m_window->Display().lbYDisplay->isVisible());
+    EXPECT_EQ(m_window->Display().lbDisplay->y(), 54);
+    EXPECT_EQ(m_window->Display().lbX->y(), 56);
     ASSERT_TRUE(m_tone.waitFor(4, 2s));
 
-    clickLabel(m_window->MenuLabels[5]); // "POLAR" has no function
-    EXPECT_TRUE(m_window->MenuLabels[5]->isVisible());
-    clickLabel(m_window->MenuLabels[1]);
-    EXPECT_EQ(m_window->lbTrig->text(), "rad");
-    EXPECT_FALSE(m_window->MenuLabels[1]->isVisible());
-    EXPECT_TRUE(m_window->lbYDisplay->isVisible());
-    EXPECT_EQ(m_window->lbDisplay->y(), 72);
+    clickLabel(m_window->Display().MenuLabels[5]); // "POLAR" has no function
+    EXPECT_TRUE(m_window->Display().MenuLabels[5]->isVisible());
+    clickLabel(m_window->Display().MenuLabels[1]);
+    EXPECT_EQ(m_window->Display().lbTrig->text(), "rad");
+    EXPECT_FALSE(m_window->Display().MenuLabels[1]->isVisible());
+    EXPECT_TRUE(m_window->Display().lbYDisplay->isVisible());
+    EXPECT_EQ(m_window->Display().lbDisplay->y(), 72);
     QTest::qWait(50);
     EXPECT_EQ(m_tone.played().size(), 4u); // two key clicks, none for the labels
 }
@@ -108,13 +108,13 @@ TEST_F(WindowTest, MenuLabelDispatchesItsCodeWithoutPictureOrClick)
 TEST_F(WindowTest, TopRowKeyCarriesTheMenuCodeWhileTheMenuIsShown)
 {
     clicks({"imG", "imChs", "imInv"}); // slot 2 of the angle menu: RAD
-    EXPECT_EQ(m_window->lbTrig->text(), "rad");
+    EXPECT_EQ(m_window->Display().lbTrig->text(), "rad");
     EXPECT_EQ(spot("imInv")->Tag, 104); // back to 1/x once the menu is left
 }
 
 TEST_F(WindowTest, AngleAnnunciatorReachesTheFShiftInDegrees)
 {
-    window::TDisplayLabel* trig = m_window->lbTrig;
+    window::TDisplayLabel* trig = m_window->Display().lbTrig;
     ASSERT_TRUE(trig->text().isEmpty()); // degrees
     EXPECT_GE(trig->width(), QFontMetrics(trig->font()).horizontalAdvance("GRAD"));
     EXPECT_TRUE(trig->toolTip().contains("f shift"));
@@ -128,9 +128,9 @@ TEST_F(WindowTest, AngleAnnunciatorReachesTheFShiftInDegrees)
 TEST_F(WindowTest, ExitLeavesTheMenuAndShiftedExitStoresAndCloses)
 {
     clicks({"imG", "imEex"});
-    ASSERT_TRUE(m_window->MenuLabels[0]->isVisible());
+    ASSERT_TRUE(m_window->Display().MenuLabels[0]->isVisible());
     click("imClose");
-    EXPECT_FALSE(m_window->MenuLabels[0]->isVisible());
+    EXPECT_FALSE(m_window->Display().MenuLabels[0]->isVisible());
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
 

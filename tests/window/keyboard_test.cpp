@@ -68,7 +68,7 @@ TEST_F(WindowTest, ExponentCharacterReachesTheExponentWhileTheDisplayMenuIsShown
     QTest::keyClick(m_window.get(), Qt::Key_E, Qt::NoModifier);
     EXPECT_EQ(xLine(), "1E");
     EXPECT_EQ(spot("imExp")->Tag, menuCode);
-    EXPECT_TRUE(m_window->MenuLabels[4]->isVisible());
+    EXPECT_TRUE(m_window->Display().MenuLabels[4]->isVisible());
 }
 
 TEST_F(WindowTest, MainRowOperatorPerformsWithoutAnimating)

@@ -54,12 +54,12 @@ void WindowTest::clicks(std::initializer_list<const char*> names)
 
 std::string WindowTest::xLine() const
 {
-    return m_window->lbDisplay->text().toStdString();
+    return m_window->Display().lbDisplay->text().toStdString();
 }
 
 std::string WindowTest::yLine() const
 {
-    return m_window->lbYDisplay->text().toStdString();
+    return m_window->Display().lbYDisplay->text().toStdString();
 }
 
 QImage WindowTest::shotOf(const QWidget* control) const

@@ -4,8 +4,11 @@
 
 #include "tests/support/recording_tone.h"
 #include "window/display_label.h"
+#include "window/display_panel.h"
 #include "window/hot_spot.h"
 #include "window/orrery_main.h"
+#include "window/popup_menu.h"
+#include "window/settings.h"
 
 #include <QImage>
 #include <QTemporaryDir>

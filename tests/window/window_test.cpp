@@ -54,7 +54,7 @@ TEST_F(WindowTest, PopUpMenuHoldsItsItemsInOrder)
 {
     QStringList names;
     QStringList captions;
-    for (const QAction* action : m_window->PopupMenu1->actions()) {
+    for (const QAction* action : m_window->Menu().PopupMenu1->actions()) {
         names << action->objectName();
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
@@ -62,17 +62,17 @@ TEST_F(WindowTest, PopUpMenuHoldsItsItemsInOrder)
                                   "About1", "N2", "Close1"}));
     EXPECT_EQ(captions, (QStringList{"Sound", "Show On Desktop", "Stay On Top", "-", "Copy", "Paste", "-",
                                      "About", "-", "Close"}));
-    EXPECT_TRUE(m_window->mnSound->isChecked());
-    EXPECT_TRUE(m_window->mnStayOnTop->isChecked());
-    EXPECT_EQ(m_window->Copy1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    EXPECT_EQ(m_window->Paste1->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    EXPECT_TRUE(m_window->Menu().mnSound->isChecked());
+    EXPECT_TRUE(m_window->Menu().mnStayOnTop->isChecked());
+    EXPECT_EQ(m_window->Menu().Copy1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    EXPECT_EQ(m_window->Menu().Paste1->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
 }
 
 TEST_F(WindowTest, SoundOffSilencesTheNextPressAndWritesNothing)
 {
-    m_window->mnSound->trigger();
-    EXPECT_FALSE(m_window->Sound);
-    EXPECT_FALSE(m_window->mnSound->isChecked());
+    m_window->Menu().mnSound->trigger();
+    EXPECT_FALSE(m_window->Settings().Sound);
+    EXPECT_FALSE(m_window->Menu().mnSound->isChecked());
     click("im5");
     EXPECT_FALSE(m_tone.waitFor(1, 100ms));
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
@@ -81,15 +81,15 @@ TEST_F(WindowTest, SoundOffSilencesTheNextPressAndWritesNothing)
 TEST_F(WindowTest, StayOnTopOffStoresAtOnceAndKeepsTheWindowShownInPlace)
 {
     const QPoint at = m_window->pos();
-    m_window->mnStayOnTop->trigger();
-    EXPECT_FALSE(m_window->StayOnTop);
-    EXPECT_FALSE(m_window->mnStayOnTop->isChecked());
+    m_window->Menu().mnStayOnTop->trigger();
+    EXPECT_FALSE(m_window->Settings().StayOnTop);
+    EXPECT_FALSE(m_window->Menu().mnStayOnTop->isChecked());
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(m_window->pos(), at);
     EXPECT_FALSE(m_window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_NE(ReadFile(settingsFile()).find("StayOnTop=0"), std::string::npos);
 
-    m_window->mnStayOnTop->trigger();
+    m_window->Menu().mnStayOnTop->trigger();
     EXPECT_TRUE(m_window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_NE(ReadFile(settingsFile()).find("StayOnTop=1"), std::string::npos);
 }
@@ -98,16 +98,16 @@ TEST_F(WindowTest, CloseItemStoresTheStateAndAStartRestoresIt)
 {
     clicks({"im4", "imEnter", "im2", "imAdd"});
     m_window->move(600, 200);
-    m_window->mnStayOnTop->trigger();
-    m_window->Close1->trigger();
+    m_window->Menu().mnStayOnTop->trigger();
+    m_window->Menu().Close1->trigger();
     EXPECT_FALSE(m_window->isVisible());
     EXPECT_NE(ReadFile(settingsFile()).find("Orrery.Stack[0]=6"), std::string::npos);
 
     window::TOrreryMain restarted(m_tone, settingsFile());
-    EXPECT_EQ(restarted.lbDisplay->text(), "6.000000000");
+    EXPECT_EQ(restarted.Display().lbDisplay->text(), "6.000000000");
     EXPECT_EQ(restarted.pos(), QPoint(600, 200));
-    EXPECT_FALSE(restarted.StayOnTop);
-    EXPECT_FALSE(restarted.mnStayOnTop->isChecked());
+    EXPECT_FALSE(restarted.Settings().StayOnTop);
+    EXPECT_FALSE(restarted.Menu().mnStayOnTop->isChecked());
     EXPECT_FALSE(restarted.IsShifted());
 }
 
@@ -115,8 +115,8 @@ TEST_F(WindowTest, StartsAtTheDesignPositionInTheTwoLineLayout)
 {
     EXPECT_EQ(m_window->pos(), QPoint(517, 169));
     EXPECT_EQ(m_window->size(), QSize(244, 415));
-    EXPECT_EQ(m_window->lbDisplay->geometry(), QRect(41, 72, 174, 21));
-    EXPECT_EQ(m_window->lbX->geometry(), QRect(24, 74, 17, 21));
+    EXPECT_EQ(m_window->Display().lbDisplay->geometry(), QRect(41, 72, 174, 21));
+    EXPECT_EQ(m_window->Display().lbX->geometry(), QRect(24, 74, 17, 21));
     EXPECT_EQ(xLine(), "0.000000000");
     EXPECT_EQ(yLine(), "0.000000000");
     EXPECT_TRUE(m_window->windowFlags().testFlag(Qt::FramelessWindowHint));

@@ -1,0 +1,40 @@
+// The window's pop-up menu PopupMenu1: its items in order with their captions, check marks and
+// shortcuts. What an item does is wired by the window.
+#pragma once
+
+class QAction;
+class QKeyEvent;
+class QMenu;
+class QPoint;
+class QWidget;
+
+namespace window {
+
+class TPopupMenu
+{
+  public:
+    // The menu belongs to the window, so that it opens over every control on it; the clipboard's
+    // shortcuts work while the window has the focus, the menu closed.
+    explicit TPopupMenu(QWidget& window);
+
+    // Opens the menu there without blocking.
+    void PopupAt(QPoint global);
+
+    // The clipboard's keys normally arrive as shortcuts, before the key event. A window that has
+    // the keyboard without being the active window (an X server without a window manager hands
+    // the keyboard to the window under the pointer) gets them as key events instead: true when
+    // the key was Copy's or Paste's, which has then been triggered.
+    bool ClipboardKey(const QKeyEvent& event);
+
+    // Controls, named as the design names them.
+    QMenu* PopupMenu1 = nullptr;
+    QAction* mnSound = nullptr;
+    QAction* mnShowOnDesktop = nullptr;
+    QAction* mnStayOnTop = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Paste1 = nullptr;
+    QAction* About1 = nullptr;
+    QAction* Close1 = nullptr;
+};
+
+} // namespace window
