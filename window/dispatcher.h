@@ -26,8 +26,6 @@ class TDispatcher
         Run([code](keypad::Keypad& k) { k.KeyClick(code); });
     }
 
-    const keypad::Keypad& Keypad() const { return m_keypad; }
-
   private:
     keypad::Keypad& m_keypad;
     TDisplayPanel& m_display;
