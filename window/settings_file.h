@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/orrery_calc.h"
-#include "window/window_placement.h"
+#include "window/design_position.h"
 
 #include <filesystem>
 #include <optional>
@@ -12,8 +12,8 @@ namespace window {
 // The window-side values that the settings file holds; the defaults are the design values.
 struct WindowSettings
 {
-    int left = DesignPosition.x();
-    int top = DesignPosition.y();
+    int left = DesignLeft;
+    int top = DesignTop;
     bool sound = true;
     bool stayOnTop = true;
 };

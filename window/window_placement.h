@@ -1,6 +1,8 @@
 // Where the borderless window may be put so that the user can still reach it.
 #pragma once
 
+#include "window/design_position.h"
+
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -9,7 +11,7 @@
 namespace window {
 
 // Where the window opens when the settings give no position, and where an unreachable one returns.
-inline constexpr QPoint DesignPosition{517, 169};
+inline constexpr QPoint DesignPosition{DesignLeft, DesignTop};
 
 // The stored top-left corner when at least 32 x 32 pixels of the window (all of a smaller window)
 // lie on one of the screens; otherwise the design position, moved as little as needed to bring the
