@@ -34,11 +34,15 @@ struct OperationBench
     std::uint8_t code;
     double x;
     double y;
+    engine::AngleMode trigMode = engine::AngleMode::Degrees;
 };
 
 const OperationBench Operations[] = {
     {"two-operand (opMul)", engine::opMul, 1234.5678, 0.1},
     {"trigonometric (opSin)", engine::opSin, 30.123, 0},
+    {"sine, grads (opSin)", engine::opSin, 33.47, 0, engine::AngleMode::Grads},
+    {"sine, 1E300 degrees (opSin)", engine::opSin, 1e300, 0},
+    {"sine, radians (opSin)", engine::opSin, 0.5257, 0, engine::AngleMode::Radians},
     {"gamma (opFactorial)", engine::opFactorial, 10.5, 0},
     {"H.MMSS (opToHours)", engine::opToHours, 2.573099, 0},
 };
@@ -46,6 +50,7 @@ const OperationBench Operations[] = {
 void executeOf(benchmark::State& state, const OperationBench& op)
 {
     TOrreryCalc calc;
+    calc.TrigMode = op.trigMode;
     for (auto _ : state) {
         calc.Stack = {op.x, op.y, 0, 0};
         calc.Execute(op.code);

@@ -4,6 +4,7 @@
 #include "engine/gamma.h"
 #include "engine/hours.h"
 #include "engine/orrery_calc.h"
+#include "engine/trig.h"
 
 #include <cmath>
 #include <utility>
@@ -12,29 +13,6 @@ namespace engine {
 
 using ext::Ext;
 using ext::Store;
-
-namespace {
-
-// From 2^63 radians on, the sine and cosine are taken as 0 and the tangent fails.
-constexpr double TrigLimit = 9223372036854775808.0;
-
-Ext sineOf(double radians)
-{
-    return std::fabs(radians) >= TrigLimit ? 0 : std::sin(static_cast<Ext>(radians));
-}
-
-Ext cosineOf(double radians)
-{
-    return std::fabs(radians) >= TrigLimit ? 0 : std::cos(static_cast<Ext>(radians));
-}
-
-Ext tangentOf(double radians)
-{
-    if (std::fabs(radians) >= TrigLimit) throw InvalidOperationFault();
-    return std::tan(static_cast<Ext>(radians));
-}
-
-} // namespace
 
 template <typename F> void TOrreryCalc::unary(F f)
 {
@@ -47,18 +25,6 @@ template <typename F> void TOrreryCalc::binary(F f)
     const double x = Pop();
     const double y = Pop();
     Push(Store(f(static_cast<Ext>(y), static_cast<Ext>(x))));
-}
-
-double TOrreryCalc::toRadians(double angle) const
-{
-    switch (TrigMode) {
-    case AngleMode::Degrees:
-        return Store(angle * ext::DegToRad);
-    case AngleMode::Grads:
-        return Store(angle * ext::GradToRad);
-    default:
-        return angle;
-    }
 }
 
 double TOrreryCalc::fromRadians(Ext angle) const
@@ -130,13 +96,13 @@ void TOrreryCalc::perform(std::uint8_t code)
         });
         break;
     case opSin:
-        unary([this](Ext x) { return sineOf(toRadians(static_cast<double>(x))); });
+        unary([this](Ext x) { return trig::Sine(static_cast<double>(x), TrigMode); });
         break;
     case opCos:
-        unary([this](Ext x) { return cosineOf(toRadians(static_cast<double>(x))); });
+        unary([this](Ext x) { return trig::Cosine(static_cast<double>(x), TrigMode); });
         break;
     case opTan:
-        unary([this](Ext x) { return tangentOf(toRadians(static_cast<double>(x))); });
+        unary([this](Ext x) { return trig::Tangent(static_cast<double>(x), TrigMode); });
         break;
     // The inverse functions are angles of points, so the quadrant follows from the signs.
     case opAsin:
@@ -222,9 +188,9 @@ void TOrreryCalc::perform(std::uint8_t code)
     }
     case opToRect: {
         const double r = Pop();
-        const double theta = toRadians(Pop());
-        Push(Store(r * sineOf(theta)));
-        Push(Store(r * cosineOf(theta)));
+        const double theta = Pop();
+        Push(Store(r * trig::Sine(theta, TrigMode)));
+        Push(Store(r * trig::Cosine(theta, TrigMode)));
         break;
     }
     case opToHms:

@@ -100,7 +100,6 @@ private:
     // One-operand and two-operand patterns: operands taken with Pop, the stored result pushed.
     template <typename F> void unary(F f);
     template <typename F> void binary(F f);
-    double toRadians(double angle) const;
     double fromRadians(long double angle) const;
     double nextRandom();
 

@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"AcosBelowMinusOne", opAcos, {-1.0000000000000002, 5, 7, 8}, Invalid, {5, 7, 8, 8}},
         FailureCase{
             "TanOfTwoPow63Radians", opTan, {TwoPow63, 5, 7, 8}, Invalid, {5, 7, 8, 8}, AngleMode::Radians},
-        FailureCase{"TanOfHugeDegrees", opTan, {-1e300, 5, 7, 8}, Invalid, {5, 7, 8, 8}, AngleMode::Degrees},
+        FailureCase{"TanOfNinetyDegrees", opTan, {90, 5, 7, 8}, Invalid, {5, 7, 8, 8}, AngleMode::Degrees},
+        FailureCase{
+            "TanOfMinusThreeHundredGrads", opTan, {-300, 5, 7, 8}, Invalid, {5, 7, 8, 8}, AngleMode::Grads},
         FailureCase{"IntPartBeyondInt64", opIntPart, {1e19, 5, 7, 8}, Invalid, {5, 7, 8, 8}},
         FailureCase{"IntPartAtTwoPow63", opIntPart, {TwoPow63, 5, 7, 8}, Invalid, {5, 7, 8, 8}},
         FailureCase{"FracPartBeyondInt64", opFracPart, {-1e19, 5, 7, 8}, Invalid, {5, 7, 8, 8}},

@@ -131,6 +131,33 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"HighestModeGivesEmptyText", 1234.5, DisplayMode{255}, 9, ""}),
     caseName<FormatCase>);
 
+// Beyond 10^27 the powers of ten are no longer exact in extended precision, so the mantissa
+// carries the rounding of 10^e formed by repeated squaring (the reciprocal for a negative e); the
+// texts below were worked out with exact rational arithmetic of those same steps, and most would
+// come out differently with a double power of ten.
+INSTANTIATE_TEST_SUITE_P(
+    EngineEngineeringBeyondExactPowers, FormatTest,
+    ::testing::Values(
+        FormatCase{"Eng1E28", 1e28, Eng, 9, "10.000000000E27"},
+        FormatCase{"Eng1E28SeventeenDecimals", 1e28, Eng, 17, "9.99999999999999958E27"},
+        FormatCase{"Eng1EMinus28FifteenDecimals", 1e-28, Eng, 15, "99.999999999999997E-30"},
+        FormatCase{"Eng1E30", 1e30, Eng, 9, "1.000000000E30"},
+        FormatCase{"Eng1E30SeventeenDecimals", 1e30, Eng, 17, "1.00000000000000002E30"},
+        FormatCase{"EngMinus1E30SeventeenDecimals", -1e30, Eng, 17, "-1.00000000000000002E30"},
+        FormatCase{"Eng1EMinus30SeventeenDecimals", 1e-30, Eng, 17, "1.00000000000000008E-30"},
+        FormatCase{"Eng8Point5E45SeventeenDecimals", 8.5e45, Eng, 17, "8.49999999999999956E45"},
+        FormatCase{"EngMinus2Point5EMinus77FifteenDecimals", -2.5e-77, Eng, 15, "-24.999999999999998E-78"},
+        FormatCase{"Eng2PowMinus100FifteenDecimals", 0x1p-100, Eng, 15, "788.860905221011805E-33"},
+        FormatCase{"Eng7E200FifteenDecimals", 7e200, Eng, 15, "700.000000000000013E198"},
+        FormatCase{"Eng1E300SeventeenDecimals", 1e300, Eng, 17, "1.00000000000000005E300"},
+        FormatCase{"Eng1E308FifteenDecimals", 1e308, Eng, 15, "100.000000000000001E306"},
+        FormatCase{"EngLargestDouble", 1.7976931348623157e308, Eng, 9, "179.769313486E306"},
+        FormatCase{"EngLargestDoubleFifteenDecimals", 1.7976931348623157e308, Eng, 15,
+                   "179.769313486231571E306"},
+        FormatCase{"Eng1EMinus198SeventeenDecimals", 1e-198, Eng, 17, "0.99999999999999991E-198"},
+        FormatCase{"EngAboveZeroTestFifteenDecimals", 4.5e-199, Eng, 15, "449.999999999999998E-201"}),
+    caseName<FormatCase>);
+
 TEST(EngineFormat, EngineeringDecimalsStayBounded)
 {
     TOrreryCalc calc;

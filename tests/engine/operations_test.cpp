@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"SinOfHalfPiRadians", opSin, Rad, {Pi / 2, 10, 7, 8}, {1, 10, 7, 8}},
         OperationCase{"SinOfHundredGrads", opSin, Grad, {100, 10, 7, 8}, {1, 10, 7, 8}},
         OperationCase{"SinOfTwoPow63RadiansIsZero", opSin, Rad, {TwoPow63, 10, 7, 8}, {0, 10, 7, 8}},
-        OperationCase{"SinOfHugeDegreesIsZero", opSin, Deg, {1e300, 10, 7, 8}, {0, 10, 7, 8}},
+        OperationCase{"SinOfWholeTurnsInHugeDegreesIsZero", opSin, Deg, {1e300, 10, 7, 8}, {0, 10, 7, 8}},
         OperationCase{"SinJustBelowTwoPow63IsComputed",
                       opSin,
                       Rad,

@@ -306,6 +306,70 @@ INSTANTIATE_TEST_SUITE_P(Shifts, KeySequenceTest, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
+// Sine, cosine, tangent and polar-to-rectangular at the angles people type.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Angles, KeySequenceTest, ::testing::Values(
+    KeyCase{"SineOf180DegreesIsZero", PC, {}, "1 8 0 SIN",
+            {.x = "0.000000000", .stack = Levels{0, 0, 0, 0}, .lastX = 180}},
+    KeyCase{"CosineOf90DegreesIsZero", PC, {}, "9 0 COS", {.x = "0.000000000", .stack = Levels{0, 0, 0, 0}}},
+    KeyCase{"TangentOf90DegreesIsInvalid", PC, StackOf({1, 2, 3, 4}), "9 0 TAN",
+            {.x = "Invalid Data", .y = "Invalid Data", .stack = Levels{1, 2, 3, 3}, .lastX = 90,
+             .fault = "Invalid floating point operation"}},
+    KeyCase{"NumbersAfterTangentPoleShowAgain", PC, StackOf({1, 2, 3, 4}), "9 0 TAN XEQ",
+            {.x = "1.000000000", .y = "2.000000000", .fault = "Invalid floating point operation"}},
+    KeyCase{"TangentOf45DegreesIsOne", PC, {}, "4 5 TAN 1 -", {.x = "0.000000000", .stack = Levels{0, 0, 0, 0}}},
+    KeyCase{"SineOf150DegreesIsOneHalf", PC, {}, "1 5 0 SIN . 5 -", {.x = "0.000000000", .stack = Levels{0, 0, 0, 0}}},
+    KeyCase{"SineOf750DegreesIsOneHalf", PC, {}, "7 5 0 SIN . 5 -", {.x = "0.000000000", .stack = Levels{0, 0, 0, 0}}},
+    KeyCase{"SineOfMinus210DegreesIsOneHalf", PC, {}, "2 1 0 CHS SIN . 5 -", {.stack = Levels{0, 0, 0, 0}}},
+    KeyCase{"SineOf200GradsIsZero", PC, {}, "g 9 2 0 0 SIN",
+            {.x = "0.000000000", .stack = Levels{0, 0, 0, 0}, .trig = "GRAD"}},
+    KeyCase{"TangentOf100GradsIsInvalid", PC, {}, "g CHS lbl3 1 0 0 TAN",
+            {.x = "Invalid Data", .trig = "grad", .fault = "Invalid floating point operation"}},
+    KeyCase{"ToRectOfRadiusOneAt90Degrees", PC, {}, "9 0 ENTER 1 f 1",
+            {.x = "0.000000000", .y = "1.000000000", .stack = Levels{0, 1, 90, 0}}},
+    KeyCase{"ToRectOfRadiusTwoAt30Degrees", PC, {}, "3 0 ENTER 2 f 1 XY",
+            {.x = "1.000000000", .stack = Levels{1, std::sqrt(3.0), 30, 0}}},
+    KeyCase{"EngineeringShowsCosineOf270DegreesUnsigned", PC, [](engine::TOrreryCalc& c) { c.Mode = engine::DisplayMode::Engineering; }, "2 7 0 COS",
+            {.x = "0.000000000E0"}},
+    KeyCase{"EngineeringShowsSineOf180DegreesUnsigned", PC, [](engine::TOrreryCalc& c) { c.Mode = engine::DisplayMode::Engineering; }, "1 8 0 SIN",
+            {.x = "0.000000000E0"}},
+    KeyCase{"HugeDegreesReduceExactly", PC, {}, "1 E 2 0 SIN",
+            {.x = "-0.984807753", .stack = Levels{-0.984807753012208, 0, 0, 0}}},
+    KeyCase{"RadiansTakeTheDoubleNearestPiAsItIs", PC, {}, "g 8 g RDN SIN", {.x = "1.22464680E-016", .trig = "RAD"}},
+    KeyCase{"ArcSineOfOneHalfIs30Degrees", PC, {}, ". 5 g SIN 3 0 -", {.x = "0.000000000", .stack = Levels{0, 0, 0, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// Both sides of the edges of the engine's rules, keyed as a user would.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Edges, KeySequenceTest, ::testing::Values(
+    KeyCase{"MinusOneToTheLargestSquaredPower", PC, {}, "1 CHS ENTER 2 1 4 7 4 8 3 6 4 7 S+",
+            {.x = "-1.000000000", .stack = Levels{-1, 0, 0, 0}}},
+    KeyCase{"MinusOneToTheLargestNegativeSquaredPower", PC, {}, "1 CHS ENTER 2 1 4 7 4 8 3 6 4 7 CHS S+",
+            {.x = "-1.000000000"}},
+    KeyCase{"MinusOneBeyondTheSquaredPowersIsInvalid", PC, {}, "1 CHS ENTER 2 1 4 7 4 8 3 6 4 8 S+",
+            {.x = "Invalid Data", .lastX = 2147483648.0, .fault = "Invalid floating point operation"}},
+    KeyCase{"TypedZeroLimitDividesByZero", PC, {}, "3 ENTER 1 E CHS 1 9 9 /", {.x = "Divide by 0", .lastX = 1e-199}},
+    KeyCase{"TypedZeroLimitHasNoReciprocal", PC, {}, "1 E CHS 1 9 9 1/x", {.x = "Divide by 0"}},
+    KeyCase{"TypedZeroLimitHasNoNaturalLogarithm", PC, {}, "1 E CHS 1 9 9 LN", {.x = "ln(0)"}},
+    KeyCase{"TypedZeroLimitHasNoLogarithm", PC, {}, "1 E CHS 1 9 9 LOG", {.x = "log(0)"}},
+    KeyCase{"TypedTenTimesZeroLimitHasALogarithm", PC, {}, "1 E CHS 1 9 8 LOG", {.x = "-198.000000000"}},
+    KeyCase{"FactorialOf170Point6", PC, {}, "1 7 0 . 6 f 0", {.x = "1.58589691E+308"}},
+    KeyCase{"FactorialOf170Point62Overflows", PC, {}, "1 7 0 . 6 2 f 0", {.x = "Overflow", .lastX = 170.62}},
+    KeyCase{"TenPowMinus4932UnderflowsToZero", PC, {}, "4 9 3 2 CHS g LOG",
+            {.x = "0.000000000", .stack = Levels{0, 0, 0, 0}}},
+    KeyCase{"TenPowMinus5000Overflows", PC, {}, "5 0 0 0 CHS g LOG", {.x = "Overflow", .lastX = -5000}},
+    KeyCase{"EngineeringTextOf1E30", PC, [](engine::TOrreryCalc& c) { c.Mode = engine::DisplayMode::Engineering; }, "1 E 3 0 ENTER",
+            {.x = "1.000000000E30", .stack = Levels{1e30, 1e30, 0, 0}}},
+    KeyCase{"EngineeringTextOf1EMinus30InSeventeenDecimals",
+            PC, [](engine::TOrreryCalc& c) { c.Mode = engine::DisplayMode::Engineering; c.FixLen = 17; }, "1 E CHS 3 0 XEQ",
+            {.x = "1.00000000000000008E-30"}},
+    KeyCase{"EngineeringTextOfTheLargestDouble",
+            PC, [](engine::TOrreryCalc& c) { c.Mode = engine::DisplayMode::Engineering; c.FixLen = 15; c.Stack[0] = 1.7976931348623157e308; }, "",
+            {.x = "179.769313486231571E306"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
 // The store, recall and display-digits prompts.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Prompts, KeySequenceTest, ::testing::Values(
