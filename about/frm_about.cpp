@@ -16,12 +16,16 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 namespace about {
 namespace {
 
 constexpr int IconSize = 32;
-constexpr Qt::WindowFlags DialogFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+// A caption bar with a close button and nothing else: the window manager is told not to offer
+// minimising or maximising, and the box's fixed size keeps it from being resized.
+constexpr Qt::WindowFlags DialogFrame =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 QFont fontOf(const QStringList& families, int pixelSize)
 {
@@ -203,10 +207,25 @@ void TFrmAbout::translate(const char* key, QString& text) const
         manager->TranslateString(objectName(), QString::fromLatin1(key), text, true);
 }
 
+// The box is a transient of the calculator window, its owner, which window managers keep above its
+// owner within the owner's layer; a calculator that stays on top is in a layer above normal
+// windows, so the box stays on top with it, or it would open underneath.
 void TFrmAbout::applyDialogFrame()
 {
+    Qt::WindowFlags frame = DialogFrame;
+    if (ownerStaysOnTop()) frame |= Qt::WindowStaysOnTopHint;
     // Changing the flags re-creates the native window, so only do it when they differ.
-    if (windowFlags() != DialogFrame) setWindowFlags(DialogFrame);
+    if (windowFlags() != frame) setWindowFlags(frame);
+}
+
+// The calculator switches its stay-on-top state on its native window, whose flags then say more
+// than the widget's.
+bool TFrmAbout::ownerStaysOnTop() const
+{
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner) return false;
+    const QWindow* handle = owner->windowHandle();
+    return (handle ? handle->flags() : owner->windowFlags()).testFlag(Qt::WindowStaysOnTopHint);
 }
 
 void TFrmAbout::centreOnScreen()

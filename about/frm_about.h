@@ -92,6 +92,7 @@ class TFrmAbout : public QDialog
   private:
     void translate(const char* key, QString& text) const;
     void applyDialogFrame();
+    bool ownerStaysOnTop() const;
     void centreOnScreen();
     void openLink(const QUrl& url, const QString& failureMessage);
 

@@ -44,23 +44,36 @@ bool containsWebPrefix(const QString& word)
     return false;
 }
 
-// 0-based index of the earliest web prefix at or after from, or -1.
-qsizetype nextWebPrefix(const QString& lowerText, qsizetype from)
+// The next place of each web prefix, kept between calls: a prefix is searched again only once the
+// scan has passed its last place, so each prefix is looked for across the text only once in all.
+class WebPrefixScan
 {
-    qsizetype earliest = -1;
-    for (const QString& prefix : WebPrefixes) {
-        const qsizetype at = lowerText.indexOf(prefix, from);
-        if (at >= 0 && (earliest < 0 || at < earliest)) earliest = at;
+  public:
+    explicit WebPrefixScan(const QString& lowerText) : m_text(lowerText)
+    {
+        for (std::size_t i = 0; i < WebPrefixes.size(); ++i)
+            m_next[i] = m_text.indexOf(WebPrefixes[i]);
     }
-    return earliest;
-}
+
+    // 0-based index of the earliest web prefix at or after from, or -1.
+    qsizetype earliestFrom(qsizetype from)
+    {
+        qsizetype earliest = -1;
+        for (std::size_t i = 0; i < WebPrefixes.size(); ++i) {
+            if (m_next[i] >= 0 && m_next[i] < from) m_next[i] = m_text.indexOf(WebPrefixes[i], from);
+            if (m_next[i] >= 0 && (earliest < 0 || m_next[i] < earliest)) earliest = m_next[i];
+        }
+        return earliest;
+    }
+
+  private:
+    const QString& m_text;
+    std::array<qsizetype, 3> m_next{};
+};
 
 // Blue and underlined, and no other emphasis.
-void styleAsLink(QTextDocument* document, int start, int end)
+QTextCharFormat linkFormat()
 {
-    QTextCursor cursor(document);
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
     QTextCharFormat format;
     format.setForeground(QColor(0, 0, 255));
     format.setFontUnderline(true);
@@ -68,7 +81,7 @@ void styleAsLink(QTextDocument* document, int start, int end)
     format.setFontItalic(false);
     format.setFontStrikeOut(false);
     format.setFontOverline(false);
-    cursor.mergeCharFormat(format);
+    return format;
 }
 
 } // namespace
@@ -110,30 +123,46 @@ QString EditText(const QTextEdit* Edit)
     return text;
 }
 
-void StyleLinks(QTextEdit* Edit)
+std::vector<LinkSpan> FindLinks(const QString& lowerText)
 {
-    QTextDocument* document = Edit->document();
-    const QString text = lowerPerChar(EditText(Edit));
-
+    std::vector<LinkSpan> spans;
+    WebPrefixScan web(lowerText);
     for (qsizetype from = 0;;) {
-        const qsizetype start = nextWebPrefix(text, from);
+        const qsizetype start = web.earliestFrom(from);
         if (start < 0) break;
         qsizetype end = start;
-        while (end < text.size() && !isSeparator(text.at(end)))
+        while (end < lowerText.size() && !isSeparator(lowerText.at(end)))
             ++end;
-        styleAsLink(document, int(start), int(end));
+        spans.push_back({int(start), int(end)});
         from = end;
     }
 
-    for (qsizetype at = text.indexOf(QLatin1Char('@')); at >= 0;) {
+    for (qsizetype at = lowerText.indexOf(QLatin1Char('@')); at >= 0;) {
         int start = int(at) + 1;
         int stop = 0;
         QString word;
-        WordAt(text, start, stop, word);
-        if (IsMailAddress(word)) styleAsLink(document, start, start + int(word.size()));
+        WordAt(lowerText, start, stop, word);
+        if (IsMailAddress(word)) spans.push_back({start, start + int(word.size())});
         // stop is 1-based, so as a 0-based index it is the character behind the separator.
-        at = text.indexOf(QLatin1Char('@'), stop);
+        at = lowerText.indexOf(QLatin1Char('@'), stop);
     }
+    return spans;
+}
+
+void StyleLinks(QTextEdit* Edit)
+{
+    const std::vector<LinkSpan> spans = FindLinks(lowerPerChar(EditText(Edit)));
+    const QTextCharFormat format = linkFormat();
+    QTextCursor cursor(Edit->document());
+    // One edit block: the document lays out its changed text once for all links, not once per
+    // link, which for a long paragraph would cost the whole paragraph again for every link.
+    cursor.beginEditBlock();
+    for (const LinkSpan& span : spans) {
+        cursor.setPosition(span.start);
+        cursor.setPosition(span.end, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
+    cursor.endEditBlock();
 }
 
 void LinkAtCaret(const QTextEdit* Edit, QString& Url, QString& Mail)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class QTextEdit;
 
 namespace about {
@@ -22,6 +24,18 @@ void WordAt(const QString& Text, int& Start, int& Stop, QString& Word);
 // Text of the control with one character per caret position: paragraph and line separators
 // become '\n', so positions in it match QTextCursor positions.
 QString EditText(const QTextEdit* Edit);
+
+// A run of the text, from the 0-based offset start up to, not including, end.
+struct LinkSpan
+{
+    int start;
+    int end;
+    bool operator==(const LinkSpan&) const = default;
+};
+
+// The web links, in text order, then the mail addresses, in text order, of a text already in lower
+// case: what StyleLinks shows as links. Takes time in proportion to the text's length.
+std::vector<LinkSpan> FindLinks(const QString& lowerText);
 
 // Colours every web link ("http:/", "https:/", "www." up to the next separator) and every mail
 // address of the control blue and underlines it; other characters keep their format. The

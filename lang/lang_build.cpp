@@ -6,6 +6,7 @@
 #include "lang/lang_manager.h"
 #include "lang/lang_values.h"
 #include "lang/qt_class_map.h"
+#include "platform/file_read.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,11 +101,14 @@ void TLangManager::PrepareBuild()
         if (QFileInfo::exists(m_buildFileName)) DeleteWithPause(m_buildFileName);
         m_appFile = std::make_unique<LangFile>(FsPath(m_buildFileName));
         WriteBuildHeader(*m_appFile, ApplicationTitle(), true);
-        if (m_dialogs->AskYesNo(QStringLiteral("Do you want to delete the common language file : \r\n\r\n%1")
+        const auto [commonFolder, commonName] = CommonFileInFolder();
+        // A name that points out of its folder names nothing of this program's to delete.
+        if (platform::IsNameInsideFolder(FsPath(commonName)) &&
+            m_dialogs->AskYesNo(QStringLiteral("Do you want to delete the common language file : \r\n\r\n%1")
                                     .arg(m_commonFileName)))
             DeleteWithPause(m_commonFileName);
-        // Relative to the current folder, as the name stands; what an earlier build left is kept.
-        m_commonFile = std::make_unique<LangFile>(LangFile::Open(FsPath(m_commonFileName)));
+        // What an earlier build left is kept.
+        m_commonFile = std::make_unique<LangFile>(LangFile::OpenIn(FsPath(commonFolder), FsPath(commonName)));
         WriteBuildHeader(*m_commonFile, QStringLiteral("Common"), false);
     } else {
         m_buildCancelled = true;

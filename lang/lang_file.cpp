@@ -5,7 +5,6 @@
 #include "lang/lang_values.h"
 
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <unistd.h>
 
@@ -13,12 +12,24 @@ namespace lang {
 
 LangFile LangFile::Open(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code error;
-    if (!in || std::filesystem::is_directory(file, error)) return LangFile(file);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    LangFile result = FromBytes(bytes, file);
-    result.m_existed = true;
+    return FromRead(platform::ReadRegularFile(file, MaxLanguageFileBytes), file);
+}
+
+// The copy keeps the name as folder and name give it, also a refused one, so that messages show it.
+LangFile LangFile::OpenIn(const std::filesystem::path& folder, const std::filesystem::path& name)
+{
+    std::filesystem::path file = folder;
+    if (!file.empty() && !file.native().ends_with('/')) file += '/';
+    file += name.native();
+    return FromRead(platform::ReadRegularFileIn(folder, name, MaxLanguageFileBytes), std::move(file));
+}
+
+LangFile LangFile::FromRead(const platform::FileRead& read, std::filesystem::path file)
+{
+    const bool wasRead = read.outcome == platform::FileReadOutcome::Read;
+    LangFile result = wasRead ? FromBytes(read.bytes, std::move(file)) : LangFile(std::move(file));
+    result.m_existed = wasRead;
+    result.m_refused = read.outcome == platform::FileReadOutcome::Refused;
     return result;
 }
 
@@ -145,7 +156,7 @@ std::string LangFile::toBytes() const
 
 bool LangFile::save() const
 {
-    if (m_file.empty()) return false;
+    if (m_file.empty() || m_refused) return false;
     const std::string bytes = toBytes();
     std::filesystem::path temporary = m_file;
     temporary += ".tmp" + std::to_string(::getpid());

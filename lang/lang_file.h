@@ -3,7 +3,9 @@
 #pragma once
 
 #include "lang/text_encoding.h"
+#include "platform/file_read.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,6 +14,10 @@
 
 namespace lang {
 
+// Language files larger than this are no language files: the folder scan leaves them out and
+// opening one gives an empty copy, so that no file in the folder can cost more time or memory.
+inline constexpr std::uintmax_t MaxLanguageFileBytes = std::uintmax_t{64} << 20;
+
 class LangFile
 {
   public:
@@ -19,11 +25,20 @@ class LangFile
     explicit LangFile(std::filesystem::path file) : m_file(std::move(file)) {}
 
     // Reads the whole file; a missing or unreadable file gives an empty copy that keeps the name.
+    // Only a regular file of at most MaxLanguageFileBytes is read; anything else in its place (a
+    // FIFO, a device, a folder, a larger file) is refused: it gives an empty copy that save never
+    // writes back, so the thing that stood there is kept.
     static LangFile Open(const std::filesystem::path& file);
+    // The same for a name that a language file gave, which must lie inside folder (empty: the
+    // current folder): a name that is absolute, holds "..", or leads out of the folder through a
+    // symbolic link is refused in the same way.
+    static LangFile OpenIn(const std::filesystem::path& folder, const std::filesystem::path& name);
     static LangFile FromBytes(std::string_view bytes, std::filesystem::path file = {});
 
     const std::filesystem::path& fileName() const { return m_file; }
     bool existedOnDisk() const { return m_existed; }
+    // The name or what it named was refused when the file was opened; save then writes nothing.
+    bool refused() const { return m_refused; }
     TextEncoding encoding() const { return m_encoding; }
 
     // The raw stored value (UTF-8), or defaultValue when the section or entry is missing. Names match
@@ -41,7 +56,7 @@ class LangFile
     // Every section's line, its kept lines and one empty line, each ended by CR LF, after FF FE.
     std::string toBytes() const;
     // Writes toBytes() to fileName() through a temporary file beside it and a rename, so a failed
-    // write keeps the old file. False when the file could not be written.
+    // write keeps the old file. False when the file could not be written or was refused.
     bool save() const;
 
     std::vector<std::string> sectionNames() const;
@@ -60,6 +75,7 @@ class LangFile
         std::unordered_map<std::string, std::size_t> entries; // folded name -> first line of that name
     };
 
+    static LangFile FromRead(const platform::FileRead& read, std::filesystem::path file);
     void parse(std::string_view text);
     void addLine(Section& section, std::string_view line);
     const Section* findSection(std::string_view name) const;
@@ -71,6 +87,7 @@ class LangFile
     std::unordered_map<std::string, std::size_t> m_sectionIndex; // folded name -> index
     TextEncoding m_encoding = TextEncoding::Utf16Le;
     bool m_existed = false;
+    bool m_refused = false;
 };
 
 } // namespace lang

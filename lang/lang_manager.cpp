@@ -6,6 +6,7 @@
 #include "lang/lang_event.h"
 #include "lang/lang_values.h"
 #include "lang/qt_class_map.h"
+#include "platform/file_read.h"
 #include "platform/profile_file.h"
 
 #include <QCoreApplication>
@@ -78,7 +79,8 @@ void TLangManager::SetLanguageFolder(const QString& folder)
     if (!m_languageFiles.isEmpty()) m_languageFolder = text;
 }
 
-// Files in name order, so that the languages are offered the same way on every file system.
+// Files in name order, so that the languages are offered the same way on every file system. Each
+// file is read as SetLanguage will open it, so that the scan offers only what can be loaded.
 void TLangManager::ScanLanguageFolder(const QString& folder)
 {
     m_languageFiles.clear();
@@ -88,10 +90,12 @@ void TLangManager::ScanLanguageFolder(const QString& folder)
         {QLatin1Char('*') + m_langExtension}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
         QDir::Name);
     for (const QFileInfo& entry : entries) {
-        const std::filesystem::path file = FsPath(entry.filePath());
-        if (platform::GetProfileSectionKeysW(file, title).empty()) continue;
+        const platform::FileRead read =
+            platform::ReadRegularFileIn(FsPath(folder), FsPath(entry.fileName()), MaxLanguageFileBytes);
+        if (read.outcome != platform::FileReadOutcome::Read) continue;
+        if (platform::GetProfileSectionKeysWFromBytes(read.bytes, title).empty()) continue;
         m_languageNames.append(
-            QString::fromStdString(platform::GetProfileStringW(file, title, "Language", "")));
+            QString::fromStdString(platform::GetProfileStringWFromBytes(read.bytes, title, "Language", "")));
         m_languageFiles.append(entry.fileName());
     }
 }
@@ -105,7 +109,9 @@ void TLangManager::SetLanguage(const QString& name)
     const qsizetype found = IndexIgnoringCase(m_languageNames, name);
     if (found < 0) return;
     const QString before = GetLanguage();
-    SetAppFileName(m_languageFolder + m_languageFiles[found]);
+    const QString file = m_languageFiles[found];
+    LoadAppFile(m_languageFolder + file,
+                [&] { return LangFile::OpenIn(FsPath(m_languageFolder), FsPath(file)); });
     LoadCommonFile(m_commonFileName);
     const bool headerDiffers = name.compare(m_language, Qt::CaseInsensitive) != 0;
     const bool languageChanged = name.compare(before, Qt::CaseInsensitive) != 0;
@@ -118,11 +124,17 @@ void TLangManager::SetLanguage(const QString& name)
         if (component) SendTranslate(component);
 }
 
+// A name the program sets itself may lie anywhere; it still has to name a plain file of bounded size.
 void TLangManager::SetAppFileName(const QString& fileName)
+{
+    LoadAppFile(fileName, [&] { return LangFile::Open(FsPath(fileName)); });
+}
+
+void TLangManager::LoadAppFile(const QString& fileName, const std::function<LangFile()>& open)
 {
     m_appFileName = fileName;
     if (!m_buildLanguage) {
-        m_appFile = std::make_unique<LangFile>(LangFile::Open(FsPath(fileName)));
+        m_appFile = std::make_unique<LangFile>(open());
         const std::string title = ApplicationTitle().toStdString();
         auto header = [&](const char* key, const QString& current) {
             return QString::fromStdString(m_appFile->readEntry(title, key, current.toStdString()));
@@ -137,13 +149,26 @@ void TLangManager::SetAppFileName(const QString& fileName)
     m_translatedForms.clear();
 }
 
+// The name comes from a language file, so it is only taken inside the language folder (the current
+// folder when none is set); any other name reads as a missing file.
 void TLangManager::LoadCommonFile(const QString& name)
 {
-    m_commonFileName = m_languageFolder + Dequoted(name);
-    m_commonFile = std::make_unique<LangFile>(LangFile::Open(FsPath(m_commonFileName)));
+    const QString dequoted = Dequoted(name);
+    m_commonFolder = m_languageFolder;
+    m_commonFileName = m_languageFolder + dequoted;
+    m_commonFile = std::make_unique<LangFile>(LangFile::OpenIn(FsPath(m_languageFolder), FsPath(dequoted)));
     if (!m_commonFile->existedOnDisk() && !m_buildLanguage)
         m_dialogs->ShowError(
             QStringLiteral("Error reading common language file :\r\n%1").arg(m_commonFileName));
+}
+
+// After a load the name stands behind the folder it was loaded from; a name no load has prefixed
+// (the built-in one, or a header's value before its load) is relative to the current folder.
+std::pair<QString, QString> TLangManager::CommonFileInFolder() const
+{
+    if (!m_commonFolder.isEmpty() && m_commonFileName.startsWith(m_commonFolder))
+        return {m_commonFolder, m_commonFileName.mid(m_commonFolder.size())};
+    return {QString(), m_commonFileName};
 }
 
 void TLangManager::TranslateForm(QWidget* form, bool force, bool useCommon)

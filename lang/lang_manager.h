@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class QWidget;
 
@@ -107,6 +108,9 @@ class TLangManager : public QObject
 
   private:
     void ScanLanguageFolder(const QString& folder);
+    void LoadAppFile(const QString& fileName, const std::function<LangFile()>& open);
+    // The folder of the common file and its name there (see LoadCommonFile).
+    std::pair<QString, QString> CommonFileInFolder() const;
     void SendTranslate(TLangComponent* component);
     QString SectionNameOf(const QWidget* form) const;
     void WalkOwned(QObject* owner, const std::function<void(QObject*)>& op);
@@ -133,6 +137,7 @@ class TLangManager : public QObject
     std::unique_ptr<LangFile> m_appFile;
     std::unique_ptr<LangFile> m_commonFile;
     QString m_commonFileName = QStringLiteral("Common.ori");
+    QString m_commonFolder; // the language folder that the last LoadCommonFile put in front of the name
     QString m_buildFileName;
     QStringList m_languageNames;
     QStringList m_languageFiles;

@@ -197,14 +197,20 @@ std::string CutUtf8(std::string_view value, std::size_t characters)
     return std::string(value.substr(0, i));
 }
 
-// The text of a file as the wide reader understands it, in UTF-8.
-std::string WideReaderText(const fs::path& file)
+// The text of a file's bytes as the wide reader understands it, in UTF-8.
+std::string WideReaderText(std::string_view bytes)
+{
+    if (enc::HasUtf16LeBom(bytes)) return enc::Utf16LeToUtf8(bytes.substr(2));
+    // Any other file is ANSI text; its byte order mark, if any, stays part of the first line.
+    return enc::IsValidUtf8(bytes) ? std::string(bytes) : enc::Cp1252ToUtf8(bytes);
+}
+
+// A file that cannot be read reads as an empty one, as for the Windows reader.
+std::string BytesOrNothing(const fs::path& file)
 {
     std::string bytes;
-    if (ReadWholeFile(file, bytes) != ReadResult::Ok) return {};
-    if (enc::HasUtf16LeBom(bytes)) return enc::Utf16LeToUtf8(std::string_view(bytes).substr(2));
-    // Any other file is ANSI text; its byte order mark, if any, stays part of the first line.
-    return enc::IsValidUtf8(bytes) ? bytes : enc::Cp1252ToUtf8(bytes);
+    if (ReadWholeFile(file, bytes) != ReadResult::Ok) bytes.clear();
+    return bytes;
 }
 
 } // namespace
@@ -324,16 +330,27 @@ bool WriteProfileString(const fs::path& file, std::string_view section, std::str
 std::string GetProfileStringW(const fs::path& file, std::string_view section, std::string_view key,
                               std::string_view defaultValue)
 {
+    return GetProfileStringWFromBytes(BytesOrNothing(file), section, key, defaultValue);
+}
+
+std::vector<std::string> GetProfileSectionKeysW(const fs::path& file, std::string_view section)
+{
+    return GetProfileSectionKeysWFromBytes(BytesOrNothing(file), section);
+}
+
+std::string GetProfileStringWFromBytes(std::string_view fileBytes, std::string_view section,
+                                       std::string_view key, std::string_view defaultValue)
+{
     constexpr std::size_t BufferCharacters = 2047;
-    const std::string fileText = WideReaderText(file);
+    const std::string fileText = WideReaderText(fileBytes);
     if (const auto value = text::FindValue(text::SplitLines(fileText), section, key))
         return CutUtf8(*value, BufferCharacters);
     return CutUtf8(text::CleanDefault(defaultValue), BufferCharacters);
 }
 
-std::vector<std::string> GetProfileSectionKeysW(const fs::path& file, std::string_view section)
+std::vector<std::string> GetProfileSectionKeysWFromBytes(std::string_view fileBytes, std::string_view section)
 {
-    const std::string fileText = WideReaderText(file);
+    const std::string fileText = WideReaderText(fileBytes);
     return text::KeyNames(text::SplitLines(fileText), section);
 }
 

@@ -106,4 +106,10 @@ std::string GetProfileStringW(const std::filesystem::path& file, std::string_vie
 // file; empty when the section or the file is missing or the section holds no entry.
 std::vector<std::string> GetProfileSectionKeysW(const std::filesystem::path& file, std::string_view section);
 
+// The same two reads on the bytes of a file that the caller has read itself.
+std::string GetProfileStringWFromBytes(std::string_view fileBytes, std::string_view section,
+                                       std::string_view key, std::string_view defaultValue);
+std::vector<std::string> GetProfileSectionKeysWFromBytes(std::string_view fileBytes,
+                                                         std::string_view section);
+
 } // namespace platform

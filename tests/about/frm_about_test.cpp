@@ -21,11 +21,13 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -540,6 +542,83 @@ TEST_F(AboutBox, DrawsTheLinksBlueAndNoCaret)
         for (int x = int(caretLine.left() * ratio); x <= int(caretLine.right() * ratio); ++x)
             differing += shot.pixelColor(x, y) != background;
     EXPECT_EQ(differing, 0);
+}
+
+// How the calculator window, the box's owner, may stand when the box is shown.
+struct OwnerCase
+{
+    const char* name;
+    std::function<void(QWidget&)> prepare;
+    bool staysOnTop;
+};
+
+void PrintTo(const OwnerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class AboutBoxFrame : public AboutBox, public ::testing::WithParamInterface<OwnerCase>
+{
+};
+
+TEST_P(AboutBoxFrame, IsAFixedDialogWithOnlyACloseButtonOnTopWhereverItsOwnerIs)
+{
+    GetParam().prepare(owner);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    showNonModal();
+
+    const Qt::WindowFlags flags = box->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    // Customised: the window system draws exactly the title bar and close button asked for.
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowContextHelpButtonHint | Qt::WindowFullscreenButtonHint));
+    EXPECT_EQ(box->minimumSize(), QSize(345, 311));
+    EXPECT_EQ(box->maximumSize(), QSize(345, 311));
+    ASSERT_NE(box->windowHandle(), nullptr);
+    EXPECT_EQ(box->windowHandle()->transientParent(), owner.windowHandle());
+    EXPECT_EQ(box->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), GetParam().staysOnTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrmAbout, AboutBoxFrame,
+    ::testing::Values(OwnerCase{"OwnerAmongNormalWindows", [](QWidget& w) { w.show(); }, false},
+                      OwnerCase{"OwnerOnTopFromItsStart",
+                                [](QWidget& w) {
+                                    w.setWindowFlag(Qt::WindowStaysOnTopHint);
+                                    w.show();
+                                },
+                                true},
+                      // As the calculator switches the option: on its shown window's handle.
+                      OwnerCase{"OwnerSwitchedOnTopOnItsWindow",
+                                [](QWidget& w) {
+                                    w.show();
+                                    w.windowHandle()->setFlag(Qt::WindowStaysOnTopHint, true);
+                                },
+                                true},
+                      OwnerCase{"OwnerSwitchedOffAgain",
+                                [](QWidget& w) {
+                                    w.setWindowFlag(Qt::WindowStaysOnTopHint);
+                                    w.show();
+                                    w.windowHandle()->setFlag(Qt::WindowStaysOnTopHint, false);
+                                },
+                                false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The option may change between two showings; each showing follows the owner as it is then.
+TEST_F(AboutBox, FollowsTheOwnersStayOnTopAtEveryShowing)
+{
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    for (const bool onTop : {true, false, true}) {
+        owner.windowHandle()->setFlag(Qt::WindowStaysOnTopHint, onTop);
+        showNonModal();
+        EXPECT_EQ(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+        EXPECT_EQ(box->windowHandle()->transientParent(), owner.windowHandle());
+        box->hide();
+    }
 }
 
 } // namespace

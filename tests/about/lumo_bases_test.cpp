@@ -10,12 +10,24 @@
 
 #include <memory>
 #include <ostream>
+#include <random>
 #include <string>
+#include <vector>
+
+namespace about {
+// Failed comparisons of spans print them as offsets.
+void PrintTo(const LinkSpan& span, std::ostream* out)
+{
+    *out << '[' << span.start << ", " << span.end << ')';
+}
+} // namespace about
 
 namespace {
 
+using about::FindLinks;
 using about::IsMailAddress;
 using about::LinkAtCaret;
+using about::LinkSpan;
 using about::StyleLinks;
 using about::WordAt;
 
@@ -226,6 +238,9 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"OtherSchemeInFrontStillShowsFromThePrefix", "javascript:http://x", {"http://x"}},
         StyleCase{"HalfSlashIsEnough", "http:/odd", {"http:/odd"}},
         StyleCase{"WwwInsideAWebLinkIsOneLink", "https://www.example.org", {"https://www.example.org"}},
+        StyleCase{"PrefixesInsideOneLinkDoNotHideTheNextLinks",
+                  "https://www.a/http://b www.c https:/d",
+                  {"https://www.a/http://b", "www.c", "https:/d"}},
         StyleCase{"MailAddressWithItsPunctuation", "write to a@b.example, or not", {"a@b.example,"}},
         StyleCase{"SeveralMailAddresses", "x@y.z\tp@q.r", {"x@y.z", "p@q.r"}},
         StyleCase{"AtWithoutDotIsPlain", "user@localhost and @ alone", {}},
@@ -244,6 +259,78 @@ TEST_F(AboutTextControl, StyleLinksLeavesTheCaretAndSelectionAlone)
     StyleLinks(edit);
     EXPECT_EQ(edit->textCursor().anchor(), 1);
     EXPECT_EQ(edit->textCursor().position(), 3);
+}
+
+// The scan as the routine is described, without shortcuts: every search for a web prefix starts
+// again behind the last link, and every "@" outside a word already taken takes its word.
+std::vector<LinkSpan> describedLinks(const QString& text)
+{
+    std::vector<LinkSpan> spans;
+    for (qsizetype from = 0;;) {
+        qsizetype start = -1;
+        for (const char* prefix : {"http:/", "https:/", "www."}) {
+            const qsizetype at = text.indexOf(QLatin1String(prefix), from);
+            if (at >= 0 && (start < 0 || at < start)) start = at;
+        }
+        if (start < 0) break;
+        qsizetype end = start;
+        while (end < text.size() && text.at(end).unicode() > 32)
+            ++end;
+        spans.push_back({int(start), int(end)});
+        from = end;
+    }
+    for (qsizetype at = text.indexOf(QLatin1Char('@')); at >= 0;) {
+        qsizetype first = at;
+        while (first > 0 && text.at(first - 1).unicode() > 32)
+            --first;
+        qsizetype end = at;
+        while (end < text.size() && text.at(end).unicode() > 32)
+            ++end;
+        const QString word = text.mid(first, end - first);
+        const qsizetype dot = word.indexOf(QLatin1Char('.'), word.indexOf(QLatin1Char('@')) + 1);
+        if (dot >= 0) spans.push_back({int(first), int(end)});
+        at = text.indexOf(QLatin1Char('@'), end + 1);
+    }
+    return spans;
+}
+
+// Texts made of pieces that start, end and nest links, so that prefixes fall inside links, right
+// behind them and far apart.
+QString randomLinkText(std::mt19937& random)
+{
+    static const char* const pieces[] = {"http:/", "https:/", "www.", "@", ".",    "a",  "example", "/",
+                                         " ",      "\n",      "\t",   ":", "http", "ww", "org"};
+    std::uniform_int_distribution<int> count(0, 40);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    QString text;
+    for (int n = count(random); n > 0; --n)
+        text += QLatin1String(pieces[pick(random)]);
+    return text;
+}
+
+TEST(FindLinks, FindsWhatTheDescribedScanFinds)
+{
+    std::mt19937 random(20260214);
+    for (int i = 0; i < 5000; ++i) {
+        const QString text = randomLinkText(random);
+        ASSERT_EQ(FindLinks(text), describedLinks(text)) << text.toStdString();
+    }
+}
+
+// A long text styled in one go shows exactly the links the scan finds, the last ones included.
+TEST_F(AboutTextControl, StylesEveryLinkOfALongParagraph)
+{
+    QString text;
+    QStringList links;
+    for (int i = 0; i < 2000; ++i) {
+        const QString web = QStringLiteral("www.site%1.example").arg(i);
+        const QString mail = QStringLiteral("user%1@example.org").arg(i);
+        text += web + QLatin1Char(' ') + mail + QStringLiteral(" plain ");
+        links << web << mail;
+    }
+    edit->setPlainText(text);
+    StyleLinks(edit);
+    EXPECT_EQ(about_test::LinkMask(edit), about_test::MaskOf(text, links));
 }
 
 } // namespace
