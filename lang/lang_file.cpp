@@ -3,6 +3,7 @@
 
 #include "lang/case_fold.h"
 #include "lang/lang_values.h"
+#include "platform/text_codec.h"
 
 #include <fstream>
 #include <iterator>
@@ -140,7 +141,9 @@ std::string LangFile::toBytes() const
             utf8.append(line.text).append("\r\n");
         utf8.append("\r\n");
     }
-    return "\xFF\xFE" + EncodeUtf16Le(utf8);
+    std::string bytes(platform::text_codec::Utf16LeMark);
+    bytes += platform::text_codec::Utf8ToUtf16Le(utf8);
+    return bytes;
 }
 
 bool LangFile::save() const

@@ -1,7 +1,8 @@
 #include "platform/profile_file.h"
 
-#include "platform/profile_encoding.h"
+#include "codec/utf8.h"
 #include "platform/profile_text.h"
+#include "platform/text_codec.h"
 
 #include <atomic>
 #include <cerrno>
@@ -17,9 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace text = profile_text;
-namespace enc = profile_encoding;
-
-constexpr std::string_view Utf16LeBom = "\xFF\xFE";
+namespace codecs = text_codec;
 
 enum class ReadResult { Ok, Missing, Unreadable };
 
@@ -187,8 +186,7 @@ std::string CutUtf8(std::string_view value, std::size_t characters)
     std::size_t units = 0;
     std::size_t i = 0;
     while (i < value.size()) {
-        const auto lead = static_cast<unsigned char>(value[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::size_t length = codec::Utf8SequenceLength(value[i]);
         const std::size_t width = length == 4 ? 2 : 1;
         if (units + width > characters) break;
         units += width;
@@ -202,9 +200,11 @@ std::string WideReaderText(const fs::path& file)
 {
     std::string bytes;
     if (ReadWholeFile(file, bytes) != ReadResult::Ok) return {};
-    if (enc::HasUtf16LeBom(bytes)) return enc::Utf16LeToUtf8(std::string_view(bytes).substr(2));
+    if (bytes.starts_with(codecs::Utf16LeMark))
+        return codecs::Utf16ToUtf8(std::string_view(bytes).substr(codecs::Utf16LeMark.size()),
+                                   codecs::ByteOrder::LittleEndian, codecs::LoneSurrogates::Keep);
     // Any other file is ANSI text; its byte order mark, if any, stays part of the first line.
-    return enc::IsValidUtf8(bytes) ? bytes : enc::Cp1252ToUtf8(bytes);
+    return codecs::AnsiToUtf8(bytes);
 }
 
 } // namespace
@@ -221,15 +221,15 @@ bool ProfileDocument::load(const fs::path& file)
 
 void ProfileDocument::setFileBytes(std::string_view bytes)
 {
-    m_utf16 = enc::HasUtf16LeBom(bytes);
+    m_utf16 = bytes.starts_with(codecs::Utf16LeMark);
     m_oddTail.clear();
     if (m_utf16) {
-        bytes.remove_prefix(2);
+        bytes.remove_prefix(codecs::Utf16LeMark.size());
         if (bytes.size() % 2 != 0) {
             m_oddTail = std::string(bytes.substr(bytes.size() - 1));
             bytes.remove_suffix(1);
         }
-        m_text = enc::Utf16LeToUtf8(bytes);
+        m_text = codecs::Utf16ToUtf8(bytes, codecs::ByteOrder::LittleEndian, codecs::LoneSurrogates::Keep);
     } else {
         m_text = std::string(bytes);
     }
@@ -290,8 +290,8 @@ bool ProfileDocument::hasSection(std::string_view section) const
 std::string ProfileDocument::fileBytes() const
 {
     if (!m_utf16) return m_text;
-    std::string bytes(Utf16LeBom);
-    bytes += enc::Utf8ToUtf16Le(m_text);
+    std::string bytes(codecs::Utf16LeMark);
+    bytes += codecs::Utf8ToUtf16Le(m_text);
     bytes += m_oddTail;
     return bytes;
 }
