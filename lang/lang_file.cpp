@@ -3,12 +3,12 @@
 
 #include "lang/case_fold.h"
 #include "lang/lang_values.h"
+#include "platform/atomic_file.h"
 #include "platform/text_codec.h"
 
 #include <fstream>
 #include <iterator>
 #include <system_error>
-#include <unistd.h>
 
 namespace lang {
 
@@ -148,29 +148,7 @@ std::string LangFile::toBytes() const
 
 bool LangFile::save() const
 {
-    if (m_file.empty()) return false;
-    const std::string bytes = toBytes();
-    std::filesystem::path temporary = m_file;
-    temporary += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, m_file, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return !m_file.empty() && platform::ReplaceFileAtomically(m_file, toBytes()).replaced();
 }
 
 std::vector<std::string> LangFile::sectionNames() const
