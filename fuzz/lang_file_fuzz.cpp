@@ -7,6 +7,7 @@
 #include "lang/lang_values.h"
 #include "lang/text_encoding.h"
 #include "platform/profile_file.h"
+#include "platform/text_codec.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         choice < std::size(Prefixes) ? std::string(Prefixes[choice].bytes) + body : body;
 
     const lang::DecodedText decoded = lang::DecodeText(bytes);
-    if (!lang::IsValidUtf8(decoded.utf8)) fuzz::Fail("decoding gave invalid UTF-8");
+    if (!platform::text_codec::IsValidUtf8(decoded.utf8)) fuzz::Fail("decoding gave invalid UTF-8");
     if (choice < std::size(Prefixes) - 1 && decoded.encoding != Prefixes[choice].encoding)
         fuzz::Fail("the byte order mark did not decide the encoding");
 
@@ -86,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteBytes(onDisk, bytes);
     const bool wide = bytes.starts_with("\xFF\xFE");
     auto expectText = [&](const std::string& text) {
-        if (!wide && !lang::IsValidUtf8(text)) fuzz::Fail("the header reader gave invalid UTF-8");
+        if (!wide && !platform::text_codec::IsValidUtf8(text))
+            fuzz::Fail("the header reader gave invalid UTF-8");
     };
     for (const std::string& key : platform::GetProfileSectionKeysW(onDisk, section)) expectText(key);
     expectText(platform::GetProfileStringW(onDisk, section, name, ""));

@@ -1,10 +1,10 @@
 // The number entry line: the X line text is the only store of the number being keyed.
 #include "keypad/entry_line.h"
 
+#include "codec/utf8.h"
 #include "engine/number_text.h"
 #include "keypad/key_codes.h"
 #include "keypad/keypad.h"
-#include "keypad/utf8_text.h"
 
 #include <string>
 
@@ -35,7 +35,7 @@ void Keypad::EnterDigit(int digit)
     const char character = static_cast<char>('0' + digit);
     if (m_calc.ResultShown)
         SetXLine(std::string{character, EntryCursor});
-    else if (Utf8Length(Display.lbDisplay) < EntryLengthLimit)
+    else if (codec::Utf8Length(Display.lbDisplay) < EntryLengthLimit)
         SetXLine(Display.lbDisplay + character + EntryCursor);
     m_calc.ResultShown = false;
 }
@@ -88,13 +88,13 @@ void Keypad::Backspace()
         m_calc.Push(0.0);
         return;
     }
-    if (Utf8Length(Display.lbDisplay) <= 1) {
+    if (codec::Utf8Length(Display.lbDisplay) <= 1) {
         // The entry is dropped; the refresh shows X as it was before the entry began.
         m_calc.ResultShown = true;
         return;
     }
     m_refreshWanted = false;
-    SetXLine(DropLastUtf8Char(Display.lbDisplay));
+    SetXLine(codec::DropLastUtf8Char(Display.lbDisplay));
 }
 
 void Keypad::EndEntry()

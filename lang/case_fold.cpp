@@ -2,7 +2,7 @@
 // the process locale.
 #include "lang/case_fold.h"
 
-#include "lang/text_encoding.h"
+#include "codec/utf8.h"
 
 namespace lang {
 namespace {
@@ -44,7 +44,7 @@ std::string FoldCase(std::string_view utf8)
             ++pos;
             continue;
         }
-        AppendUtf8(out, FoldCodePoint(NextCodePoint(utf8, pos)));
+        codec::AppendUtf8(out, FoldCodePoint(codec::NextCodePoint(utf8, pos)));
     }
     return out;
 }

@@ -3,10 +3,11 @@
 
 #include "lang/case_fold.h"
 #include "lang/lang_values.h"
+#include "platform/atomic_file.h"
+#include "platform/text_codec.h"
 
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace lang {
 
@@ -151,34 +152,14 @@ std::string LangFile::toBytes() const
             utf8.append(line.text).append("\r\n");
         utf8.append("\r\n");
     }
-    return "\xFF\xFE" + EncodeUtf16Le(utf8);
+    std::string bytes(platform::text_codec::Utf16LeMark);
+    bytes += platform::text_codec::Utf8ToUtf16Le(utf8);
+    return bytes;
 }
 
 bool LangFile::save() const
 {
-    if (m_file.empty() || m_refused) return false;
-    const std::string bytes = toBytes();
-    std::filesystem::path temporary = m_file;
-    temporary += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, m_file, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return !m_file.empty() && !m_refused && platform::ReplaceFileAtomically(m_file, toBytes()).replaced();
 }
 
 std::vector<std::string> LangFile::sectionNames() const

@@ -55,8 +55,9 @@ class LangFile
 
     // Every section's line, its kept lines and one empty line, each ended by CR LF, after FF FE.
     std::string toBytes() const;
-    // Writes toBytes() to fileName() through a temporary file beside it and a rename, so a failed
-    // write keeps the old file. False when the file could not be written or was refused.
+    // Replaces fileName() with toBytes() atomically (platform::ReplaceFileAtomically): a failed
+    // write keeps the old file, and a kept file keeps its permissions. False when the file could
+    // not be written or was refused.
     bool save() const;
 
     std::vector<std::string> sectionNames() const;

@@ -1,7 +1,6 @@
-// Turns the bytes of a language file into UTF-8 text and UTF-8 text into the UTF-16LE the writer uses.
+// Turns the bytes of a language file into UTF-8 text, whatever byte order mark they start with.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,15 +19,5 @@ struct DecodedText
 // byte of UTF-16 is dropped and unpaired surrogates or broken UTF-8 sequences become U+FFFD, so any
 // bytes give some text.
 DecodedText DecodeText(std::string_view bytes);
-
-bool IsValidUtf8(std::string_view bytes);
-
-// Little-endian code units without a byte order mark; the input must be valid UTF-8.
-std::string EncodeUtf16Le(std::string_view utf8);
-
-void AppendUtf8(std::string& out, char32_t codePoint);
-
-// Reads the code point at pos of valid UTF-8 and moves pos past it.
-char32_t NextCodePoint(std::string_view utf8, std::size_t& pos);
 
 } // namespace lang

@@ -1,6 +1,6 @@
 #include "platform/locale_separators.h"
 
-#include "platform/profile_encoding.h"
+#include "platform/text_codec.h"
 
 #include <algorithm>
 #include <clocale>
@@ -19,8 +19,7 @@ std::string ToUtf8(const char* text, const char* codeset)
     const bool ascii =
         std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) return bytes;
-    if (std::strcmp(codeset, "UTF-8") == 0)
-        return profile_encoding::IsValidUtf8(bytes) ? bytes : std::string();
+    if (std::strcmp(codeset, "UTF-8") == 0) return text_codec::IsValidUtf8(bytes) ? bytes : std::string();
     iconv_t converter = ::iconv_open("UTF-8", codeset);
     if (converter == reinterpret_cast<iconv_t>(-1)) return {};
     std::string out(bytes.size() * 4 + 4, '\0');

@@ -1,15 +1,16 @@
 // shell/desktop_shortcut.cpp: finding the desktop folder, and writing, testing and deleting the entry.
 #include "shell/desktop_shortcut.h"
 
+#include "platform/atomic_file.h"
 #include "shell/desktop_entry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -73,16 +74,15 @@ void MarkTrusted(const QString& path)
     }
 }
 
+// The entry is executable (rwxr-xr-x) from the moment it appears, as desktops want a launcher.
 void WriteEntry(const QString& path, const QString& text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(text.toUtf8());
-    if (!file.commit()) return;
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                    QFileDevice::ExeOther);
-    MarkTrusted(path);
+    using std::filesystem::perms;
+    const platform::ReplaceOptions launcher{perms::owner_all | perms::group_read | perms::group_exec |
+                                            perms::others_read | perms::others_exec};
+    const std::string bytes = text.toStdString(); // UTF-8
+    if (platform::ReplaceFileAtomically(QFile::encodeName(path).toStdString(), bytes, launcher).replaced())
+        MarkTrusted(path);
 }
 
 // Every step up to the file itself; throws for a target no launcher can start.

@@ -135,7 +135,7 @@ TEST_F(LangBuildTest, CancelledChoiceRecordsNothing)
     m_manager->TranslateString(QStringLiteral("FrmSample"), QStringLiteral("SVersion"), text, true);
     EXPECT_EQ(text, QStringLiteral("Orrery Version %s"));
     EXPECT_EQ(sample.form->windowTitle(), QStringLiteral("Sample"));
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 struct CommonAnswerCase

@@ -5,12 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -199,7 +201,32 @@ TEST(LangFile, OpenAndSaveOnDisk)
     EXPECT_TRUE(reread.existedOnDisk());
     EXPECT_EQ(reread.readEntry("S", "A", ""), "\"1\"");
     EXPECT_EQ(langtest::ReadBytes(QString::fromStdString(path.string())), missing.toBytes());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("app.ori")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("app.ori")});
+}
+
+// A translator's file shared through a link, with permissions of its own, stays so after a save.
+TEST(LangFile, SaveKeepsTheFilesPermissionsAndTheLinkToIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("shared")));
+    const QString real = dir.filePath(QStringLiteral("shared/app.ori"));
+    const QString link = dir.filePath(QStringLiteral("app.ori"));
+    langtest::WriteBytes(real, langtest::Utf16LeFile({QStringLiteral("[S]"), QStringLiteral("A=\"0\"")}));
+    const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(real, permissions));
+    ASSERT_TRUE(QFile::link(QStringLiteral("shared/app.ori"), link));
+
+    LangFile file = LangFile::Open(link.toStdString());
+    file.writeEntry("S", "A", "\"1\"");
+    ASSERT_TRUE(file.save());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(LangFile::Open(real.toStdString()).readEntry("S", "A", ""), "\"1\"");
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(real.toStdString()).permissions(),
+              perms::owner_read | perms::owner_write | perms::group_read);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("shared"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("app.ori")});
 }
 
 // A directory in the file's place cannot be replaced, whoever runs the test.
@@ -213,7 +240,8 @@ TEST(LangFile, SaveThatCannotWriteReportsItAndKeepsWhatWasThere)
     file.writeEntry("S", "A", "1");
     EXPECT_FALSE(file.save());
     EXPECT_EQ(langtest::ReadBytes(dir.filePath(QStringLiteral("x.ori/inside"))), "kept");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()); // no temporary file left
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList()); // no temporary file left
     EXPECT_FALSE(LangFile(dir.filePath(QStringLiteral("missing/y.ori")).toStdString()).save());
 }
 

@@ -18,22 +18,6 @@ using platform::ProfileDocument;
 
 const std::string OldFile = "[OrreryMain]\r\nLeft=1\r\n; the user's remark\r\n";
 
-mode_t ModeOf(const fs::path& file)
-{
-    struct stat info = {};
-    ::stat(file.c_str(), &info);
-    return info.st_mode & 07777;
-}
-
-std::vector<std::string> FolderEntries(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A document of about a megabyte, so that a save takes long enough to be interrupted.
 std::string BigFile(char fill)
 {
