@@ -13,7 +13,7 @@ enum class KeyAction : std::uint8_t {
     ChangeSign,
     Exponent,
     Point,
-    Enter, // push the value the X line shows
+    Enter, // push a copy of X
     PushPi,
     StorePrompt,
     RecallPrompt,

@@ -181,8 +181,13 @@ INSTANTIATE_TEST_SUITE_P(Entry, KeySequenceTest, ::testing::Values(
     KeyCase{"NumberAfterEnterReplacesTheCopy", PC, {}, "3 ENTER 4 ENTER", {.stack = Levels{4, 4, 3, 0}}},
     KeyCase{"ShiftedKeyAfterEnterLiftsTheNumber", PC, {}, "3 ENTER 4 g SQRT",
             {.stack = Levels{16, 3, 3, 0}, .lastX = 4, .shift = Shift::None}},
-    KeyCase{"NumberReplacesRecalledLastX", PC, {}, "3 ENTER 4 * g ENTER 5 +",
-            {.stack = Levels{17, 0, 0, 0}, .lastX = 5}},
+    KeyCase{"NumberAfterRecalledLastXLiftsTheStack", PC, {}, "3 ENTER 4 * g ENTER 5 +",
+            {.stack = Levels{9, 12, 0, 0}, .lastX = 5}},
+    KeyCase{"LastXThenNumberAddsToTheRecalledValue", PC, {}, "2 ENTER 3 * g ENTER 5 +",
+            {.x = "8.000000000", .y = "6.000000000", .stack = Levels{8, 6, 0, 0}}},
+    KeyCase{"PlainEnterAfterLastXLeavesACopyAgain", PC, {}, "2 ENTER 3 * g ENTER ENTER 5 +",
+            {.stack = Levels{8, 6, 0, 0}}},
+
     KeyCase{"SeparatorAloneEntersZero", PC, StackOf({7, 0, 0, 0}), ". ENTER",
             {.x = "0.000000000", .stack = Levels{0, 0, 7, 0}}},
     KeyCase{"ExponentOnFinishedValueStartsAtOne", PC, {}, "E 3", {.x = "1E3_", .resultShown = false}},
@@ -208,9 +213,18 @@ INSTANTIATE_TEST_SUITE_P(Entry, KeySequenceTest, ::testing::Values(
     KeyCase{"BackspaceOnFinishedValueZeroesX",
             PC, [](engine::TOrreryCalc& c) { c.Stack = {7, 8, 9, 1}; c.LastX = 3; }, "BS",
             {.x = "0.000000000", .y = "8.000000000", .stack = Levels{0, 8, 9, 1}, .lastX = 3}},
-    KeyCase{"EnterReadsBackTheRoundedDisplay",
+    KeyCase{"EnterCopiesXAtFullPrecision",
             PC, [](engine::TOrreryCalc& c) { c.Stack[0] = 2.0 / 3; c.FixLen = 4; }, "ENTER",
-            {.x = "0.6667", .stack = Levels{0.6667, 2.0 / 3, 0, 0}}},
+            {.x = "0.6667", .stack = Levels{2.0 / 3, 2.0 / 3, 0, 0}}},
+    KeyCase{"RootTwoTimesItselfIsTwo", PC, {}, "2 SQRT ENTER *", {.x = "2.000000000", .stack = Levels{2, 0, 0, 0}}},
+    KeyCase{"RootTwoTimesItselfIsTwoInFixTwo",
+            PC, [](engine::TOrreryCalc& c) { c.FixLen = 2; }, "2 SQRT ENTER *", {.x = "2.00", .stack = Levels{2, 0, 0, 0}}},
+    KeyCase{"KeyedNumberIsPushedAsTypedNotAsShown",
+            PC, [](engine::TOrreryCalc& c) { c.FixLen = 2; }, "0 . 1 2 3 4 5 ENTER",
+            {.x = "0.12", .y = "0.12", .stack = Levels{0.12345, 0.12345, 0, 0}}},
+    KeyCase{"KeyedNumberAfterEnterIsPushedAsTyped",
+            PC, [](engine::TOrreryCalc& c) { c.FixLen = 2; }, "1 ENTER 0 . 1 2 3 4 5 ENTER",
+            {.stack = Levels{0.12345, 0.12345, 1, 0}}},
     KeyCase{"EnterAfterMessagePushesZero", PC, StackOf({0, 5, 6, 7}), "1/x ENTER",
             {.x = "0.000000000", .stack = Levels{0, 5, 6, 7}}},
     KeyCase{"OverflowingEntryFaultsAndIsDropped", PC, StackOf({7, 0, 0, 0}), "1 E 4 0 0 ENTER",
@@ -220,9 +234,9 @@ INSTANTIATE_TEST_SUITE_P(Entry, KeySequenceTest, ::testing::Values(
             {.x = "2_", .stack = Levels{7, 0, 0, 0}, .fault = "Floating point overflow"}},
     KeyCase{"OverflowAfterEnterLeavesTheCopy", PC, {}, "3 ENTER 1 E 4 0 0 +",
             {.stack = Levels{3, 3, 0, 0}, .fault = "Floating point overflow", .lastKey = 116}},
-    KeyCase{"EnterOfDisplayRoundedBeyondRangeFaults",
+    KeyCase{"EnterOfLargestDoubleShownRoundedBeyondRangeCopiesIt",
             PC, [](engine::TOrreryCalc& c) { c.Stack = {1.7976931348623157e308, 1, 0, 0}; c.Mode = DisplayMode::Scientific; c.FixLen = 2; },
-            "ENTER", {.stack = Levels{1.7976931348623157e308, 1, 0, 0}, .fault = "Floating point overflow"}},
+            "ENTER", {.x = "1.8E+308", .stack = Levels{1.7976931348623157e308, 1.7976931348623157e308, 1, 0}}},
     KeyCase{"UnderflowingEntryIsZero", PC, {}, "1 E CHS 4 0 0 ENTER", {.stack = Levels{0, 0, 0, 0}}},
     KeyCase{"UnlistedCodeEndsEntryOnly", PC, {}, "7 #42", {.x = "7.000000000", .stack = Levels{7, 0, 0, 0}, .lastKey = 42}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -243,9 +257,9 @@ INSTANTIATE_TEST_SUITE_P(Locales, KeySequenceTest, ::testing::Values(
     KeyCase{"NarrowSpaceGroupedValueReadBack",
             NS, [](engine::TOrreryCalc& c) { c.Stack[0] = 1234567.5; c.FixLen = 1; }, "ENTER",
             {.x = "1\u202F234\u202F567,5", .stack = Levels{1234567.5, 1234567.5, 0, 0}}},
-    KeyCase{"CommaLocaleScientificReadBack",
+    KeyCase{"CommaLocaleScientificEnterKeepsTheValue",
             CP, [](engine::TOrreryCalc& c) { c.Stack[0] = 1234.5; c.Mode = DisplayMode::Scientific; c.FixLen = 4; }, "ENTER",
-            {.x = "1,235E+003", .stack = Levels{1235, 1234.5, 0, 0}}},
+            {.x = "1,235E+003", .stack = Levels{1234.5, 1234.5, 0, 0}}},
     KeyCase{"CommaLocaleEngineeringReadBackKeepsValue",
             CP, [](engine::TOrreryCalc& c) { c.Mode = DisplayMode::Engineering; }, "5 ENTER",
             {.x = "5.000000000E0", .stack = Levels{5, 5, 0, 0}}},
@@ -403,6 +417,18 @@ INSTANTIATE_TEST_SUITE_P(Menus, KeySequenceTest, ::testing::Values(
     KeyCase{"ItemIgnoredByPendingStore", PC, {}, "g E STO top1", {.x = "STO _", .prompt = Prompt::Sto, .menuLayout = true}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+// The random number is unknown, but where it went is not: a number keyed after it lifts it.
+TEST(KeypadEnter, NumberAfterRandomLiftsTheStack)
+{
+    Harness h(PointComma);
+    h.calc.Stack = {7, 0, 0, 0};
+    h.Start();
+    h.Press("f ENTER 5 +");
+    EXPECT_EQ(h.calc.Stack[1], 7);
+    EXPECT_GE(h.calc.Stack[0], 5);
+    EXPECT_LT(h.calc.Stack[0], 6);
+}
 
 } // namespace
 } // namespace keypad_test
