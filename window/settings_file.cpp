@@ -92,6 +92,18 @@ std::string NumberText(double value, std::string_view separator)
     return text;
 }
 
+// A number written under a locale with the other decimal mark (a launcher and a terminal may run
+// under different locales): the file never holds digit grouping, so a value that reads only with
+// the full stop or the comma in place of the locale's mark stands for that decimal mark.
+std::optional<double> StoredNumber(std::string_view text, std::string_view separator)
+{
+    if (const auto value = engine::TryTextToFloat(text, separator)) return value;
+    for (const std::string_view other : {".", ","})
+        if (other != separator)
+            if (const auto value = engine::TryTextToFloat(text, other)) return value;
+    return std::nullopt;
+}
+
 std::string ValueText(const SettingsKey& key, const WindowSettings& window, const engine::TOrreryCalc& calc)
 {
     const std::string_view separator = calc.Separators.decimal;
@@ -127,7 +139,7 @@ void ApplyValue(const SettingsKey& key, std::string_view text, WindowSettings& w
 {
     const std::string_view separator = calc.Separators.decimal;
     auto number = [&](double& field) {
-        if (const auto value = engine::TryTextToFloat(text, separator)) field = *value;
+        if (const auto value = StoredNumber(text, separator)) field = *value;
     };
     const std::optional<std::int32_t> integer =
         (key.field == Field::LastX || key.field == Field::Stack || key.field == Field::Reg)
