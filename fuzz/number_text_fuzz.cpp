@@ -2,7 +2,7 @@
 // finite number, nothing (0 for the entry line), or the overflow fault, and never another
 // exception. Plain decimal texts agree with the standard library's reading, a number's own text
 // reads back to it, a pasted text takes everything the strict form takes, and the display's own
-// rendering of a number pastes back to it.
+// renderings of a number paste back to it.
 #include "fuzz_scratch.h"
 
 #include "engine/fp_faults.h"
@@ -116,16 +116,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Fail("the clipboard refused or changed a text of the strict form");
 
     if (clipboard.outcome == Outcome::Number && std::fabs(clipboard.value) < 1e300) {
-        // The display's rendering in FIX, digit grouping included, is the program's own copy.
+        // The display's renderings, FIX with grouping and ALL, are the program's own copies.
         engine::TOrreryCalc calc;
         calc.Separators = separators;
         const double value = clipboard.value;
-        const std::string shown = calc.FormatValue(value);
-        const Conversion back = Clipboard(shown, separators);
-        if (back.outcome != Outcome::Number) fuzz::Fail("the display's own rendering did not paste");
-        const double tolerance = std::fmax(6e-10, 1e-8 * std::fabs(value));
-        if (std::fabs(value) > 1e-199 && std::fabs(back.value - value) > tolerance)
-            fuzz::Fail("the display's own rendering pasted as another number");
+        for (const bool all : {false, true}) {
+            calc.DisplayAll = all;
+            const std::string shown = calc.FormatValue(value);
+            const Conversion back = Clipboard(shown, separators);
+            if (back.outcome != Outcome::Number) fuzz::Fail("the display's own rendering did not paste");
+            const double tolerance =
+                all ? 1e-14 * std::fabs(value) : std::fmax(6e-10, 1e-8 * std::fabs(value));
+            if (std::fabs(value) > 1e-199 && std::fabs(back.value - value) > tolerance)
+                fuzz::Fail("the display's own rendering pasted as another number");
+        }
     }
 
     if (pasted.outcome == Outcome::Number) {

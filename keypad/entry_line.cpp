@@ -21,10 +21,10 @@ double EntryValue(std::string_view text, const engine::NumberSeparators& separat
     return engine::TryTextToFloat(plain, separators.decimal).value_or(0.0);
 }
 
-// The X line holds the keyed number here, typed with the locale's separator.
+// The X line holds the keyed number here, typed with the separator of the display.
 double Keypad::XLineValue() const
 {
-    return EntryValue(Display.lbDisplay, m_calc.Separators);
+    return EntryValue(Display.lbDisplay, m_calc.DisplaySeparators());
 }
 
 void Keypad::EnterDigit(int digit)
@@ -40,7 +40,7 @@ void Keypad::EnterDigit(int digit)
 void Keypad::EnterPoint()
 {
     m_refreshWanted = false;
-    const std::string& separator = m_calc.Separators.decimal;
+    const std::string& separator = m_calc.DisplaySeparators().decimal;
     if (m_calc.ResultShown) {
         SetXLine(separator);
         m_calc.ResultShown = false;

@@ -28,6 +28,9 @@ enum class KeyAction : std::uint8_t {
     DegItem,
     RadItem,
     GradItem,
+    AllItem,
+    PointItem, // RDX.
+    CommaItem, // RDX,
 };
 
 struct KeyBinding

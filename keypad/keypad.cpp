@@ -116,6 +116,15 @@ void Keypad::Perform(KeyBinding binding)
     case KeyAction::GradItem:
         ChooseAngleItem(engine::AngleMode::Grads, "grad");
         break;
+    case KeyAction::AllItem:
+        ChooseAllItem();
+        break;
+    case KeyAction::PointItem:
+        ChooseRadixItem(engine::RadixMark::Point, ".");
+        break;
+    case KeyAction::CommaItem:
+        ChooseRadixItem(engine::RadixMark::Comma, ",");
+        break;
     }
 }
 

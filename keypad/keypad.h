@@ -79,6 +79,8 @@ class Keypad
     void OpenMenu(const SoftMenu& menu);
     void ChooseDigitsItem(engine::DisplayMode mode, std::string_view prompt);
     void ChooseAngleItem(engine::AngleMode trigMode, std::string_view annunciator);
+    void ChooseAllItem();
+    void ChooseRadixItem(engine::RadixMark radix, std::string_view mark);
     void SetXLine(std::string text);
     double XLineValue() const;
 

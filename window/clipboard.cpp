@@ -27,7 +27,7 @@ void TClipboard::Copy1Click()
 void TClipboard::Paste1Click()
 {
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
-    const std::optional<double> value = PastedNumber(text, m_keypad.Calc().Separators);
+    const std::optional<double> value = PastedNumber(text, m_keypad.Calc().DisplaySeparators());
     if (value) m_pasted(*value);
 }
 

@@ -14,7 +14,7 @@ class Keypad;
 
 namespace window {
 
-// The number a pasted text stands for, read with the separators handed in as
+// The number a pasted text stands for, read with the display's separators as
 // engine::TryPastedTextToFloat reads it: white space around it and digit grouping as the display
 // writes it are taken. nullopt for any other text. A number beyond the range of a double throws
 // engine::OverflowFault.

@@ -87,6 +87,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
+    DisplayOptions, SettingsForm,
+    ::testing::Values(
+        FormCase{"AllOn", "DisplayAll=1", [](W, C c, R) { return c.DisplayAll; }},
+        FormCase{"AllOnInHex", "DisplayAll=0x1", [](W, C c, R) { return c.DisplayAll; }},
+        FormCase{"AllOff", "DisplayAll=0", [](W, C c, R) { return !c.DisplayAll; }},
+        FormCase{"AllTextKeepsTheDefault", "DisplayAll=yes", [](W, C c, R) { return !c.DisplayAll; }},
+        FormCase{"AllKeepsTheMode", "Orrery.Mode=2\r\nDisplayAll=1",
+                 [](W, C c, R) { return c.DisplayAll && c.Mode == engine::DisplayMode::Engineering; }},
+        FormCase{"FullStop", "Radix=.", [](W, C c, R) { return c.Radix == engine::RadixMark::Point; }},
+        FormCase{"Comma", "Radix=,", [](W, C c, R) { return c.Radix == engine::RadixMark::Comma; }},
+        FormCase{"QuotedCommaWithBlanks", "Radix = \",\" ",
+                 [](W, C c, R) { return c.Radix == engine::RadixMark::Comma; }},
+        FormCase{"OtherMarkFollowsTheLocale", "Radix=;",
+                 [](W, C c, R) { return c.Radix == engine::RadixMark::Locale; }},
+        FormCase{"TwoMarksFollowTheLocale", "Radix=.,",
+                 [](W, C c, R) { return c.Radix == engine::RadixMark::Locale; }},
+        FormCase{"EmptyFollowsTheLocale",
+                 "Radix=", [](W, C c, R) { return c.Radix == engine::RadixMark::Locale; }},
+        FormCase{"WordFollowsTheLocale", "Radix=comma",
+                 [](W, C c, R) { return c.Radix == engine::RadixMark::Locale; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
     Registers, SettingsForm,
     ::testing::Values(
         FormCase{"RegisterKey", "Orrery.Reg[1]=3", [](W, C c, R) { return c.Reg[1] == 3; }},

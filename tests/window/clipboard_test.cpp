@@ -86,7 +86,8 @@ struct MarkCase
 {
     const char* name;
     const char* locale;
-    const char* copied; // 1234.5 in FIX 9
+    const char* menuKey; // the top-row key of the display menu's item, or nullptr for none
+    const char* copied;  // 1234.5 in FIX 9
     const char* zero;
 };
 
@@ -109,10 +110,11 @@ class MarkTest : public WindowTest, public ::testing::WithParamInterface<MarkCas
 };
 
 // What Copy puts on the clipboard, Paste takes back, with the white space a terminal or a
-// spreadsheet adds; text in no form of the locale's marks is refused and the stack stays as it was.
+// spreadsheet adds; text in no form of the mark is refused and the stack stays as it was.
 TEST_P(MarkTest, CopyWritesTheMarkAndPasteTakesItsOwnCopyBack)
 {
     clicks({"im1", "im2", "im3", "im4", "imPt", "im5", "imEnter"}); // X = Y = 1234.5
+    if (GetParam().menuKey) clicks({"imG", "imEex", GetParam().menuKey});
     ASSERT_EQ(xLine(), GetParam().copied);
     SetClipboard("before");
     m_window->Menu().Copy1->trigger();
@@ -132,10 +134,17 @@ TEST_P(MarkTest, CopyWritesTheMarkAndPasteTakesItsOwnCopyBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Clipboard, MarkTest,
-    ::testing::Values(MarkCase{"CLocale", "C.UTF-8", "1234.500000000", "0.000000000"},
-                      MarkCase{"German", "de_DE.UTF-8", "1.234,500000000", "0,000000000"},
-                      MarkCase{"American", "en_US.UTF-8", "1,234.500000000", "0.000000000"},
-                      MarkCase{"SwissApostrophe", "fr_CH.UTF-8", "1\u2019234.500000000", "0.000000000"}),
+    ::testing::Values(
+        MarkCase{"CLocale", "C.UTF-8", nullptr, "1234.500000000", "0.000000000"},
+        MarkCase{"CLocaleComma", "C.UTF-8", "imXEQ", "1.234,500000000", "0,000000000"},
+        MarkCase{"CLocalePointFollowsTheLocale", "C.UTF-8", "imExp", "1234.500000000", "0.000000000"},
+        MarkCase{"German", "de_DE.UTF-8", nullptr, "1.234,500000000", "0,000000000"},
+        MarkCase{"GermanPoint", "de_DE.UTF-8", "imExp", "1,234.500000000", "0.000000000"},
+        MarkCase{"GermanCommaFollowsTheLocale", "de_DE.UTF-8", "imXEQ", "1.234,500000000", "0,000000000"},
+        MarkCase{"American", "en_US.UTF-8", nullptr, "1,234.500000000", "0.000000000"},
+        MarkCase{"AmericanComma", "en_US.UTF-8", "imXEQ", "1.234,500000000", "0,000000000"},
+        MarkCase{"AmericanAll", "en_US.UTF-8", "imPwr10", "1,234.5", "0"},
+        MarkCase{"SwissApostrophe", "fr_CH.UTF-8", nullptr, "1\u2019234.500000000", "0.000000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, PasteReplacesANumberBeingKeyed)
