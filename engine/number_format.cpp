@@ -91,6 +91,15 @@ std::string fixedForm(double value, int decimals, const NumberSeparators& separa
     return nonZero && value < 0 ? "-" + digitsText : digitsText;
 }
 
+// "E", the exponent's sign (always) and at least three exponent digits: "E+003", "E-120".
+void appendExponent(std::string& out, int exponent)
+{
+    out.push_back('E');
+    out.push_back(exponent < 0 ? '-' : '+');
+    const std::string magnitude = std::to_string(std::abs(exponent));
+    out.append(magnitude.size() < 3 ? 3 - magnitude.size() : 0, '0').append(magnitude);
+}
+
 std::string exponentForm(double value, int precision, const NumberSeparators& separators)
 {
     detail::Digits digits = detail::SignificantDigits(value, ExpansionDigits);
@@ -101,10 +110,36 @@ std::string exponentForm(double value, int precision, const NumberSeparators& se
     out.push_back(digits.d[0]);
     out.append(separators.decimal);
     out.append(digits.d.data() + 1, static_cast<std::size_t>(precision - 1));
-    out.push_back('E');
-    out.push_back(digits.exponent < 0 ? '-' : '+');
-    const std::string magnitude = std::to_string(std::abs(digits.exponent));
-    out.append(magnitude.size() < 3 ? 3 - magnitude.size() : 0, '0').append(magnitude);
+    appendExponent(out, digits.exponent);
+    return out;
+}
+
+// Every significant digit of a value: the 18-digit expansion of the other forms rounded to AllDigits
+// (the digits SCI 15 shows), without trailing zeros; grouped like the fixed form from 1E-9 up to
+// below 1E15, in the exponent form outside that span. The span is judged after the rounding, so
+// 999999999999999.9 shows as 1E+015. A value that counts as zero shows "0".
+std::string allForm(double value, const NumberSeparators& separators)
+{
+    constexpr int AllDigits = 15;
+    constexpr int SmallestFixedExponent = -9;
+    constexpr int FirstExponentFormExponent = 15;
+    if (ext::IsZero(value)) return "0";
+    detail::Digits digits = detail::SignificantDigits(value, ExpansionDigits);
+    roundTo(digits, AllDigits);
+    while (digits.count > 1 && digits.d[static_cast<std::size_t>(digits.count - 1)] == '0')
+        --digits.count;
+
+    std::string out = value < 0 ? "-" : "";
+    if (digits.exponent < SmallestFixedExponent || digits.exponent >= FirstExponentFormExponent) {
+        out.push_back(digits.d[0]);
+        if (digits.count > 1)
+            out.append(separators.decimal)
+                .append(digits.d.data() + 1, static_cast<std::size_t>(digits.count - 1));
+        appendExponent(out, digits.exponent);
+        return out;
+    }
+    const int decimals = std::max(digits.count - 1 - digits.exponent, 0);
+    appendFixedDigits(out, digits, decimals, separators.thousands, separators.decimal);
     return out;
 }
 
@@ -122,23 +157,39 @@ std::string engineeringForm(double value, int decimals)
 
 } // namespace
 
+const NumberSeparators& TOrreryCalc::DisplaySeparators() const
+{
+    static const NumberSeparators point{".", ","};
+    static const NumberSeparators comma{",", "."};
+    switch (Radix) {
+    case RadixMark::Point:
+        return point;
+    case RadixMark::Comma:
+        return comma;
+    default: // the locale's own marks, also for a value an edited file might hold
+        return Separators;
+    }
+}
+
 std::string TOrreryCalc::FormatValue(double value) const
 {
     if (!ErrorText.empty()) return ErrorText;
-    if (Mode > DisplayMode::Engineering) return {};
+    if (Mode > DisplayMode::Engineering && !DisplayAll) return {};
     if (!std::isfinite(value)) // never stored by the engine; shown plainly should a caller hand one in
         return std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF";
+    const NumberSeparators& separators = DisplaySeparators();
+    if (DisplayAll) return allForm(value, separators);
     const int digits = std::max(FixLen, 0); // a negative count (from a settings file) renders as 0
     const int significant = digits > 18 ? 15 : std::max(digits, 2);
     switch (Mode) {
     case DisplayMode::Fixed: {
-        if (ext::IsZero(value)) return fixedForm(0.0, digits > 18 ? 2 : digits, Separators);
+        if (ext::IsZero(value)) return fixedForm(0.0, digits > 18 ? 2 : digits, separators);
         const auto magnitude = static_cast<double>(std::log10(std::fabs(static_cast<Ext>(value))));
-        if (magnitude > -12 && magnitude < 12) return fixedForm(value, digits > 18 ? 2 : digits, Separators);
-        return exponentForm(value, significant, Separators);
+        if (magnitude > -12 && magnitude < 12) return fixedForm(value, digits > 18 ? 2 : digits, separators);
+        return exponentForm(value, significant, separators);
     }
     case DisplayMode::Scientific:
-        return exponentForm(value, significant, Separators);
+        return exponentForm(value, significant, separators);
     default:
         return engineeringForm(value, std::min(digits, MaxEngDecimals));
     }

@@ -4,7 +4,9 @@
 
 #include "engine/decimal_digits.h"
 #include "engine/fp_faults.h"
+#include "engine/orrery_calc.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -18,6 +20,48 @@ constexpr int GeneralDigits = 15;
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// The characters of Unicode's White_Space property in UTF-8: what terminals, spreadsheets and web
+// pages leave around a copied number.
+constexpr std::string_view WhiteSpace[] = {
+    " ",      "\t",     "\n",     "\v",     "\f",     "\r",     "\u0085", "\u00A0", "\u1680",
+    "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007", "\u2008",
+    "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000",
+};
+
+std::size_t whiteSpaceAt(std::string_view text, bool atEnd)
+{
+    for (const std::string_view space : WhiteSpace)
+        if (atEnd ? text.ends_with(space) : text.starts_with(space)) return space.size();
+    return 0;
+}
+
+std::string_view trimWhiteSpace(std::string_view text)
+{
+    while (const std::size_t size = whiteSpaceAt(text, false))
+        text.remove_prefix(size);
+    while (const std::size_t size = whiteSpaceAt(text, true))
+        text.remove_suffix(size);
+    return text;
+}
+
+// The integer digits with their thousands separators taken out, or nullopt when a separator stands
+// anywhere a rendering would not put it.
+std::optional<std::string> ungroupedDigits(std::string_view digits, std::string_view thousands)
+{
+    std::string plain;
+    std::size_t groupStart = 0;
+    for (bool first = true;; first = false) {
+        const std::size_t at = digits.find(thousands, groupStart);
+        const std::string_view group =
+            digits.substr(groupStart, at == std::string_view::npos ? at : at - groupStart);
+        const bool sized = first ? !group.empty() && group.size() <= 3 : group.size() == 3;
+        if (!sized || !std::all_of(group.begin(), group.end(), isDigit)) return std::nullopt;
+        plain.append(group);
+        if (at == std::string_view::npos) return plain;
+        groupStart = at + thousands.size();
+    }
 }
 
 } // namespace
@@ -125,6 +169,27 @@ std::optional<double> TryTextToFloat(std::string_view text, std::string_view dec
     }
     if (std::isinf(value)) throw OverflowFault();
     return negative ? -value : value;
+}
+
+std::optional<double> TryPastedTextToFloat(std::string_view text, const NumberSeparators& separators)
+{
+    const std::string_view number = trimWhiteSpace(text);
+    const std::string_view thousands = separators.thousands;
+    if (thousands.empty() || thousands == separators.decimal)
+        return TryTextToFloat(number, separators.decimal);
+
+    // Grouping belongs to the integer digits: after the sign, before the separator or the exponent.
+    const std::size_t integerStart = number.starts_with('-') || number.starts_with('+') ? 1 : 0;
+    const std::size_t integerEnd = std::min({number.size(), number.find(separators.decimal, integerStart),
+                                             number.find_first_of("Ee", integerStart)});
+    const std::string_view integerDigits = number.substr(integerStart, integerEnd - integerStart);
+    if (integerDigits.find(thousands) == std::string_view::npos)
+        return TryTextToFloat(number, separators.decimal);
+    const std::optional<std::string> plain = ungroupedDigits(integerDigits, thousands);
+    if (!plain) return std::nullopt;
+    std::string ungrouped(number.substr(0, integerStart));
+    ungrouped.append(*plain).append(number.substr(integerEnd));
+    return TryTextToFloat(ungrouped, separators.decimal);
 }
 
 } // namespace engine

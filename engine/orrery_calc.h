@@ -68,6 +68,10 @@ struct NumberSeparators {
     std::string thousands;
 };
 
+// The decimal mark of the display, the entry and the clipboard: the locale's, or a full stop or a
+// comma chosen by the user, the other of the two then grouping the digits.
+enum class RadixMark : std::uint8_t { Locale, Point, Comma };
+
 class TOrreryCalc {
 public:
     TOrreryCalc();
@@ -82,8 +86,17 @@ public:
     std::array<double, 10> Reg{};     // storage registers 0 to 9
     double LastX = 0;
 
-    // Separators for the fixed and exponent display forms; never read from the process locale.
+    // Shows X and Y with every significant digit (up to 15) whatever Mode says; Mode keeps the
+    // form that FIX, SCI or ENG chose, for when ALL is left.
+    bool DisplayAll = false;
+    RadixMark Radix = RadixMark::Locale;
+
+    // The locale's separators, handed in by start-up; never read from the process locale. The
+    // settings file's numbers use them as they stand.
     NumberSeparators Separators;
+    // The separators of the display forms, the entry line and the clipboard: Separators, or the
+    // pair that Radix chose.
+    const NumberSeparators& DisplaySeparators() const;
 
     void Push(double value);
     double Pop();

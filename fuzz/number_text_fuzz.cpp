@@ -1,6 +1,8 @@
-// Any text as a pasted number or an entry line: the conversion gives a finite number, nothing
-// (0 for the entry line), or the overflow fault, and never another exception. Plain decimal
-// texts agree with the standard library's reading, and a number's own text reads back to it.
+// Any text as a number of the strict form, a pasted text or an entry line: the conversion gives a
+// finite number, nothing (0 for the entry line), or the overflow fault, and never another
+// exception. Plain decimal texts agree with the standard library's reading, a number's own text
+// reads back to it, a pasted text takes everything the strict form takes, and the display's own
+// renderings of a number paste back to it.
 #include "fuzz_scratch.h"
 
 #include "engine/fp_faults.h"
@@ -34,10 +36,10 @@ struct Conversion
     double value = 0;
 };
 
-Conversion Paste(std::string_view text, std::string_view decimal)
+template <typename F> Conversion Run(const F& convert)
 {
     try {
-        const std::optional<double> value = engine::TryTextToFloat(text, decimal);
+        const std::optional<double> value = convert();
         if (!value) return {Outcome::None};
         if (!std::isfinite(*value)) fuzz::Fail("a text converted to a non-finite number");
         return {Outcome::Number, *value};
@@ -45,6 +47,16 @@ Conversion Paste(std::string_view text, std::string_view decimal)
         if (!dynamic_cast<const engine::OverflowFault*>(&fault)) fuzz::Fail("a fault other than overflow");
         return {Outcome::Overflow};
     }
+}
+
+Conversion Paste(std::string_view text, std::string_view decimal)
+{
+    return Run([&] { return engine::TryTextToFloat(text, decimal); });
+}
+
+Conversion Clipboard(std::string_view text, const engine::NumberSeparators& separators)
+{
+    return Run([&] { return engine::TryPastedTextToFloat(text, separators); });
 }
 
 Conversion Entry(std::string_view text, const engine::NumberSeparators& separators)
@@ -96,6 +108,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (error == std::errc() && end == text.data() + text.size() && std::isfinite(expected) &&
             !(pasted.outcome == Outcome::Number && SameNumber(pasted.value, expected)))
             fuzz::Fail("a plain decimal text read differently from std::from_chars");
+    }
+
+    const Conversion clipboard = Clipboard(text, separators);
+    if (pasted.outcome != Outcome::None &&
+        (clipboard.outcome != pasted.outcome || !SameNumber(clipboard.value, pasted.value)))
+        fuzz::Fail("the clipboard refused or changed a text of the strict form");
+
+    if (clipboard.outcome == Outcome::Number && std::fabs(clipboard.value) < 1e300) {
+        // The display's renderings, FIX with grouping and ALL, are the program's own copies.
+        engine::TOrreryCalc calc;
+        calc.Separators = separators;
+        const double value = clipboard.value;
+        for (const bool all : {false, true}) {
+            calc.DisplayAll = all;
+            const std::string shown = calc.FormatValue(value);
+            const Conversion back = Clipboard(shown, separators);
+            if (back.outcome != Outcome::Number) fuzz::Fail("the display's own rendering did not paste");
+            const double tolerance =
+                all ? 1e-14 * std::fabs(value) : std::fmax(6e-10, 1e-8 * std::fabs(value));
+            if (std::fabs(value) > 1e-199 && std::fabs(back.value - value) > tolerance)
+                fuzz::Fail("the display's own rendering pasted as another number");
+        }
     }
 
     if (pasted.outcome == Outcome::Number) {

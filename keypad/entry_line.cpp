@@ -21,13 +21,10 @@ double EntryValue(std::string_view text, const engine::NumberSeparators& separat
     return engine::TryTextToFloat(plain, separators.decimal).value_or(0.0);
 }
 
-// An engineering rendering writes its mantissa with a full stop whatever the locale, so it is read
-// back that way; read with the locale's separators, a comma locale would take that full stop for
-// digit grouping (5 would come back as 5000000000).
+// The X line holds the keyed number here, typed with the separator of the display.
 double Keypad::XLineValue() const
 {
-    if (m_xLineIsEngRendering) return EntryValue(Display.lbDisplay, engine::NumberSeparators{".", ""});
-    return EntryValue(Display.lbDisplay, m_calc.Separators);
+    return EntryValue(Display.lbDisplay, m_calc.DisplaySeparators());
 }
 
 void Keypad::EnterDigit(int digit)
@@ -43,7 +40,7 @@ void Keypad::EnterDigit(int digit)
 void Keypad::EnterPoint()
 {
     m_refreshWanted = false;
-    const std::string& separator = m_calc.Separators.decimal;
+    const std::string& separator = m_calc.DisplaySeparators().decimal;
     if (m_calc.ResultShown) {
         SetXLine(separator);
         m_calc.ResultShown = false;
@@ -102,7 +99,7 @@ void Keypad::EndEntry()
     // Set first: an entry too large for a double faults below, shows its message once and is then
     // gone, instead of the message being taken for keyed digits.
     m_calc.ResultShown = true;
-    if (LastKey == KeyEnter && !m_gShift && !m_fShift) {
+    if (m_enterLeftCopy && !m_gShift && !m_fShift) {
         // ENTER left a copy of X: the keyed number takes its place instead of lifting the stack.
         m_calc.Stack[0] = XLineValue();
         return;
@@ -113,6 +110,14 @@ void Keypad::EndEntry()
 void Keypad::PushEntry()
 {
     m_calc.Push(XLineValue());
+    UpdateDisplay();
+}
+
+// A keyed number is already in X when ENTER gets here, as typed. A message on the X line stands for
+// no value: ENTER then pushes 0.
+void Keypad::PushCopyOfX()
+{
+    m_calc.Push(m_xLineIsMessage ? 0.0 : m_calc.Stack[0]);
     UpdateDisplay();
 }
 

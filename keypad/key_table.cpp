@@ -76,6 +76,9 @@ constexpr std::array Table{
     Row(KeyDeg, Same{Do(A::DegItem)}),
     Row(KeyRad, Same{Do(A::RadItem)}),
     Row(KeyGrad, Same{Do(A::GradItem)}),
+    Row(KeyAll, Same{Do(A::AllItem)}),
+    Row(KeyRadixPoint, Same{Do(A::PointItem)}),
+    Row(KeyRadixComma, Same{Do(A::CommaItem)}),
     Row(KeyXeq, Same{None}),
     Row(KeyClose, Same{None}),
 };

@@ -13,7 +13,7 @@ enum class KeyAction : std::uint8_t {
     ChangeSign,
     Exponent,
     Point,
-    Enter, // push the value the X line shows
+    Enter, // push a copy of X
     PushPi,
     StorePrompt,
     RecallPrompt,
@@ -28,6 +28,9 @@ enum class KeyAction : std::uint8_t {
     DegItem,
     RadItem,
     GradItem,
+    AllItem,
+    PointItem, // RDX.
+    CommaItem, // RDX,
 };
 
 struct KeyBinding

@@ -34,7 +34,10 @@ void Keypad::KeyClick(int code)
     const bool editing = IsEntryEditingCode(code);
     const bool endsEntry = !m_calc.ResultShown && (!editing || opensMenu);
     if (endsEntry) EndEntry();
-    if (!editing || endsEntry) LastKey = code;
+    if (!editing || endsEntry) {
+        LastKey = code;
+        m_enterLeftCopy = code == KeyEnter && !m_gShift && !m_fShift;
+    }
 
     const KeyRow* row = FindKeyRow(code);
     if (row != nullptr) Perform(m_gShift ? row->gShift : m_fShift ? row->fShift : row->plain);
@@ -69,7 +72,7 @@ void Keypad::Perform(KeyBinding binding)
         EnterPoint();
         break;
     case KeyAction::Enter:
-        PushEntry();
+        PushCopyOfX();
         break;
     case KeyAction::PushPi:
         m_calc.Push(std::numbers::pi);
@@ -113,6 +116,15 @@ void Keypad::Perform(KeyBinding binding)
     case KeyAction::GradItem:
         ChooseAngleItem(engine::AngleMode::Grads, "grad");
         break;
+    case KeyAction::AllItem:
+        ChooseAllItem();
+        break;
+    case KeyAction::PointItem:
+        ChooseRadixItem(engine::RadixMark::Point, ".");
+        break;
+    case KeyAction::CommaItem:
+        ChooseRadixItem(engine::RadixMark::Comma, ",");
+        break;
     }
 }
 
@@ -120,8 +132,8 @@ void Keypad::Perform(KeyBinding binding)
 void Keypad::UpdateDisplay()
 {
     Display.lbYDisplay = m_calc.FormatValue(m_calc.Stack[1]);
+    m_xLineIsMessage = !m_calc.ErrorText.empty();
     Display.lbDisplay = m_calc.DisplayX();
-    m_xLineIsEngRendering = m_calc.Mode == engine::DisplayMode::Engineering;
     Display.imShift = m_gShift;
 }
 
@@ -169,7 +181,7 @@ void Keypad::ShowStoredTrigMode()
 void Keypad::SetXLine(std::string text)
 {
     Display.lbDisplay = std::move(text);
-    m_xLineIsEngRendering = false;
+    m_xLineIsMessage = false;
 }
 
 } // namespace keypad

@@ -53,6 +53,8 @@ class Keypad
     void Backspace();
     void EndEntry();
     void PushEntry();
+    // ENTER on a finished value: a copy of X as it is stored, not as it is shown.
+    void PushCopyOfX();
 
     // Register prompts (keypad/prompts.cpp): true when the prompt was pending and took the key.
     bool HandleStoPrompt(int code);
@@ -77,6 +79,8 @@ class Keypad
     void OpenMenu(const SoftMenu& menu);
     void ChooseDigitsItem(engine::DisplayMode mode, std::string_view prompt);
     void ChooseAngleItem(engine::AngleMode trigMode, std::string_view annunciator);
+    void ChooseAllItem();
+    void ChooseRadixItem(engine::RadixMark radix, std::string_view mark);
     void SetXLine(std::string text);
     double XLineValue() const;
 
@@ -85,8 +89,12 @@ class Keypad
     bool m_fShift = false;
     // Cleared by the editing and prompt actions that leave the X line as they wrote it.
     bool m_refreshWanted = true;
-    // The X line holds an engineering rendering, whose mantissa always has a full stop.
-    bool m_xLineIsEngRendering = false;
+    // The X line shows a message, which stands for no value of the stack.
+    bool m_xLineIsMessage = false;
+    // The last operation key was a plain ENTER: the copy it left in X is replaced by the number
+    // keyed next instead of being lifted. A shifted ENTER (LASTx, RAND) leaves a result like any
+    // other operation.
+    bool m_enterLeftCopy = false;
 };
 
 } // namespace keypad

@@ -36,11 +36,27 @@ void Keypad::OpenMenu(const SoftMenu& menu)
              std::vector<int>(menu.codes.begin(), menu.codes.end()));
 }
 
-// The mode changes at once; the digit count waits for the prompt's digit.
+// The mode changes at once, and leaves ALL; the digit count waits for the prompt's digit.
 void Keypad::ChooseDigitsItem(engine::DisplayMode mode, std::string_view prompt)
 {
     OpenPrompt(FixPrompt, prompt);
     m_calc.Mode = mode;
+    m_calc.DisplayAll = false;
+    ExitMenu();
+}
+
+// ALL asks for no digit count: Mode and FixLen stay for the day FIX, SCI or ENG is chosen again.
+void Keypad::ChooseAllItem()
+{
+    m_calc.DisplayAll = true;
+    ExitMenu();
+}
+
+// The locale's own mark is no choice of the user's: the display follows the locale again, with the
+// locale's grouping, also after a change of the locale.
+void Keypad::ChooseRadixItem(engine::RadixMark radix, std::string_view mark)
+{
+    m_calc.Radix = m_calc.Separators.decimal == mark ? engine::RadixMark::Locale : radix;
     ExitMenu();
 }
 

@@ -18,6 +18,6 @@ struct SoftMenu
 inline constexpr SoftMenu AngleMenu{{"DEG", "RAD", "GRAD", "", "RECT", "POLAR"},
                                     {KeyDeg, KeyRad, KeyGrad, KeyNone, KeyNone, KeyNone}};
 inline constexpr SoftMenu DisplayMenu{{"FIX", "SCI", "ENG", "ALL", "RDX.", "RDX,"},
-                                      {KeyFix, KeySci, KeyEng, KeyNone, KeyNone, KeyNone}};
+                                      {KeyFix, KeySci, KeyEng, KeyAll, KeyRadixPoint, KeyRadixComma}};
 
 } // namespace keypad

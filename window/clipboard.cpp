@@ -8,9 +8,9 @@
 
 namespace window {
 
-std::optional<double> PastedNumber(const QString& text, std::string_view decimalSeparator)
+std::optional<double> PastedNumber(const QString& text, const engine::NumberSeparators& separators)
 {
-    return engine::TryTextToFloat(text.toStdString(), decimalSeparator);
+    return engine::TryPastedTextToFloat(text.toStdString(), separators);
 }
 
 TClipboard::TClipboard(const keypad::Keypad& keypad, PastedHandler pasted)
@@ -27,7 +27,7 @@ void TClipboard::Copy1Click()
 void TClipboard::Paste1Click()
 {
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
-    const std::optional<double> value = PastedNumber(text, m_keypad.Calc().Separators.decimal);
+    const std::optional<double> value = PastedNumber(text, m_keypad.Calc().DisplaySeparators());
     if (value) m_pasted(*value);
 }
 

@@ -1,11 +1,12 @@
 // Copy and paste of the X line: what goes onto the clipboard and what a pasted text stands for.
 #pragma once
 
+#include "engine/orrery_calc.h"
+
 #include <QString>
 
 #include <functional>
 #include <optional>
-#include <string_view>
 
 namespace keypad {
 class Keypad;
@@ -13,10 +14,11 @@ class Keypad;
 
 namespace window {
 
-// The number a pasted text stands for: optional blanks and sign, digits with at most one locale
-// decimal separator, an optional exponent, optional blanks; no digit grouping. nullopt for any
-// other text. A number beyond the range of a double throws engine::OverflowFault.
-std::optional<double> PastedNumber(const QString& text, std::string_view decimalSeparator);
+// The number a pasted text stands for, read with the display's separators as
+// engine::TryPastedTextToFloat reads it: white space around it and digit grouping as the display
+// writes it are taken. nullopt for any other text. A number beyond the range of a double throws
+// engine::OverflowFault.
+std::optional<double> PastedNumber(const QString& text, const engine::NumberSeparators& separators);
 
 // The desktop's CLIPBOARD for the calculator: the X line goes out as shown, a number comes in.
 // The X11 primary selection is left alone.
@@ -26,7 +28,7 @@ class TClipboard
     // Receives the number of a paste; a paste of anything else delivers nothing.
     using PastedHandler = std::function<void(double value)>;
 
-    // `keypad` gives the X line as shown and the decimal separator; it must outlive the clipboard.
+    // `keypad` gives the X line as shown and the separators; it must outlive the clipboard.
     TClipboard(const keypad::Keypad& keypad, PastedHandler pasted);
 
     // The X line exactly as shown: a value with its separators, an entry with its cursor, a prompt

@@ -16,7 +16,20 @@ namespace {
 
 constexpr std::string_view Section = "OrreryMain";
 
-enum class Field { Left, Top, Mode, TrigMode, FixLen, Sound, LastX, Stack, Reg, StayOnTop };
+enum class Field {
+    Left,
+    Top,
+    Mode,
+    TrigMode,
+    FixLen,
+    Sound,
+    LastX,
+    Stack,
+    Reg,
+    StayOnTop,
+    DisplayAll,
+    Radix
+};
 
 struct SettingsKey
 {
@@ -42,6 +55,9 @@ const std::vector<SettingsKey>& SettingsKeys()
         for (std::size_t reg = 0; reg < 10; ++reg)
             list.push_back({"Orrery.Reg[" + std::to_string(reg) + "]", Field::Reg, reg});
         list.push_back({"StayOnTop", Field::StayOnTop});
+        // Kept apart from Orrery.Mode, so that a file keeps its meaning for a version without them.
+        list.push_back({"DisplayAll", Field::DisplayAll});
+        list.push_back({"Radix", Field::Radix});
         return list;
     }();
     return keys;
@@ -92,7 +108,29 @@ std::string NumberText(double value, std::string_view separator)
     return text;
 }
 
-std::string ValueText(const SettingsKey& key, const WindowSettings& window, const engine::TOrreryCalc& calc)
+// A number written under a locale with the other decimal mark (a launcher and a terminal may run
+// under different locales): the file never holds digit grouping, so a value that reads only with
+// the full stop or the comma in place of the locale's mark stands for that decimal mark.
+std::optional<double> StoredNumber(std::string_view text, std::string_view separator)
+{
+    if (const auto value = engine::TryTextToFloat(text, separator)) return value;
+    for (const std::string_view other : {".", ","})
+        if (other != separator)
+            if (const auto value = engine::TryTextToFloat(text, other)) return value;
+    return std::nullopt;
+}
+
+std::optional<engine::RadixMark> StoredRadix(std::string_view text)
+{
+    if (text == ".") return engine::RadixMark::Point;
+    if (text == ",") return engine::RadixMark::Comma;
+    return std::nullopt;
+}
+
+// The text of a key, or nullopt for a key that is left out of the file: the two display options
+// are written only while they differ from what a file without them means.
+std::optional<std::string> ValueText(const SettingsKey& key, const WindowSettings& window,
+                                     const engine::TOrreryCalc& calc)
 {
     const std::string_view separator = calc.Separators.decimal;
     switch (key.field) {
@@ -116,8 +154,19 @@ std::string ValueText(const SettingsKey& key, const WindowSettings& window, cons
         return NumberText(calc.Reg[key.index], separator);
     case Field::StayOnTop:
         return window.stayOnTop ? "1" : "0";
+    case Field::DisplayAll:
+        return calc.DisplayAll ? std::optional<std::string>("1") : std::nullopt;
+    case Field::Radix:
+        switch (calc.Radix) {
+        case engine::RadixMark::Point:
+            return ".";
+        case engine::RadixMark::Comma:
+            return ",";
+        default:
+            return std::nullopt;
+        }
     }
-    return {};
+    return std::nullopt;
 }
 
 // Takes the stored text into its field when it has the key's form; otherwise the field keeps the
@@ -127,12 +176,12 @@ void ApplyValue(const SettingsKey& key, std::string_view text, WindowSettings& w
 {
     const std::string_view separator = calc.Separators.decimal;
     auto number = [&](double& field) {
-        if (const auto value = engine::TryTextToFloat(text, separator)) field = *value;
+        if (const auto value = StoredNumber(text, separator)) field = *value;
     };
-    const std::optional<std::int32_t> integer =
-        (key.field == Field::LastX || key.field == Field::Stack || key.field == Field::Reg)
-            ? std::nullopt
-            : ParseInteger(text);
+    const std::optional<std::int32_t> integer = (key.field == Field::LastX || key.field == Field::Stack ||
+                                                 key.field == Field::Reg || key.field == Field::Radix)
+                                                    ? std::nullopt
+                                                    : ParseInteger(text);
     switch (key.field) {
     case Field::Left:
         window.left = integer.value_or(window.left);
@@ -163,6 +212,12 @@ void ApplyValue(const SettingsKey& key, std::string_view text, WindowSettings& w
         break;
     case Field::StayOnTop:
         if (integer) result.stayOnTop = *integer != 0;
+        break;
+    case Field::DisplayAll:
+        if (integer) calc.DisplayAll = *integer != 0;
+        break;
+    case Field::Radix:
+        calc.Radix = StoredRadix(text).value_or(calc.Radix);
         break;
     }
 }
@@ -199,8 +254,15 @@ bool WriteSettings(const std::filesystem::path& file, const WindowSettings& wind
     try {
         platform::ProfileDocument document;
         document.load(file);
-        for (const SettingsKey& key : SettingsKeys())
-            document.put(Section, key.name, ValueText(key, window, calc));
+        for (const SettingsKey& key : SettingsKeys()) {
+            if (const std::optional<std::string> text = ValueText(key, window, calc)) {
+                document.put(Section, key.name, *text);
+                continue;
+            }
+            // Every copy goes, or the next one would be read in its place.
+            while (document.find(Section, key.name))
+                document.put(Section, key.name, std::nullopt);
+        }
         return document.save(file);
     } catch (const std::exception&) {
         return false;

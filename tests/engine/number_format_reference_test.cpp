@@ -1,10 +1,12 @@
 // The display texts against an independent reference: the C library's exact decimal expansion
 // (printf of the value with enough digits to be exact, in the C locale), rounded to 18 significant
 // digits and then at the display's place, half away from zero, by plain digit-string arithmetic.
+#include "engine/number_text.h"
 #include "engine_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -141,6 +143,31 @@ std::string referenceFormat(double v, DisplayMode mode, int fixLen, const Number
     return referenceExponent(v, precision, s);
 }
 
+// ALL: the 18-digit expansion rounded at the 15th digit, trailing zeros dropped; plain digits from
+// 1E-9 up to below 1E15, the exponent form outside.
+std::string referenceAll(double v, const NumberSeparators& s)
+{
+    if (std::fabs(v) <= 1E-199L) return "0";
+    Expansion e = roundDigits(eighteenDigits(std::fabs(v), 800), 15);
+    e.digits.erase(e.digits.find_last_not_of('0') + 1);
+    std::string text = v < 0 ? "-" : "";
+    if (e.exponent >= 15 || e.exponent < -9) {
+        char exponent[16];
+        std::snprintf(exponent, sizeof exponent, "E%c%03d", e.exponent < 0 ? '-' : '+', std::abs(e.exponent));
+        text += e.digits.substr(0, 1);
+        if (e.digits.size() > 1) {
+            text += s.decimal;
+            text += e.digits.substr(1);
+        }
+        text += exponent;
+        return text;
+    }
+    bool nonZero = false;
+    const int decimals = std::max(static_cast<int>(e.digits.size()) - 1 - e.exponent, 0);
+    text += plain(e, decimals, s.decimal, s.thousands, nonZero);
+    return text;
+}
+
 // Values of every kind: random bit patterns, short decimals, dyadic fractions (exact ties at the
 // display's rounding place), and values whose expansion ends in a 5 just past the 18th digit.
 std::vector<double> sampleValues(std::mt19937_64& random, bool engineeringRange)
@@ -185,6 +212,42 @@ TEST(EngineFormatReference, FixedAndScientificMatchTheExactExpansion)
                         << fixLen;
                 }
             }
+        }
+    }
+}
+
+// Every value shows its fifteen rounded digits, never a trailing zero, in at most 26 characters,
+// and the text pastes back to the double nearest those digits.
+TEST(EngineFormatReference, AllMatchesTheExactExpansion)
+{
+    std::mt19937_64 random(0xA11);
+    std::vector<double> values = sampleValues(random, false);
+    values.push_back(7898301063632665);      // an exact tie at the 15th digit, above 1E15
+    values.push_back(-1.234567890123455e-5); // a tie below 1E-4
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    for (int exponent = -12; exponent <= 17; ++exponent) { // around both ends of the plain digits
+        values.push_back(std::pow(10.0, exponent));
+        values.push_back(-std::nextafter(std::pow(10.0, exponent), 0.0));
+        for (int i = 0; i < 20; ++i)
+            values.push_back(mantissa(random) * std::pow(10.0, exponent));
+    }
+    for (const NumberSeparators& separators : ReferenceLocales) {
+        TOrreryCalc calc;
+        calc.DisplayAll = true;
+        calc.Separators = separators;
+        for (const double v : values) {
+            const std::string text = calc.FormatValue(v);
+            ASSERT_EQ(text, referenceAll(v, separators)) << "value " << std::hexfloat << v;
+            ASSERT_LE(std::count_if(text.begin(), text.end(), [](char b) { return (b & 0xC0) != 0x80; }), 26)
+                << text;
+            const Expansion rounded = roundDigits(eighteenDigits(std::fabs(v), 800), 15);
+            double nearest = 0;
+            const std::string roundedText = rounded.digits.substr(0, 1) + "." + rounded.digits.substr(1) +
+                                            "e" + std::to_string(rounded.exponent);
+            std::from_chars(roundedText.data(), roundedText.data() + roundedText.size(), nearest);
+            if (std::fabs(v) <= 1E-199) nearest = 0;
+            ASSERT_EQ(TryPastedTextToFloat(text, separators), v < 0 ? -nearest : nearest)
+                << text << " from " << std::hexfloat << v;
         }
     }
 }

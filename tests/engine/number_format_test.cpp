@@ -158,6 +158,104 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"EngAboveZeroTestFifteenDecimals", 4.5e-199, Eng, 15, "449.999999999999998E-201"}),
     caseName<FormatCase>);
 
+struct AllCase
+{
+    const char* name;
+    double value;
+    const char* text; // with "." as decimal and "," as thousands separator
+};
+
+class AllDigitsTest : public ::testing::TestWithParam<AllCase>
+{
+};
+
+// ALL owns the rendering: the mode and the digit count that FIX, SCI or ENG left do not show.
+TEST_P(AllDigitsTest, RendersInEveryLocaleWhateverModeAndDigitCount)
+{
+    const AllCase& c = GetParam();
+    for (const Locale& locale : Locales) {
+        for (const auto& [mode, fixLen] :
+             {std::pair{Fix, 9}, std::pair{Sci, 2}, std::pair{Eng, 0}, std::pair{DisplayMode{7}, 18}}) {
+            TOrreryCalc calc;
+            calc.DisplayAll = true;
+            calc.Mode = mode;
+            calc.FixLen = fixLen;
+            calc.Separators = locale.separators;
+            EXPECT_EQ(calc.FormatValue(c.value),
+                      localised(FormatCase{c.name, c.value, Fix, 0, c.text}, locale.separators))
+                << locale.name << ", mode " << static_cast<int>(mode);
+        }
+    }
+}
+
+// The longest text is that of a negative value just above 1E-9 with fifteen digits: 26 characters.
+INSTANTIATE_TEST_SUITE_P(
+    EngineAllDigits, AllDigitsTest,
+    ::testing::Values(AllCase{"Integer", 42, "42"}, AllCase{"Zero", 0, "0"},
+                      AllCase{"NegativeZeroHasNoSign", -0.0, "0"},
+                      AllCase{"ZeroTestValueIsZero", 1e-250, "0"}, AllCase{"Quarter", 0.25, "0.25"},
+                      AllCase{"Third", 1.0 / 3, "0.333333333333333"},
+                      AllCase{"TwoThirdsRoundsAtFifteenDigits", 2.0 / 3, "0.666666666666667"},
+                      AllCase{"BinaryNoiseRoundsAway", 0.1 + 0.2, "0.3"},
+                      AllCase{"GroupedLikeFix", 1234567.125, "1,234,567.125"},
+                      AllCase{"NegativeGrouped", -1234.5, "-1,234.5"},
+                      AllCase{"FractionCutAtFifteenDigits", 123456.789012345678, "123,456.789012346"},
+                      AllCase{"FifteenDigitInteger", 999999999999999, "999,999,999,999,999"},
+                      AllCase{"NegativeFifteenDigitInteger", -123456789012345, "-123,456,789,012,345"},
+                      AllCase{"RoundingUpTo1E15GoesToExponentForm", 999999999999999.9, "1E+015"},
+                      AllCase{"At1E15ExponentForm", 1e15, "1E+015"}, AllCase{"Large", 1e20, "1E+020"},
+                      AllCase{"LargeNegativeWithDigits", -1.5e300, "-1.5E+300"},
+                      AllCase{"Largest", 1.7976931348623157e308, "1.79769313486232E+308"},
+                      AllCase{"TenMillionth", 1e-7, "0.0000001"},
+                      AllCase{"NegativeTenMillionth", -1e-7, "-0.0000001"},
+                      AllCase{"SmallestFixed", 1e-9, "0.000000001"},
+                      AllCase{"RoundingUpTo1EMinus9StaysFixed", 9.9999999999999999e-10, "0.000000001"},
+                      AllCase{"LongestText", -1.23456789012345e-9, "-0.00000000123456789012345"},
+                      AllCase{"Below1EMinus9ExponentForm", 9.99999999999999e-10, "9.99999999999999E-010"},
+                      AllCase{"LongestExponentForm", -1.23456789012345e-100, "-1.23456789012345E-100"},
+                      AllCase{"JustAboveZeroTest", 2e-199, "2E-199"}),
+    caseName<AllCase>);
+
+TEST(EngineFormat, AllShowsAMessageInstead)
+{
+    TOrreryCalc calc;
+    calc.DisplayAll = true;
+    calc.ErrorText = "Overflow";
+    EXPECT_EQ(calc.FormatValue(12.5), "Overflow");
+}
+
+// A chosen mark replaces the locale's pair in FIX and SCI; ENG writes its full stop as always.
+TEST(EngineFormat, RadixMarkReplacesTheLocaleMarks)
+{
+    struct RadixCase
+    {
+        RadixMark radix;
+        NumberSeparators locale;
+        DisplayMode mode;
+        const char* text;
+    };
+    const RadixCase cases[] = {
+        {RadixMark::Comma, {".", ","}, Fix, "1.234.567,50"},
+        {RadixMark::Point, {",", "."}, Fix, "1,234,567.50"},
+        {RadixMark::Point, {",", "\u202F"}, Fix, "1,234,567.50"},
+        {RadixMark::Comma, {".", ""}, Fix, "1.234.567,50"},
+        {RadixMark::Locale, {".", ""}, Fix, "1234567.50"},
+        {RadixMark::Locale, {",", "\u202F"}, Fix, "1\u202F234\u202F567,50"},
+        {RadixMark::Comma, {".", ","}, Sci, "1,2E+006"},
+        {RadixMark::Comma, {".", ","}, Eng, "1.23E6"},
+    };
+    for (const RadixCase& c : cases) {
+        TOrreryCalc calc;
+        calc.Separators = c.locale;
+        calc.Radix = c.radix;
+        calc.Mode = c.mode;
+        calc.FixLen = 2;
+        EXPECT_EQ(calc.FormatValue(1234567.5), c.text);
+        EXPECT_EQ(calc.Separators.decimal, c.locale.decimal)
+            << "the locale's marks stay for the settings file";
+    }
+}
+
 TEST(EngineFormat, EngineeringDecimalsStayBounded)
 {
     TOrreryCalc calc;

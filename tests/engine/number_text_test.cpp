@@ -1,6 +1,7 @@
 // The general number text and the strict text-to-number conversion.
 #include "engine/fp_faults.h"
 #include "engine/number_text.h"
+#include "engine/orrery_calc.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,73 @@ TEST(EngineNumberText, TryTextToFloatThrowsBeyondTheDoubleRange)
          {"1E400", "-1E400", "1.7976931348623159E308", "100000000000000000000E300", "1E99999999999999999999"})
         EXPECT_THROW(TryTextToFloat(text, "."), OverflowFault) << text;
     EXPECT_EQ(TryTextToFloat("1.7976931348623157E308", "."), 1.7976931348623157e308);
+}
+
+struct PastedCase
+{
+    const char* name;
+    NumberSeparators separators;
+    const char* text;
+    std::optional<double> value;
+};
+
+class PastedTextTest : public ::testing::TestWithParam<PastedCase>
+{
+};
+
+TEST_P(PastedTextTest, TakesWhatARenderingOrACopyHoldsAndNothingElse)
+{
+    const PastedCase& c = GetParam();
+    EXPECT_EQ(TryPastedTextToFloat(c.text, c.separators), c.value);
+}
+
+const NumberSeparators Point{".", ","};
+const NumberSeparators Comma{",", "."};
+const NumberSeparators NarrowSpace{",", "\u202F"};
+const NumberSeparators Ungrouped{".", ""};
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(EngineNumberText, PastedTextTest, ::testing::Values(
+    PastedCase{"Plain", Point, "2.000000000", 2.0},
+    PastedCase{"TrailingLineEnd", Point, "2.5\n", 2.5},
+    PastedCase{"TabsAndCrLf", Point, "\t-2.5E3\r\n", -2500.0},
+    PastedCase{"EveryKindOfWhiteSpace", Point, " \t\v\f\u00A0\u2003\u3000 7 \u202F\u2028\u0085\r\n", 7.0},
+    PastedCase{"GroupedAsRendered", Point, "1,234,567.25", 1234567.25},
+    PastedCase{"GroupedNegative", Point, "-1,234.5", -1234.5},
+    PastedCase{"GroupedWithPlus", Point, "+12,345", 12345.0},
+    PastedCase{"GroupedWithExponent", Point, "1,234E3", 1234000.0},
+    PastedCase{"GroupedAndWhiteSpace", Point, "\t1,000.5\n", 1000.5},
+    PastedCase{"CommaLocaleCopy", Comma, "1.234,5000", 1234.5},
+    PastedCase{"CommaLocaleMillions", Comma, "-1.234.567,5", -1234567.5},
+    PastedCase{"CommaLocaleGroupOfThree", Comma, "1.500", 1500.0},
+    PastedCase{"CommaLocalePointIsNoDecimal", Comma, "1.5", std::nullopt},
+    PastedCase{"NarrowSpaceGrouping", NarrowSpace, "1\u202F234\u202F567,5", 1234567.5},
+    PastedCase{"NarrowSpaceGroupingAndTrailingOne", NarrowSpace, "1\u202F234\u202F", 1234.0},
+    PastedCase{"NoGroupingInThisLocale", Ungrouped, "1,234", std::nullopt},
+    PastedCase{"GroupOfTwo", Point, "1,23", std::nullopt},
+    PastedCase{"GroupOfFour", Point, "1,2345", std::nullopt},
+    PastedCase{"FirstGroupOfFour", Point, "1234,567", std::nullopt},
+    PastedCase{"SeparatorFirst", Point, ",123", std::nullopt},
+    PastedCase{"SeparatorAfterSign", Point, "-,123", std::nullopt},
+    PastedCase{"SeparatorLast", Point, "123,", std::nullopt},
+    PastedCase{"SeparatorBeforeDecimal", Point, "123,.5", std::nullopt},
+    PastedCase{"DoubledSeparator", Point, "1,,234", std::nullopt},
+    PastedCase{"SeparatorInFraction", Point, "1.234,567", std::nullopt},
+    PastedCase{"SeparatorInExponent", Point, "1E1,000", std::nullopt},
+    PastedCase{"OtherLocalesGrouping", Point, "1.234,5", std::nullopt},
+    PastedCase{"LineEndInside", Point, "1\n2", std::nullopt},
+    PastedCase{"BlankInside", Point, "1 234", std::nullopt},
+    PastedCase{"EntryWithCursor", Point, "12_", std::nullopt},
+    PastedCase{"Words", Point, "Linux Mint 17.2", std::nullopt},
+    PastedCase{"OnlyWhiteSpace", Point, " \r\n\t", std::nullopt},
+    PastedCase{"Empty", Point, "", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(EngineNumberText, PastedTextBeyondTheDoubleRangeThrows)
+{
+    EXPECT_THROW(TryPastedTextToFloat(" 1E400\n", Point), OverflowFault);
+    EXPECT_THROW(TryPastedTextToFloat("1.000E400", Comma), OverflowFault);
 }
 
 // Correct rounding: every double survives its own shortest text and its 17-digit text.

@@ -40,6 +40,8 @@ struct Expect
     std::optional<std::string> fault = std::nullopt; // the message of the last fault that left KeyClick
     std::optional<bool> resultShown = std::nullopt;
     std::optional<int> lastKey = std::nullopt;
+    std::optional<bool> displayAll = std::nullopt;
+    std::optional<engine::RadixMark> radix = std::nullopt;
 };
 
 struct KeyCase
@@ -151,6 +153,12 @@ TEST_P(KeySequenceTest, LeavesDisplayEngineAndKeypadAsExpected)
     if (e.lastKey) {
         EXPECT_EQ(h.pad.LastKey, *e.lastKey);
     }
+    if (e.displayAll) {
+        EXPECT_EQ(h.calc.DisplayAll, *e.displayAll);
+    }
+    if (e.radix) {
+        EXPECT_EQ(h.calc.Radix, *e.radix);
+    }
 }
 
 const auto* const PC = &PointComma;
@@ -160,7 +168,7 @@ const auto* const NS = &CommaNarrowSpace;
 constexpr double Pi = std::numbers::pi;
 constexpr std::array<int, 6> Standard{105, 104, 112, 107, 111, 201};
 constexpr std::array<int, 6> AngleCodes{123, 124, 125, -1, -1, -1};
-constexpr std::array<int, 6> DisplayCodes{120, 121, 122, -1, -1, -1};
+constexpr std::array<int, 6> DisplayCodes{120, 121, 122, 126, 127, 128};
 const char* const NoLabels = "|||||";
 
 // Entry line, ENTER and the stack lift.
@@ -181,8 +189,13 @@ INSTANTIATE_TEST_SUITE_P(Entry, KeySequenceTest, ::testing::Values(
     KeyCase{"NumberAfterEnterReplacesTheCopy", PC, {}, "3 ENTER 4 ENTER", {.stack = Levels{4, 4, 3, 0}}},
     KeyCase{"ShiftedKeyAfterEnterLiftsTheNumber", PC, {}, "3 ENTER 4 g SQRT",
             {.stack = Levels{16, 3, 3, 0}, .lastX = 4, .shift = Shift::None}},
-    KeyCase{"NumberReplacesRecalledLastX", PC, {}, "3 ENTER 4 * g ENTER 5 +",
-            {.stack = Levels{17, 0, 0, 0}, .lastX = 5}},
+    KeyCase{"NumberAfterRecalledLastXLiftsTheStack", PC, {}, "3 ENTER 4 * g ENTER 5 +",
+            {.stack = Levels{9, 12, 0, 0}, .lastX = 5}},
+    KeyCase{"LastXThenNumberAddsToTheRecalledValue", PC, {}, "2 ENTER 3 * g ENTER 5 +",
+            {.x = "8.000000000", .y = "6.000000000", .stack = Levels{8, 6, 0, 0}}},
+    KeyCase{"PlainEnterAfterLastXLeavesACopyAgain", PC, {}, "2 ENTER 3 * g ENTER ENTER 5 +",
+            {.stack = Levels{8, 6, 0, 0}}},
+
     KeyCase{"SeparatorAloneEntersZero", PC, StackOf({7, 0, 0, 0}), ". ENTER",
             {.x = "0.000000000", .stack = Levels{0, 0, 7, 0}}},
     KeyCase{"ExponentOnFinishedValueStartsAtOne", PC, {}, "E 3", {.x = "1E3_", .resultShown = false}},
@@ -208,9 +221,18 @@ INSTANTIATE_TEST_SUITE_P(Entry, KeySequenceTest, ::testing::Values(
     KeyCase{"BackspaceOnFinishedValueZeroesX",
             PC, [](engine::TOrreryCalc& c) { c.Stack = {7, 8, 9, 1}; c.LastX = 3; }, "BS",
             {.x = "0.000000000", .y = "8.000000000", .stack = Levels{0, 8, 9, 1}, .lastX = 3}},
-    KeyCase{"EnterReadsBackTheRoundedDisplay",
+    KeyCase{"EnterCopiesXAtFullPrecision",
             PC, [](engine::TOrreryCalc& c) { c.Stack[0] = 2.0 / 3; c.FixLen = 4; }, "ENTER",
-            {.x = "0.6667", .stack = Levels{0.6667, 2.0 / 3, 0, 0}}},
+            {.x = "0.6667", .stack = Levels{2.0 / 3, 2.0 / 3, 0, 0}}},
+    KeyCase{"RootTwoTimesItselfIsTwo", PC, {}, "2 SQRT ENTER *", {.x = "2.000000000", .stack = Levels{2, 0, 0, 0}}},
+    KeyCase{"RootTwoTimesItselfIsTwoInFixTwo",
+            PC, [](engine::TOrreryCalc& c) { c.FixLen = 2; }, "2 SQRT ENTER *", {.x = "2.00", .stack = Levels{2, 0, 0, 0}}},
+    KeyCase{"KeyedNumberIsPushedAsTypedNotAsShown",
+            PC, [](engine::TOrreryCalc& c) { c.FixLen = 2; }, "0 . 1 2 3 4 5 ENTER",
+            {.x = "0.12", .y = "0.12", .stack = Levels{0.12345, 0.12345, 0, 0}}},
+    KeyCase{"KeyedNumberAfterEnterIsPushedAsTyped",
+            PC, [](engine::TOrreryCalc& c) { c.FixLen = 2; }, "1 ENTER 0 . 1 2 3 4 5 ENTER",
+            {.stack = Levels{0.12345, 0.12345, 1, 0}}},
     KeyCase{"EnterAfterMessagePushesZero", PC, StackOf({0, 5, 6, 7}), "1/x ENTER",
             {.x = "0.000000000", .stack = Levels{0, 5, 6, 7}}},
     KeyCase{"OverflowingEntryFaultsAndIsDropped", PC, StackOf({7, 0, 0, 0}), "1 E 4 0 0 ENTER",
@@ -220,9 +242,9 @@ INSTANTIATE_TEST_SUITE_P(Entry, KeySequenceTest, ::testing::Values(
             {.x = "2_", .stack = Levels{7, 0, 0, 0}, .fault = "Floating point overflow"}},
     KeyCase{"OverflowAfterEnterLeavesTheCopy", PC, {}, "3 ENTER 1 E 4 0 0 +",
             {.stack = Levels{3, 3, 0, 0}, .fault = "Floating point overflow", .lastKey = 116}},
-    KeyCase{"EnterOfDisplayRoundedBeyondRangeFaults",
+    KeyCase{"EnterOfLargestDoubleShownRoundedBeyondRangeCopiesIt",
             PC, [](engine::TOrreryCalc& c) { c.Stack = {1.7976931348623157e308, 1, 0, 0}; c.Mode = DisplayMode::Scientific; c.FixLen = 2; },
-            "ENTER", {.stack = Levels{1.7976931348623157e308, 1, 0, 0}, .fault = "Floating point overflow"}},
+            "ENTER", {.x = "1.8E+308", .stack = Levels{1.7976931348623157e308, 1.7976931348623157e308, 1, 0}}},
     KeyCase{"UnderflowingEntryIsZero", PC, {}, "1 E CHS 4 0 0 ENTER", {.stack = Levels{0, 0, 0, 0}}},
     KeyCase{"UnlistedCodeEndsEntryOnly", PC, {}, "7 #42", {.x = "7.000000000", .stack = Levels{7, 0, 0, 0}, .lastKey = 42}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -243,9 +265,9 @@ INSTANTIATE_TEST_SUITE_P(Locales, KeySequenceTest, ::testing::Values(
     KeyCase{"NarrowSpaceGroupedValueReadBack",
             NS, [](engine::TOrreryCalc& c) { c.Stack[0] = 1234567.5; c.FixLen = 1; }, "ENTER",
             {.x = "1\u202F234\u202F567,5", .stack = Levels{1234567.5, 1234567.5, 0, 0}}},
-    KeyCase{"CommaLocaleScientificReadBack",
+    KeyCase{"CommaLocaleScientificEnterKeepsTheValue",
             CP, [](engine::TOrreryCalc& c) { c.Stack[0] = 1234.5; c.Mode = DisplayMode::Scientific; c.FixLen = 4; }, "ENTER",
-            {.x = "1,235E+003", .stack = Levels{1235, 1234.5, 0, 0}}},
+            {.x = "1,235E+003", .stack = Levels{1234.5, 1234.5, 0, 0}}},
     KeyCase{"CommaLocaleEngineeringReadBackKeepsValue",
             CP, [](engine::TOrreryCalc& c) { c.Mode = DisplayMode::Engineering; }, "5 ENTER",
             {.x = "5.000000000E0", .stack = Levels{5, 5, 0, 0}}},
@@ -467,6 +489,109 @@ INSTANTIATE_TEST_SUITE_P(Menus, KeySequenceTest, ::testing::Values(
     KeyCase{"ItemIgnoredByPendingStore", PC, {}, "g E STO top1", {.x = "STO _", .prompt = Prompt::Sto, .menuLayout = true}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+std::function<void(engine::TOrreryCalc&)> FixTwoWith(double x)
+{
+    return [x](engine::TOrreryCalc& c) {
+        c.Stack[0] = x;
+        c.FixLen = 2;
+    };
+}
+
+const auto* const PU = &PointUngrouped;
+constexpr auto Comma = engine::RadixMark::Comma;
+constexpr auto Point = engine::RadixMark::Point;
+constexpr auto FollowLocale = engine::RadixMark::Locale;
+
+// ALL: every significant digit, until FIX, SCI or ENG is chosen again.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(All, KeySequenceTest, ::testing::Values(
+    KeyCase{"ItemClosesTheMenuWithoutAPrompt", PC, StackOf({42, 0.25, 0, 0}), "g E ALL",
+            {.x = "42", .y = "0.25", .mode = DisplayMode::Fixed, .fixLen = 9, .prompt = Prompt::None, .menuLayout = false,
+             .topRow = Standard, .displayAll = true}},
+    KeyCase{"ChosenByItsTopRowKey", PC, StackOf({42, 0, 0, 0}), "g E top4", {.x = "42", .menuLayout = false, .displayAll = true}},
+    KeyCase{"ChosenByItsLabel", PC, StackOf({42, 0, 0, 0}), "g E lbl4", {.x = "42", .menuLayout = false, .displayAll = true}},
+    KeyCase{"Zero", PC, {}, "g E ALL", {.x = "0", .y = "0"}},
+    KeyCase{"Quarter", PC, {}, "g E ALL 1 ENTER 4 /", {.x = "0.25"}},
+    KeyCase{"Third", PC, {}, "g E ALL 1 ENTER 3 /", {.x = "0.333333333333333", .y = "0"}},
+    KeyCase{"IntegerGroupedLikeFix", PC, {}, "g E ALL 1 2 3 4 5 6 7 ENTER", {.x = "1,234,567", .y = "1,234,567"}},
+    KeyCase{"TenMillionth", PC, {}, "g E ALL 1 E CHS 7 ENTER", {.x = "0.0000001"}},
+    KeyCase{"OneE20InExponentForm", PC, {}, "g E ALL 1 E 2 0 ENTER", {.x = "1E+020"}},
+    KeyCase{"NegativeGrouped", PC, {}, "g E ALL 1 2 3 4 . 5 CHS ENTER", {.x = "-1,234.5"}},
+    KeyCase{"NegativeSmallInExponentForm", PC, {}, "g E ALL 2 . 5 CHS E 1 2 CHS ENTER", {.x = "-2.5E-012"}},
+    KeyCase{"NegativeSeventh", PC, {}, "g E ALL 1 CHS ENTER 7 /", {.x = "-0.142857142857143"}},
+    KeyCase{"FifteenDigitsAtTheWidthLimit", PC, StackOf({-999999999999999, 0, 0, 0}), "g E ALL",
+            {.x = "-999,999,999,999,999"}},
+    KeyCase{"RoundingUpTo1E15TakesTheExponentForm", PC, StackOf({999999999999999.9, 0, 0, 0}), "g E ALL", {.x = "1E+015"}},
+    KeyCase{"LongestText", PC, StackOf({-1.23456789012345e-9, 0, 0, 0}), "g E ALL",
+            {.x = "-0.00000000123456789012345"}},
+    KeyCase{"JustBelow1EMinus9", PC, StackOf({9.99999999999999e-10, 0, 0, 0}), "g E ALL", {.x = "9.99999999999999E-010"}},
+    KeyCase{"CommaLocale", CP, StackOf({1234.5, -0.125, 0, 0}), "g E ALL", {.x = "1.234,5", .y = "-0,125"}},
+    KeyCase{"NarrowSpaceLocale", NS, StackOf({1234567.5, 0, 0, 0}), "g E ALL", {.x = "1\u202F234\u202F567,5"}},
+    KeyCase{"OpeningTheMenuPushesAKeyedNumber", PC, {}, "7 g E ALL", {.x = "7", .stack = Levels{7, 0, 0, 0}}},
+    KeyCase{"EnterCopiesEveryDigit", PC, {}, "g E ALL 2 SQRT ENTER", {.x = "1.4142135623731", .y = "1.4142135623731",
+            .stack = Levels{std::sqrt(2.0), std::sqrt(2.0), 0, 0}}},
+    KeyCase{"StaysUntilFixIsChosen", PC, {}, "g E ALL 1 ENTER 3 / g E FIX 4",
+            {.x = "0.3333", .mode = DisplayMode::Fixed, .fixLen = 4, .displayAll = false}},
+    KeyCase{"SciPromptLeavesIt", PC, StackOf({1234.5, 0, 0, 0}), "g E ALL g E SCI 3",
+            {.x = "1.23E+003", .mode = DisplayMode::Scientific, .fixLen = 3, .displayAll = false}},
+    KeyCase{"EngItemLeavesItAtOnce", PC, {}, "g E ALL g E ENG", {.x = "ENG _", .prompt = Prompt::Fix, .displayAll = false}},
+    KeyCase{"KeepsTheModeForLater", PC, [](engine::TOrreryCalc& c) { c.Stack[0] = 0.5; c.Mode = DisplayMode::Engineering; c.FixLen = 3; },
+            "g E ALL", {.x = "0.5", .mode = DisplayMode::Engineering, .fixLen = 3, .displayAll = true}},
+    KeyCase{"AngleMenuLeavesIt", PC, StackOf({0.5, 0, 0, 0}), "g E ALL g CHS RAD", {.x = "0.5", .displayAll = true}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// RDX. and RDX,: the decimal mark of display and entry, the other mark grouping, whatever the
+// locale; the locale's own mark follows the locale again.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Radix, KeySequenceTest, ::testing::Values(
+    KeyCase{"PointLocaleCommaGroupsWithPoint", PC, FixTwoWith(1234567.5), "g E RDX,",
+            {.x = "1.234.567,50", .y = "0,00", .prompt = Prompt::None, .menuLayout = false, .radix = Comma}},
+    KeyCase{"PointLocaleChoosingPointFollowsTheLocale", PC, FixTwoWith(1234567.5), "g E RDX, g E RDX.",
+            {.x = "1,234,567.50", .radix = FollowLocale}},
+    KeyCase{"CommaLocalePointGroupsWithComma", CP, FixTwoWith(1234567.5), "g E RDX.",
+            {.x = "1,234,567.50", .radix = Point}},
+    KeyCase{"CommaLocaleChoosingCommaFollowsTheLocale", CP, FixTwoWith(1234567.5), "g E RDX. g E RDX,",
+            {.x = "1.234.567,50", .radix = FollowLocale}},
+    KeyCase{"UngroupedLocalePointStaysUngrouped", PU, FixTwoWith(1234567.5), "g E RDX.",
+            {.x = "1234567.50", .radix = FollowLocale}},
+    KeyCase{"UngroupedLocaleCommaGroupsWithPoint", PU, FixTwoWith(1234567.5), "g E RDX,",
+            {.x = "1.234.567,50", .radix = Comma}},
+    KeyCase{"NarrowSpaceLocalePoint", NS, FixTwoWith(1234567.5), "g E RDX.", {.x = "1,234,567.50", .radix = Point}},
+    KeyCase{"NarrowSpaceLocaleCommaFollowsTheLocale", NS, FixTwoWith(1234567.5), "g E RDX. g E RDX,",
+            {.x = "1\u202F234\u202F567,50", .radix = FollowLocale}},
+    KeyCase{"ArabicLocalePoint", AR, FixTwoWith(1234.5), "g E RDX.", {.x = "1,234.50", .radix = Point}},
+    KeyCase{"ChosenByTopRowKeys", PC, FixTwoWith(1234.5), "g E top6", {.x = "1.234,50", .radix = Comma}},
+    KeyCase{"ChosenByLabels", CP, FixTwoWith(1234.5), "g E lbl5", {.x = "1,234.50", .radix = Point}},
+    KeyCase{"PointLocaleCommaEntry", PC, {}, "g E RDX, 1 . 5", {.x = "1,5_", .resultShown = false}},
+    KeyCase{"PointLocaleCommaEntryPushed", PC, {}, "g E RDX, 1 . 5 ENTER",
+            {.x = "1,500000000", .y = "1,500000000", .stack = Levels{1.5, 1.5, 0, 0}}},
+    KeyCase{"CommaLocalePointEntryPushed", CP, {}, "g E RDX. 1 2 3 4 . 2 5 ENTER",
+            {.x = "1,234.250000000", .stack = Levels{1234.25, 1234.25, 0, 0}}},
+    KeyCase{"KeyedNumberGoesInBeforeTheMarkChanges", PC, {}, "1 . 5 g E RDX,",
+            {.x = "1,500000000", .stack = Levels{1.5, 0, 0, 0}}},
+    KeyCase{"Scientific", PC, [](engine::TOrreryCalc& c) { c.Stack[0] = 1234.5; c.Mode = DisplayMode::Scientific; c.FixLen = 4; },
+            "g E RDX,", {.x = "1,235E+003", .mode = DisplayMode::Scientific}},
+    KeyCase{"EngineeringKeepsItsFullStop", PC, [](engine::TOrreryCalc& c) { c.Stack[0] = 1234.5; c.Mode = DisplayMode::Engineering; c.FixLen = 4; },
+            "g E RDX,", {.x = "1.2345E3", .mode = DisplayMode::Engineering}},
+    KeyCase{"EngineeringEntryTypesTheChosenMark", PC, [](engine::TOrreryCalc& c) { c.Mode = DisplayMode::Engineering; c.FixLen = 4; },
+            "g E RDX, 2 . 5 ENTER", {.x = "2.5000E0", .stack = Levels{2.5, 2.5, 0, 0}}},
+    KeyCase{"WithAll", PC, StackOf({1234.5, 0, 0, 0}), "g E ALL g E RDX,", {.x = "1.234,5", .displayAll = true, .radix = Comma}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// The random number is unknown, but where it went is not: a number keyed after it lifts it.
+TEST(KeypadEnter, NumberAfterRandomLiftsTheStack)
+{
+    Harness h(PointComma);
+    h.calc.Stack = {7, 0, 0, 0};
+    h.Start();
+    h.Press("f ENTER 5 +");
+    EXPECT_EQ(h.calc.Stack[1], 7);
+    EXPECT_GE(h.calc.Stack[0], 5);
+    EXPECT_LT(h.calc.Stack[0], 6);
+}
 
 } // namespace
 } // namespace keypad_test

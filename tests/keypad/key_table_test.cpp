@@ -102,6 +102,11 @@ Outcome Opened(Prompt prompt, const char* line)
 {
     return {.stack = Start, .lastX = StartLastX, .x = line, .prompt = prompt};
 }
+// A display item: the stack stays, the menu is gone and X shows in the item's form.
+Outcome Shown(const char* line)
+{
+    return {.stack = Start, .lastX = StartLastX, .x = line, .prompt = Prompt::None, .labels = "|||||"};
+}
 Outcome Menu(const char* labels)
 {
     return {.stack = Start, .lastX = StartLastX, .labels = labels};
@@ -203,6 +208,11 @@ const KeyPress Presses[] = {
     {"Rad", KeyRad, N, Angle(1, "rad")}, {"Rad", KeyRad, G, Angle(1, "rad")}, {"Rad", KeyRad, F, Angle(1, "rad")},
     {"Grad", KeyGrad, N, Angle(2, "grad")}, {"Grad", KeyGrad, G, Angle(2, "grad")},
     {"Grad", KeyGrad, F, Angle(2, "grad")},
+    {"All", KeyAll, N, Shown("0.25")}, {"All", KeyAll, G, Shown("0.25")}, {"All", KeyAll, F, Shown("0.25")},
+    {"RadixPoint", KeyRadixPoint, N, Shown("0.250000000")}, {"RadixPoint", KeyRadixPoint, G, Shown("0.250000000")},
+    {"RadixPoint", KeyRadixPoint, F, Shown("0.250000000")},
+    {"RadixComma", KeyRadixComma, N, Shown("0,250000000")}, {"RadixComma", KeyRadixComma, G, Shown("0,250000000")},
+    {"RadixComma", KeyRadixComma, F, Shown("0,250000000")},
     {"Xeq", KeyXeq, N, Nothing}, {"Xeq", KeyXeq, G, Nothing}, {"Xeq", KeyXeq, F, Nothing},
     {"Close", KeyClose, N, Nothing}, {"Close", KeyClose, G, Nothing}, {"Close", KeyClose, F, Nothing},
 };

@@ -11,6 +11,7 @@ namespace keypad_test {
 
 namespace {
 
+// clang-format off
 const std::map<std::string, int, std::less<>> KeyNames{
     {"BS", keypad::KeyBack},     {"*", keypad::KeyMul},      {"/", keypad::KeyDiv},
     {"-", keypad::KeySub},       {"+", keypad::KeyAdd},      {"1/x", keypad::KeyInv},
@@ -21,8 +22,10 @@ const std::map<std::string, int, std::less<>> KeyNames{
     {"RDN", keypad::KeyStackUp}, {"STO", keypad::KeySto},    {"RCL", keypad::KeyRcl},
     {"FIX", keypad::KeyFix},     {"SCI", keypad::KeySci},    {"ENG", keypad::KeyEng},
     {"DEG", keypad::KeyDeg},     {"RAD", keypad::KeyRad},    {"GRAD", keypad::KeyGrad},
-    {"XEQ", keypad::KeyXeq},     {"EXIT", keypad::KeyClose},
+    {"XEQ", keypad::KeyXeq},     {"EXIT", keypad::KeyClose},  {"ALL", keypad::KeyAll},
+    {"RDX.", keypad::KeyRadixPoint}, {"RDX,", keypad::KeyRadixComma},
 };
+// clang-format on
 
 int SlotOf(std::string_view token, std::string_view prefix)
 {

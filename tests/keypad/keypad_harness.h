@@ -14,6 +14,8 @@ namespace keypad_test {
 
 inline const engine::NumberSeparators PointComma{".", ","};
 inline const engine::NumberSeparators CommaPoint{",", "."};
+// The C locale's marks: a full stop and no grouping.
+inline const engine::NumberSeparators PointUngrouped{".", ""};
 // Multi-byte separators: the Arabic decimal and thousands marks (two bytes each in UTF-8).
 inline const engine::NumberSeparators ArabicMarks{"\u066B", "\u066C"};
 inline const engine::NumberSeparators CommaNarrowSpace{",", "\u202F"};
@@ -27,9 +29,9 @@ struct Harness
 
     // Keys separated by blanks: "0".."9", "BS", "*", "/", "-", "+", "1/x", "S+", "CHS", "LOG",
     // "SIN", "COS", "TAN", "LN", "SQRT", "XY", "E", ".", "ENTER", "RDN", "STO", "RCL", "XEQ",
-    // "EXIT", the menu item codes "FIX".."GRAD", "g" (shift key), "f" (angle annunciator),
-    // "top1".."top6" (a top-row key, with the code it carries now), "lbl1".."lbl6" (a menu label
-    // click), "#n" (raw code n).
+    // "EXIT", the menu item codes "FIX".."GRAD", "ALL", "RDX.", "RDX,", "g" (shift key), "f" (angle
+    // annunciator), "top1".."top6" (a top-row key, with the code it carries now), "lbl1".."lbl6" (a menu
+    // label click), "#n" (raw code n).
     void Press(std::string_view keys);
     void Click(int code);
 

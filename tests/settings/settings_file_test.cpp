@@ -1,8 +1,10 @@
 // Reading and writing the whole settings file: the default-state file, a restart after a save, the
 // first start, a number beyond the double range, the locale's separator and the atomic save.
+#include "platform/locale_separators.h"
 #include "platform/profile_file.h"
 #include "tests/settings/settings_fixture.h"
 
+#include <clocale>
 #include <functional>
 #include <random>
 #include <sys/stat.h>
@@ -123,8 +125,9 @@ TEST_F(SettingsTest, OverflowInALaterRegisterKeepsTheEarlierOnes)
     EXPECT_EQ(m_calc.Reg[3], 0);
 }
 
-// A file written where the comma is the separator, read where it is the point, and the reverse.
-TEST_F(SettingsTest, NumbersFollowTheLocaleSeparatorAndIntegersDoNot)
+// A file written where the comma is the separator, read where it is the point, and the reverse:
+// numbers are written with the locale's mark and read with either.
+TEST_F(SettingsTest, NumbersAreWrittenWithTheLocaleSeparatorAndReadWithEither)
 {
     engine::TOrreryCalc commaCalc;
     commaCalc.Separators.decimal = ",";
@@ -137,7 +140,7 @@ TEST_F(SettingsTest, NumbersFollowTheLocaleSeparatorAndIntegersDoNot)
 
     m_calc.Separators.decimal = ".";
     Read();
-    EXPECT_EQ(m_calc.LastX, 0) << "1,5 is no number where the point is the separator";
+    EXPECT_EQ(m_calc.LastX, 1.5) << "1,5 stands for one and a half where the point is the separator";
     EXPECT_EQ(m_calc.FixLen, 3);
     EXPECT_EQ(m_window.left, -7);
 
@@ -146,7 +149,134 @@ TEST_F(SettingsTest, NumbersFollowTheLocaleSeparatorAndIntegersDoNot)
     window::WindowSettings readWindow;
     window::ReadSettings(m_file, readWindow, readBack);
     EXPECT_EQ(readBack.LastX, 1.5);
+
+    m_calc.LastX = -0.25;
+    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    EXPECT_EQ(platform::GetProfileString(m_file, "OrreryMain", "Orrery.LastX", ""), "-0.25");
+    window::ReadSettings(m_file, readWindow, readBack);
+    EXPECT_EQ(readBack.LastX, -0.25) << "and the reverse";
 }
+
+// The two display options: written only while they are chosen, every other line kept byte for
+// byte, read back as chosen; Orrery.Mode keeps the mode for a version that knows no ALL.
+TEST_F(SettingsTest, DisplayOptionsRoundTripKeepingEveryOtherLine)
+{
+    Store("; kept remark\r\n[Other]\r\nDisplayAll=1\r\nRadix=,\r\n[OrreryMain]\r\ntop = "
+          "5\r\nOrrery.Note=x\r\n\r\n"
+          "[Tail]\r\nY=2\r\n");
+    LoadSampleState(m_window, m_calc);
+    m_calc.Mode = engine::DisplayMode::Scientific;
+    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    const std::string without = ReadBytes(m_file);
+    ASSERT_EQ(without.find("DisplayAll", without.find("[OrreryMain]")), std::string::npos) << without;
+
+    m_calc.DisplayAll = true;
+    m_calc.Radix = engine::RadixMark::Comma;
+    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    std::string expected = without;
+    const std::string last = "StayOnTop=0\r\n";
+    expected.insert(expected.find(last) + last.size(), "DisplayAll=1\r\nRadix=,\r\n");
+    EXPECT_EQ(ReadBytes(m_file), expected);
+
+    engine::TOrreryCalc read;
+    window::WindowSettings readWindow;
+    ASSERT_TRUE(window::ReadSettings(m_file, readWindow, read).complete);
+    EXPECT_TRUE(read.DisplayAll);
+    EXPECT_EQ(read.Radix, engine::RadixMark::Comma);
+    EXPECT_EQ(read.Mode, engine::DisplayMode::Scientific);
+    EXPECT_EQ(platform::GetProfileString(m_file, "OrreryMain", "Orrery.Mode", ""), "1");
+
+    read.Radix = engine::RadixMark::Point;
+    ASSERT_TRUE(window::WriteSettings(m_file, readWindow, read));
+    engine::TOrreryCalc point;
+    window::ReadSettings(m_file, readWindow, point);
+    EXPECT_EQ(point.Radix, engine::RadixMark::Point);
+
+    m_calc.DisplayAll = false;
+    m_calc.Radix = engine::RadixMark::Locale;
+    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    EXPECT_EQ(ReadBytes(m_file), without) << "turned off, the options leave no line behind";
+}
+
+// A file from a version without the display options: the mode it names, the locale's marks.
+TEST_F(SettingsTest, FileWithoutDisplayOptionsKeepsTheOldDisplay)
+{
+    std::string old = DefaultStateFile;
+    old.replace(old.find("Orrery.Mode=0"), 13, "Orrery.Mode=2");
+    Store(old);
+    ASSERT_TRUE(Read().complete);
+    EXPECT_EQ(m_calc.Mode, engine::DisplayMode::Engineering);
+    EXPECT_FALSE(m_calc.DisplayAll);
+    EXPECT_EQ(m_calc.Radix, engine::RadixMark::Locale);
+    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    EXPECT_EQ(ReadBytes(m_file), old) << "saving the same state adds no line";
+}
+
+// Every copy of an option goes when it is turned off; a copy left behind would be read next time.
+TEST_F(SettingsTest, TurningAnOptionOffRemovesEveryCopy)
+{
+    StoreLine("Radix=,\r\nDisplayAll=1\r\nRadix=.\r\nDisplayAll=1");
+    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    engine::TOrreryCalc read;
+    window::WindowSettings readWindow;
+    window::ReadSettings(m_file, readWindow, read);
+    EXPECT_EQ(read.Radix, engine::RadixMark::Locale);
+    EXPECT_FALSE(read.DisplayAll);
+    EXPECT_EQ(ReadBytes(m_file), DefaultStateFile);
+}
+
+// Real locales, as a launcher and a terminal with different LANG give them: the separators the
+// program reads from the locale at start-up write the file, and another locale reads it.
+struct LocalePair
+{
+    const char* name;
+    const char* writer;
+    const char* reader;
+    const char* storedLastX;
+};
+
+class SettingsAcrossLocales : public SettingsTest, public ::testing::WithParamInterface<LocalePair>
+{
+  protected:
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+    static engine::NumberSeparators LocaleMarks()
+    {
+        const platform::LocaleSeparators marks = platform::ReadLocaleSeparators();
+        return {marks.decimal, marks.thousands};
+    }
+};
+
+TEST_P(SettingsAcrossLocales, ReadEveryNumberBack)
+{
+    if (std::setlocale(LC_ALL, GetParam().writer) == nullptr)
+        GTEST_SKIP() << GetParam().writer << " is not generated";
+    LoadSampleState(m_window, m_calc);
+    m_calc.Separators = LocaleMarks();
+    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    EXPECT_EQ(platform::GetProfileString(m_file, "OrreryMain", "Orrery.LastX", ""), GetParam().storedLastX);
+
+    if (std::setlocale(LC_ALL, GetParam().reader) == nullptr)
+        GTEST_SKIP() << GetParam().reader << " is not generated";
+    engine::TOrreryCalc read;
+    read.Separators = LocaleMarks();
+    window::WindowSettings readWindow;
+    ASSERT_TRUE(window::ReadSettings(m_file, readWindow, read).complete);
+    EXPECT_EQ(read.LastX, -1.5);
+    EXPECT_EQ(read.Stack, (std::array<double, 4>{0.333333333333333, 1e-5, 1e15, -0.000123}));
+    EXPECT_EQ(read.Reg, m_calc.Reg);
+    EXPECT_EQ(read.FixLen, 4);
+    EXPECT_EQ(readWindow.left, -1200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsAcrossLocales,
+    ::testing::Values(LocalePair{"GermanReadUnderC", "de_DE.UTF-8", "C", "-1,5"},
+                      LocalePair{"GermanReadUnderAmerican", "de_DE.UTF-8", "en_US.UTF-8", "-1,5"},
+                      LocalePair{"GermanReadUnderSwiss", "de_DE.UTF-8", "fr_CH.UTF-8", "-1,5"},
+                      LocalePair{"CReadUnderGerman", "C", "de_DE.UTF-8", "-1.5"},
+                      LocalePair{"AmericanReadUnderGerman", "en_US.UTF-8", "de_DE.UTF-8", "-1.5"},
+                      LocalePair{"GermanReadUnderGerman", "de_DE.UTF-8", "de_DE.UTF-8", "-1,5"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct UnwritableCase
 {
@@ -220,6 +350,8 @@ TEST_P(SettingsBadFile, GivesEveryDefault)
     EXPECT_EQ(m_calc.LastX, 0);
     EXPECT_EQ(m_calc.Stack, (std::array<double, 4>{0, 0, 0, 0}));
     EXPECT_EQ(m_calc.Reg, (std::array<double, 10>{}));
+    EXPECT_FALSE(m_calc.DisplayAll);
+    EXPECT_EQ(m_calc.Radix, engine::RadixMark::Locale);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -231,8 +363,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"KeysOutsideTheSection", "Left=1\r\nTop=2\r\n[Other]\r\nSound=0\r\nOrrery.LastX=4\r\n"},
         BadFileCase{"WrongForms", "[OrreryMain]\r\nLeft=12px\r\nTop=0x\r\nSound=yes\r\nOrrery.Mode=$\r\n"
                                   "Orrery.FixLen=9.0\r\nOrrery.LastX=1.2.3\r\nOrrery.Stack[0]=0x10\r\n"
-                                  "Orrery.Stack[1]=--1\r\nOrrery.Stack[2]=1,5\r\nOrrery.Reg[0]=1 2\r\n"
-                                  "Orrery.Reg[1]=NAN\r\nOrrery.Reg[2]=INF\r\nStayOnTop=true\r\n"},
+                                  "Orrery.Stack[1]=--1\r\nOrrery.Stack[2]=1,5.5\r\nOrrery.Reg[0]=1 2\r\n"
+                                  "Orrery.Reg[1]=NAN\r\nOrrery.Reg[2]=INF\r\nStayOnTop=true\r\n"
+                                  "DisplayAll=on\r\nRadix=point\r\n"},
         BadFileCase{"EmptyValues", "[OrreryMain]\r\nLeft=\r\nSound=\r\nOrrery.LastX=\r\nStayOnTop=''\r\n"},
         BadFileCase{"IntegersBeyond32Bits", "[OrreryMain]\r\nLeft=2147483648\r\nTop=-2147483649\r\n"
                                             "Orrery.FixLen=0x100000000\r\nSound=99999999999999999999999\r\n"},

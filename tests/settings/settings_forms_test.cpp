@@ -75,9 +75,38 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"LowerExponentWithSign", "Orrery.LastX=2e+3", [](W, C c, R) { return c.LastX == 2000; }},
         FormCase{"SeparatorFirst", "Orrery.LastX=.5", [](W, C c, R) { return c.LastX == 0.5; }},
         FormCase{"BelowRangeIsZero", "Orrery.LastX=1E-400", [](W, C c, R) { return c.LastX == 0; }},
-        FormCase{"CommaIsNoSeparatorHere", "Orrery.LastX=1,5", [](W, C c, R) { return c.LastX == 0; }},
+        FormCase{"CommaOfTheOtherLocaleIsTheSeparator", "Orrery.LastX=1,5",
+                 [](W, C c, R) { return c.LastX == 1.5; }},
+        FormCase{"CommaWithExponent", "Orrery.Reg[1]=-2,5E-3", [](W, C c, R) { return c.Reg[1] == -0.0025; }},
+        FormCase{"BothMarksAreNoNumber", "Orrery.LastX=1,234.5", [](W, C c, R) { return c.LastX == 0; }},
+        FormCase{"TwoCommasAreNoNumber", "Orrery.LastX=1,2,3", [](W, C c, R) { return c.LastX == 0; }},
+        FormCase{"OtherMarkAfterExponentIsNoNumber", "Orrery.LastX=1E2,5",
+                 [](W, C c, R) { return c.LastX == 0; }},
         FormCase{"HexIsNoNumber", "Orrery.LastX=0x10", [](W, C c, R) { return c.LastX == 0; }},
         FormCase{"StackLevel", "Orrery.Stack[3]=4", [](W, C c, R) { return c.Stack[3] == 4; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    DisplayOptions, SettingsForm,
+    ::testing::Values(
+        FormCase{"AllOn", "DisplayAll=1", [](W, C c, R) { return c.DisplayAll; }},
+        FormCase{"AllOnInHex", "DisplayAll=0x1", [](W, C c, R) { return c.DisplayAll; }},
+        FormCase{"AllOff", "DisplayAll=0", [](W, C c, R) { return !c.DisplayAll; }},
+        FormCase{"AllTextKeepsTheDefault", "DisplayAll=yes", [](W, C c, R) { return !c.DisplayAll; }},
+        FormCase{"AllKeepsTheMode", "Orrery.Mode=2\r\nDisplayAll=1",
+                 [](W, C c, R) { return c.DisplayAll && c.Mode == engine::DisplayMode::Engineering; }},
+        FormCase{"FullStop", "Radix=.", [](W, C c, R) { return c.Radix == engine::RadixMark::Point; }},
+        FormCase{"Comma", "Radix=,", [](W, C c, R) { return c.Radix == engine::RadixMark::Comma; }},
+        FormCase{"QuotedCommaWithBlanks", "Radix = \",\" ",
+                 [](W, C c, R) { return c.Radix == engine::RadixMark::Comma; }},
+        FormCase{"OtherMarkFollowsTheLocale", "Radix=;",
+                 [](W, C c, R) { return c.Radix == engine::RadixMark::Locale; }},
+        FormCase{"TwoMarksFollowTheLocale", "Radix=.,",
+                 [](W, C c, R) { return c.Radix == engine::RadixMark::Locale; }},
+        FormCase{"EmptyFollowsTheLocale",
+                 "Radix=", [](W, C c, R) { return c.Radix == engine::RadixMark::Locale; }},
+        FormCase{"WordFollowsTheLocale", "Radix=comma",
+                 [](W, C c, R) { return c.Radix == engine::RadixMark::Locale; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <clocale>
+
 namespace {
 
 QString Clipboard()
@@ -77,6 +79,72 @@ INSTANTIATE_TEST_SUITE_P(
                       PasteCase{"Empty", "", "3.000000000", "3.000000000"},
                       PasteCase{"BeyondTheDoubleRange", "1E400", "Floating point overflow",
                                 "Floating point overflow"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A window started under a locale of the C library's, as the program reads it at start-up.
+struct MarkCase
+{
+    const char* name;
+    const char* locale;
+    const char* menuKey; // the top-row key of the display menu's item, or nullptr for none
+    const char* copied;  // 1234.5 in FIX 9
+    const char* zero;
+};
+
+class MarkTest : public WindowTest, public ::testing::WithParamInterface<MarkCase>
+{
+  protected:
+    void SetUp() override
+    {
+        m_before = std::setlocale(LC_ALL, nullptr);
+        if (std::setlocale(LC_ALL, GetParam().locale) == nullptr)
+            GTEST_SKIP() << GetParam().locale << " is not generated";
+        WindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        std::setlocale(LC_ALL, m_before.c_str());
+    }
+    std::string m_before;
+};
+
+// What Copy puts on the clipboard, Paste takes back, with the white space a terminal or a
+// spreadsheet adds; text in no form of the mark is refused and the stack stays as it was.
+TEST_P(MarkTest, CopyWritesTheMarkAndPasteTakesItsOwnCopyBack)
+{
+    clicks({"im1", "im2", "im3", "im4", "imPt", "im5", "imEnter"}); // X = Y = 1234.5
+    if (GetParam().menuKey) clicks({"imG", "imEex", GetParam().menuKey});
+    ASSERT_EQ(xLine(), GetParam().copied);
+    SetClipboard("before");
+    m_window->Menu().Copy1->trigger();
+    ASSERT_EQ(Clipboard().toStdString(), GetParam().copied);
+
+    click("imBack"); // X = 0, Y = 1234.5
+    SetClipboard(QString::fromUtf8("12,34.5"));
+    m_window->Menu().Paste1->trigger();
+    EXPECT_EQ(xLine(), GetParam().zero) << "refused";
+    EXPECT_EQ(yLine(), GetParam().copied);
+
+    SetClipboard(QStringLiteral("\t") + QString::fromUtf8(GetParam().copied) + QStringLiteral(" \r\n"));
+    m_window->Menu().Paste1->trigger();
+    EXPECT_EQ(xLine(), GetParam().copied);
+    EXPECT_EQ(yLine(), GetParam().zero);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clipboard, MarkTest,
+    ::testing::Values(
+        MarkCase{"CLocale", "C.UTF-8", nullptr, "1234.500000000", "0.000000000"},
+        MarkCase{"CLocaleComma", "C.UTF-8", "imXEQ", "1.234,500000000", "0,000000000"},
+        MarkCase{"CLocalePointFollowsTheLocale", "C.UTF-8", "imExp", "1234.500000000", "0.000000000"},
+        MarkCase{"German", "de_DE.UTF-8", nullptr, "1.234,500000000", "0,000000000"},
+        MarkCase{"GermanPoint", "de_DE.UTF-8", "imExp", "1,234.500000000", "0.000000000"},
+        MarkCase{"GermanCommaFollowsTheLocale", "de_DE.UTF-8", "imXEQ", "1.234,500000000", "0,000000000"},
+        MarkCase{"American", "en_US.UTF-8", nullptr, "1,234.500000000", "0.000000000"},
+        MarkCase{"AmericanComma", "en_US.UTF-8", "imXEQ", "1.234,500000000", "0,000000000"},
+        MarkCase{"AmericanAll", "en_US.UTF-8", "imPwr10", "1,234.5", "0"},
+        MarkCase{"SwissApostrophe", "fr_CH.UTF-8", nullptr, "1\u2019234.500000000", "0.000000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, PasteReplacesANumberBeingKeyed)
