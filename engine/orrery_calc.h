@@ -63,23 +63,25 @@ enum class AngleMode : std::uint8_t { Degrees = 0, Radians = 1, Grads = 2 };
 
 // The user's decimal and thousands separators, handed in by whoever read the locale. Each is one
 // Unicode character in UTF-8; an empty thousands separator means no digit grouping.
-struct NumberSeparators {
+struct NumberSeparators
+{
     std::string decimal = ".";
     std::string thousands;
 };
 
-class TOrreryCalc {
-public:
+class TOrreryCalc
+{
+  public:
     TOrreryCalc();
     virtual ~TOrreryCalc() = default;
 
-    std::string ErrorText;            // pending message; the next DisplayX shows it once
-    std::array<double, 4> Stack{};    // 0 = X, 1 = Y, 2 = Z, 3 = T
-    bool ResultShown = true;          // the display shows a finished value
+    std::string ErrorText;         // pending message; the next DisplayX shows it once
+    std::array<double, 4> Stack{}; // 0 = X, 1 = Y, 2 = Z, 3 = T
+    bool ResultShown = true;       // the display shows a finished value
     DisplayMode Mode = DisplayMode::Fixed;
     AngleMode TrigMode = AngleMode::Degrees;
-    std::int32_t FixLen = 9;          // display digits
-    std::array<double, 10> Reg{};     // storage registers 0 to 9
+    std::int32_t FixLen = 9;      // display digits
+    std::array<double, 10> Reg{}; // storage registers 0 to 9
     double LastX = 0;
 
     // Separators for the fixed and exponent display forms; never read from the process locale.
@@ -95,7 +97,7 @@ public:
     std::string DisplayX();
     static int EngExponent(double value);
 
-private:
+  private:
     void perform(std::uint8_t code);
     // One-operand and two-operand patterns: operands taken with Pop, the stored result pushed.
     template <typename F> void unary(F f);

@@ -30,7 +30,6 @@ std::string Joined(std::initializer_list<std::string_view> pieces)
     return text;
 }
 
-
 using lang::LangFile;
 
 struct Lookup
@@ -293,9 +292,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BytesCase{"NulBytesAreCharactersOfTheLine",
                                 WithNul("[S]\r\nA=x@y\r\n@B=2@\r\n"),
                                 {{"S", "A", std::string("x\0y", 3)}, {"S", "B", "2"}}},
-                      BytesCase{"MegabyteLine",
-                                Joined({"[S]\r\nA=\"", std::string(1 << 20, 'x'), "\"\r\nB=2\r\n"}),
-                                {{"S", "A", Joined({"\"", std::string(1 << 20, 'x'), "\""})}, {"S", "B", "2"}}},
+                      BytesCase{
+                          "MegabyteLine",
+                          Joined({"[S]\r\nA=\"", std::string(1 << 20, 'x'), "\"\r\nB=2\r\n"}),
+                          {{"S", "A", Joined({"\"", std::string(1 << 20, 'x'), "\""})}, {"S", "B", "2"}}},
                       BytesCase{"SectionHeaderOfAMegabyteNeverCloses",
                                 Joined({"[", std::string(1 << 20, 'S'), "\r\nA=1\r\n"}),
                                 {{"S", "A", std::nullopt}}},

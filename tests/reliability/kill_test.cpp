@@ -106,8 +106,9 @@ bool Kill(Saver& saver)
     if (!read.hadSection || !read.complete)
         return ::testing::AssertionFailure() << "the settings file does not load:\n" << bytes;
     counter = calc.Stack[0];
-    bool consistent = calc.Stack[1] == counter / 4 && calc.Stack[2] == counter / 8 && calc.Stack[3] == -counter &&
-                      calc.LastX == counter && settings.left == static_cast<int>(counter) % 2000;
+    bool consistent = calc.Stack[1] == counter / 4 && calc.Stack[2] == counter / 8 &&
+                      calc.Stack[3] == -counter && calc.LastX == counter &&
+                      settings.left == static_cast<int>(counter) % 2000;
     for (std::size_t reg = 0; reg < calc.Reg.size(); ++reg)
         consistent = consistent && calc.Reg[reg] == counter * static_cast<double>(reg + 1);
     if (!consistent) return ::testing::AssertionFailure() << "the keys come from different saves:\n" << bytes;
@@ -131,7 +132,8 @@ int SaveMicroseconds(const fs::path& folder)
     int status = 0;
     ::waitpid(saver.pid, &status, 0);
     ::close(saver.output);
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     return std::max(1, static_cast<int>(took.count() / saves));
 }
 
@@ -142,7 +144,8 @@ struct KillRun
 };
 
 class SettingsKillTest : public ::testing::TestWithParam<KillRun>
-{};
+{
+};
 
 TEST_P(SettingsKillTest, EveryKillLeavesOneWholeSave)
 {
@@ -198,8 +201,7 @@ TEST_P(SettingsKillTest, EveryKillLeavesOneWholeSave)
                 cutShort, advanced, last, saveTime, leftOver);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reliability, SettingsKillTest,
-                         ::testing::Values(KillRun{1, 1000}, KillRun{2, 500}),
+INSTANTIATE_TEST_SUITE_P(Reliability, SettingsKillTest, ::testing::Values(KillRun{1, 1000}, KillRun{2, 500}),
                          [](const auto& info) { return std::to_string(info.param.savers) + "Savers"; });
 
 } // namespace

@@ -76,7 +76,8 @@ TEST_F(SavedStateTest, TemporaryFilesOfKilledSavesDoNotStopASave)
     if (child == 0) {
         // The names this process's first saves would take, left behind by an earlier one.
         for (int n = 1; n <= 50; ++n)
-            std::ofstream(m_folder / (".orrery.ini.save-" + std::to_string(::getpid()) + "-" + std::to_string(n)))
+            std::ofstream(m_folder /
+                          (".orrery.ini.save-" + std::to_string(::getpid()) + "-" + std::to_string(n)))
                 << "[OrreryMain]\r\nLeft=1";
         const char* program = ORRERY_SETTINGS_SAVER;
         ::execl(program, program, file.c_str(), "1", static_cast<char*>(nullptr));

@@ -300,7 +300,8 @@ class PulseToneTest : public ::testing::Test
 // They run alone (see CMakeLists.txt): beside a machine full of other tests the sound server itself
 // is woken late and cuts into a stream, which says nothing about the program.
 class PulseRecordingTest : public PulseToneTest
-{};
+{
+};
 
 } // namespace
 

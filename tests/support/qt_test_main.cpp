@@ -29,13 +29,10 @@ void usePrivateHome(const QString& root)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
-        qputenv("PULSE_SERVER", "unix:/nonexistent/orrery-test");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) qputenv("PULSE_SERVER", "unix:/nonexistent/orrery-test");
     QTemporaryDir sandbox(QDir::tempPath() + "/orrery-qt-test.XXXXXX");
-    if (!sandbox.isValid())
-        return 2;
+    if (!sandbox.isValid()) return 2;
     usePrivateHome(sandbox.path());
 
     ::testing::InitGoogleTest(&argc, argv);

@@ -158,14 +158,12 @@ TEST_P(AccessibleTest, NamesTheKeyAndItsShiftedFunctions)
         << key->accessibleDescription().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(HotSpot, AccessibleTest,
-                         ::testing::Values(AccessibleCase{"imSin", "SIN", "g: ASIN"},
-                                           AccessibleCase{"imSTO", "STO", "f: FP"},
-                                           AccessibleCase{"im0", "0", "f: x!"},
-                                           AccessibleCase{"imSqrt", "\u221Ax", "g: x\u00B2"},
-                                           AccessibleCase{"im9", "9", "g: GRAD"},
-                                           AccessibleCase{"imG", "shift", "g shift"}),
-                         [](const auto& info) { return std::string(info.param.spot); });
+INSTANTIATE_TEST_SUITE_P(
+    HotSpot, AccessibleTest,
+    ::testing::Values(AccessibleCase{"imSin", "SIN", "g: ASIN"}, AccessibleCase{"imSTO", "STO", "f: FP"},
+                      AccessibleCase{"im0", "0", "f: x!"}, AccessibleCase{"imSqrt", "\u221Ax", "g: x\u00B2"},
+                      AccessibleCase{"im9", "9", "g: GRAD"}, AccessibleCase{"imG", "shift", "g shift"}),
+    [](const auto& info) { return std::string(info.param.spot); });
 
 TEST_F(WindowTest, ExitKeyTellsWhatItCloses)
 {
