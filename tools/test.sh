@@ -15,10 +15,8 @@ stage_done
 # Tests never see the real home, desktop or settings: everything they write lands in a scratch folder.
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/orrery-test.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/home" "$scratch/runtime"
-chmod 700 "$scratch/runtime"
-export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+. tests/support/private_home.sh
+use_private_home "$scratch"
 unset DISPLAY WAYLAND_DISPLAY
 
 stage "configure and build"

@@ -1,12 +1,12 @@
 // The in-memory language file: line syntax, encodings, writing back, and any bytes as input.
 #include "lang/lang_file.h"
+#include "tests/support/qt_temp_folder.h"
 
 #include "lang_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -187,8 +187,7 @@ TEST(LangFile, NonAsciiTextSurvivesWritingAndReading)
 
 TEST(LangFile, OpenAndSaveOnDisk)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    QtTempFolder dir;
     const std::filesystem::path path = dir.filePath(QStringLiteral("app.ori")).toStdString();
     LangFile missing = LangFile::Open(path);
     EXPECT_FALSE(missing.existedOnDisk());
@@ -206,8 +205,7 @@ TEST(LangFile, OpenAndSaveOnDisk)
 // A translator's file shared through a link, with permissions of its own, stays so after a save.
 TEST(LangFile, SaveKeepsTheFilesPermissionsAndTheLinkToIt)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    QtTempFolder dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("shared")));
     const QString real = dir.filePath(QStringLiteral("shared/app.ori"));
     const QString link = dir.filePath(QStringLiteral("app.ori"));
@@ -231,8 +229,7 @@ TEST(LangFile, SaveKeepsTheFilesPermissionsAndTheLinkToIt)
 // A directory in the file's place cannot be replaced, whoever runs the test.
 TEST(LangFile, SaveThatCannotWriteReportsItAndKeepsWhatWasThere)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    QtTempFolder dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("x.ori")));
     langtest::WriteBytes(dir.filePath(QStringLiteral("x.ori/inside")), "kept");
     LangFile file(dir.filePath(QStringLiteral("x.ori")).toStdString());

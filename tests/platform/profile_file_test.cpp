@@ -1,7 +1,7 @@
 // Reading and writing single keys beyond the recorded cases: line ends, names, edits that keep
 // every other byte, the wide reader's encodings and files that are no profile files at all.
 #include "platform/profile_file.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

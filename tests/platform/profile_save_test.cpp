@@ -1,6 +1,6 @@
 // Saving a profile file: one atomic replace, and a file that cannot or must not be written is kept.
 #include "platform/profile_file.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,10 @@
 #include "about/frm_about.h"
 #include "about/lumo_bases.h"
 #include "lang/lang_component.h"
-#include "lang/lang_dialogs.h"
 #include "lang/lang_manager.h"
+#include "tests/support/qt_temp_folder.h"
 #include "tests/support/recording_tone.h"
+#include "tests/support/scripted_dialogs.h"
 #include "window/display_label.h"
 #include "window/display_panel.h"
 #include "window/orrery_main.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QtTest/QTest>
 
@@ -36,18 +36,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // ASCII or UTF-8 text as UTF-16LE code units, without a byte order mark.
 std::string Utf16Le(const QString& text)
@@ -73,11 +61,7 @@ std::string RandomBytes(std::size_t size, unsigned seed)
 class CalculatorDoor : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        QGuiApplication::setQuitOnLastWindowClosed(false);
-    }
+    void SetUp() override { QGuiApplication::setQuitOnLastWindowClosed(false); }
     void start()
     {
         m_window = std::make_unique<window::TOrreryMain>(m_tone, settingsFile());
@@ -88,7 +72,7 @@ class CalculatorDoor : public ::testing::Test
     std::string xLine() const { return m_window->Display().lbDisplay->text().toStdString(); }
     std::string yLine() const { return m_window->Display().lbYDisplay->text().toStdString(); }
 
-    QTemporaryDir m_dir;
+    QtTempFolder m_dir;
     RecordingTone m_tone;
     std::unique_ptr<window::TOrreryMain> m_window;
 };
@@ -237,18 +221,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 const QString AppTitle = QStringLiteral("Sextant Emulator (https://orrery.example.org)");
 
-class SilentDialogs final : public lang::LangDialogs
-{
-  public:
-    explicit SilentDialogs(QStringList& errors) : m_errors(errors) {}
-    void ShowError(const QString& message) override { m_errors.append(message); }
-    std::optional<QString> AskSaveFileName(const lang::SaveFileRequest&) override { return std::nullopt; }
-    bool AskYesNo(const QString&) override { return false; }
-
-  private:
-    QStringList& m_errors;
-};
-
 // Records every URL handed to the desktop instead of opening it.
 class UrlCatcher : public QObject
 {
@@ -268,11 +240,10 @@ class HostileLanguageFile : public ::testing::Test
     HostileLanguageFile() { owner.setObjectName(QStringLiteral("OrreryMain")); }
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
         for (const char* scheme : AnyScheme)
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
         manager.SetApplicationTitle(AppTitle);
-        manager.SetDialogs(std::make_unique<SilentDialogs>(errors));
+        manager.SetDialogs(std::make_unique<ScriptedDialogs>(dialogs));
         box->ErrorHook = [this](const QString& message) { hookMessages.append(message); };
         box->LangComponent1->setLanManager(&manager);
         QApplication::processEvents();
@@ -314,8 +285,9 @@ class HostileLanguageFile : public ::testing::Test
                           QPoint(caret.x() + 1, caret.center().y()));
     }
 
-    QTemporaryDir folder;
-    QStringList errors;
+    QtTempFolder folder;
+    std::shared_ptr<DialogScript> dialogs = std::make_shared<DialogScript>();
+    QStringList& errors = dialogs->errors;
     QStringList hookMessages;
     UrlCatcher catcher;
     lang::TLangManager manager;

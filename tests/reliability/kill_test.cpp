@@ -1,6 +1,7 @@
 // Saving the settings while the saving process is killed at random moments: the file is always one
 // whole save (the old one or the new one), never torn or empty, and it loads. Once with one saving
 // process, once with two saving the same file at once.
+#include "tests/support/temp_folder.h"
 #include "window/settings_file.h"
 
 #include <gtest/gtest.h>
@@ -24,32 +25,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class ScratchFolder
-{
-  public:
-    ScratchFolder()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/orrery-kill.XXXXXX";
-        if (mkdtemp(pattern.data())) m_path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        if (!m_path.empty()) fs::remove_all(m_path, ignored);
-    }
-    const fs::path& path() const { return m_path; }
-
-  private:
-    fs::path m_path;
-};
 
 // One running saver; its "ready" line says it has read the file and begins to save.
 struct Saver
@@ -149,8 +124,7 @@ class SettingsKillTest : public ::testing::TestWithParam<KillRun>
 
 TEST_P(SettingsKillTest, EveryKillLeavesOneWholeSave)
 {
-    ScratchFolder folder;
-    ASSERT_FALSE(folder.path().empty());
+    TempFolder folder;
     const fs::path file = folder.path() / "orrery.ini";
     const fs::path scratch = folder.path() / "check";
     fs::create_directory(scratch);

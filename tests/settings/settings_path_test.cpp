@@ -1,6 +1,6 @@
 // Where the settings file lives: beside the executable, or with the user's configuration when the
 // executable's folder takes no files.
-#include "tests/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "window/settings_file.h"
 
 #include <gtest/gtest.h>
