@@ -18,6 +18,11 @@ struct ImageCase
     std::optional<KeyImage> image;
 };
 
+void PrintTo(const ImageCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class KeyImageForCharTest : public ::testing::TestWithParam<ImageCase>
 {
 };
@@ -70,6 +75,11 @@ struct PressCase
     char32_t character;
     std::optional<int> code;
 };
+
+void PrintTo(const PressCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class FormKeyPressCodeTest : public ::testing::TestWithParam<PressCase>
 {

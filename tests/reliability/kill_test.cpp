@@ -114,9 +114,15 @@ int SaveMicroseconds(const fs::path& folder)
 
 struct KillRun
 {
+    const char* name;
     int savers;
     int rounds;
 };
+
+void PrintTo(const KillRun& run, std::ostream* out)
+{
+    *out << run.name;
+}
 
 class SettingsKillTest : public ::testing::TestWithParam<KillRun>
 {
@@ -175,7 +181,8 @@ TEST_P(SettingsKillTest, EveryKillLeavesOneWholeSave)
                 cutShort, advanced, last, saveTime, leftOver);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reliability, SettingsKillTest, ::testing::Values(KillRun{1, 1000}, KillRun{2, 500}),
-                         [](const auto& info) { return std::to_string(info.param.savers) + "Savers"; });
+INSTANTIATE_TEST_SUITE_P(Reliability, SettingsKillTest,
+                         ::testing::Values(KillRun{"OneSaver", 1, 1000}, KillRun{"TwoSaversAtOnce", 2, 500}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

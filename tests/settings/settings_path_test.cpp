@@ -33,6 +33,11 @@ struct PathCase
     const char* expected;   // relative to the folder
 };
 
+void PrintTo(const PathCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class SettingsPathFallback : public ::testing::TestWithParam<PathCase>
 {
 };

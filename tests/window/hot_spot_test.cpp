@@ -37,6 +37,11 @@ struct ReleaseCase
     bool dispatches;
 };
 
+void PrintTo(const ReleaseCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class ReleaseRuleTest : public WindowTest, public ::testing::WithParamInterface<ReleaseCase>
 {
 };
@@ -145,6 +150,11 @@ struct AccessibleCase
     const char* name;
     const char* descriptionPart;
 };
+
+void PrintTo(const AccessibleCase& row, std::ostream* out)
+{
+    *out << row.spot;
+}
 
 class AccessibleTest : public WindowTest, public ::testing::WithParamInterface<AccessibleCase>
 {

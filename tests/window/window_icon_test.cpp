@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 void WriteFile(const QString& path, const QByteArray& bytes)
@@ -92,6 +94,7 @@ TEST_P(BuiltIconTest, ShowsThePixelsOfTheInstalledThemeIcon)
     EXPECT_EQ(differing, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowIcon, BuiltIconTest, ::testing::Values(16, 48, 256));
+INSTANTIATE_TEST_SUITE_P(WindowIcon, BuiltIconTest, ::testing::Values(16, 48, 256),
+                         [](const auto& info) { return std::to_string(info.param) + "Pixels"; });
 
 } // namespace
