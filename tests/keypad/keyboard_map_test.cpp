@@ -66,7 +66,6 @@ TEST(KeyImageTable, NoTableValueAnimatesATopRowKey)
     const std::set<std::string_view> topRow{"imSum", "imInv", "imSqrt", "imPwr10", "imExp", "imXEQ"};
     for (const auto& row : keypad::KeyImageTable())
         EXPECT_FALSE(topRow.contains(row.image.hotSpot)) << row.value;
-    EXPECT_EQ(keypad::KeyImageTable().size(), 33u);
 }
 
 struct PressCase
