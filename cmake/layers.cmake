@@ -13,6 +13,7 @@
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/layers.txt orrery_layer_rows REGEX "^[a-z_]+:")
 set(ORRERY_LAYERS)
 foreach(row IN LISTS orrery_layer_rows)
+    string(REGEX REPLACE "#.*" "" row "${row}")
     string(REGEX MATCH "^([a-z_]+):(.*)$" row "${row}")
     set(folder ${CMAKE_MATCH_1})
     string(STRIP "${CMAKE_MATCH_2}" uses)

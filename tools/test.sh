@@ -12,6 +12,14 @@ stage "setup"
 bash tools/setup.sh
 stage_done
 
+# The sources' form and shape, before anything is built: clang-format, and the includes against the
+# table of which folder may use which.
+stage "format and include checks"
+bash tools/check_format.sh
+bash tools/check_includes.sh --self-test
+bash tools/check_includes.sh
+stage_done
+
 # Tests never see the real home, desktop or settings: everything they write lands in a scratch folder.
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/orrery-test.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
