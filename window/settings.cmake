@@ -3,4 +3,4 @@ add_library(orrery_settings STATIC
     ${CMAKE_CURRENT_LIST_DIR}/settings_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_placement.cpp)
 orrery_headers(orrery_settings PUBLIC)
-target_link_libraries(orrery_settings PUBLIC orrery_engine Qt6::Gui PRIVATE orrery_platform)
+target_link_libraries(orrery_settings PUBLIC orrery_engine Qt6::Core PRIVATE orrery_platform)
