@@ -77,14 +77,16 @@ class TResourceIconEngine final : public QIconEngine
         QImage image = ReadPicture(*file);
         if (image.isNull()) return {};
         const QSize actual = actualSize(size, mode, state);
-        if (image.size() != actual) image = image.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (image.size() != actual)
+            image = image.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QPixmap picture = QPixmap::fromImage(std::move(image));
         // Disabled and selected take the style's look, as an icon built from pixmaps would; but
         // that icon also keeps every pixmap it hands out in the pixmap cache.
         if (mode == QIcon::Disabled || mode == QIcon::Selected) {
             QStyleOption option;
             option.palette = QGuiApplication::palette();
-            if (QStyle* style = QApplication::style()) picture = style->generatedIconPixmap(mode, picture, &option);
+            if (QStyle* style = QApplication::style())
+                picture = style->generatedIconPixmap(mode, picture, &option);
         }
         return picture;
     }

@@ -6,23 +6,27 @@
 
 namespace engine {
 
-class FloatingPointFault : public std::runtime_error {
-public:
+class FloatingPointFault : public std::runtime_error
+{
+  public:
     using std::runtime_error::runtime_error;
 };
 
-class InvalidOperationFault : public FloatingPointFault {
-public:
+class InvalidOperationFault : public FloatingPointFault
+{
+  public:
     InvalidOperationFault() : FloatingPointFault("Invalid floating point operation") {}
 };
 
-class DivisionByZeroFault : public FloatingPointFault {
-public:
+class DivisionByZeroFault : public FloatingPointFault
+{
+  public:
     DivisionByZeroFault() : FloatingPointFault("Floating point division by zero") {}
 };
 
-class OverflowFault : public FloatingPointFault {
-public:
+class OverflowFault : public FloatingPointFault
+{
+  public:
     OverflowFault() : FloatingPointFault("Floating point overflow") {}
 };
 

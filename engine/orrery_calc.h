@@ -63,7 +63,8 @@ enum class AngleMode : std::uint8_t { Degrees = 0, Radians = 1, Grads = 2 };
 
 // The user's decimal and thousands separators, handed in by whoever read the locale. Each is one
 // Unicode character in UTF-8; an empty thousands separator means no digit grouping.
-struct NumberSeparators {
+struct NumberSeparators
+{
     std::string decimal = ".";
     std::string thousands;
 };
@@ -72,18 +73,19 @@ struct NumberSeparators {
 // comma chosen by the user, the other of the two then grouping the digits.
 enum class RadixMark : std::uint8_t { Locale, Point, Comma };
 
-class TOrreryCalc {
-public:
+class TOrreryCalc
+{
+  public:
     TOrreryCalc();
     virtual ~TOrreryCalc() = default;
 
-    std::string ErrorText;            // pending message; the next DisplayX shows it once
-    std::array<double, 4> Stack{};    // 0 = X, 1 = Y, 2 = Z, 3 = T
-    bool ResultShown = true;          // the display shows a finished value
+    std::string ErrorText;         // pending message; the next DisplayX shows it once
+    std::array<double, 4> Stack{}; // 0 = X, 1 = Y, 2 = Z, 3 = T
+    bool ResultShown = true;       // the display shows a finished value
     DisplayMode Mode = DisplayMode::Fixed;
     AngleMode TrigMode = AngleMode::Degrees;
-    std::int32_t FixLen = 9;          // display digits
-    std::array<double, 10> Reg{};     // storage registers 0 to 9
+    std::int32_t FixLen = 9;      // display digits
+    std::array<double, 10> Reg{}; // storage registers 0 to 9
     double LastX = 0;
 
     // Shows X and Y with every significant digit (up to 15) whatever Mode says; Mode keeps the
@@ -108,7 +110,7 @@ public:
     std::string DisplayX();
     static int EngExponent(double value);
 
-private:
+  private:
     void perform(std::uint8_t code);
     // One-operand and two-operand patterns: operands taken with Pop, the stored result pushed.
     template <typename F> void unary(F f);

@@ -18,7 +18,7 @@ struct ScratchFolder
         // Memory-backed when possible: the atomic saves under test flush every file they write.
         const char* base = std::getenv("TMPDIR");
         std::error_code error;
-        const std::string folder = base && *base ? base
+        const std::string folder = base && *base                                      ? base
                                    : std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm"
                                                                                       : "/tmp";
         std::string pattern = folder + "/orrery-fuzz.XXXXXX";

@@ -33,7 +33,8 @@ std::string SimpleName(FuzzedDataProvider& input)
 {
     std::string name = "e";
     for (char c : input.ConsumeRandomLengthString(16))
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_')
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+            c == '_')
             name += c;
     return name;
 }
@@ -90,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!wide && !platform::text_codec::IsValidUtf8(text))
             fuzz::Fail("the header reader gave invalid UTF-8");
     };
-    for (const std::string& key : platform::GetProfileSectionKeysW(onDisk, section)) expectText(key);
+    for (const std::string& key : platform::GetProfileSectionKeysW(onDisk, section))
+        expectText(key);
     expectText(platform::GetProfileStringW(onDisk, section, name, ""));
     expectText(platform::GetProfileStringW(onDisk, "Language", "Language", ""));
     return 0;

@@ -23,9 +23,9 @@ const engine::NumberSeparators SeparatorChoices[] = {
     {".", ""},
     {",", "."},
     {".", ","},
-    {",", "\xE2\x80\xAF"},         // narrow no-break space groups the digits
-    {"\xD9\xAB", "\xD9\xAC"},      // Arabic decimal and thousands separators
-    {".", "\xE2\x80\x99"},         // right single quotation mark groups the digits
+    {",", "\xE2\x80\xAF"},    // narrow no-break space groups the digits
+    {"\xD9\xAB", "\xD9\xAC"}, // Arabic decimal and thousands separators
+    {".", "\xE2\x80\x99"},    // right single quotation mark groups the digits
 };
 
 enum class Outcome { Number, None, Overflow };
@@ -66,7 +66,8 @@ Conversion Entry(std::string_view text, const engine::NumberSeparators& separato
         if (!std::isfinite(value)) fuzz::Fail("an entry converted to a non-finite number");
         return {Outcome::Number, value};
     } catch (const engine::FloatingPointFault& fault) {
-        if (!dynamic_cast<const engine::OverflowFault*>(&fault)) fuzz::Fail("an entry fault other than overflow");
+        if (!dynamic_cast<const engine::OverflowFault*>(&fault))
+            fuzz::Fail("an entry fault other than overflow");
         return {Outcome::Overflow};
     }
 }

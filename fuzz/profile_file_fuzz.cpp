@@ -42,8 +42,10 @@ std::string TakeValue(FuzzedDataProvider& input, bool asciiOnly)
         if (asciiOnly && byte >= 0x80) continue;
         kept += c;
     }
-    while (!kept.empty() && (kept.front() == ' ' || kept.front() == '\t')) kept.erase(0, 1);
-    while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t')) kept.pop_back();
+    while (!kept.empty() && (kept.front() == ' ' || kept.front() == '\t'))
+        kept.erase(0, 1);
+    while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t'))
+        kept.pop_back();
     if (kept.size() >= 2 && kept.front() == kept.back() && (kept.front() == '"' || kept.front() == '\''))
         kept += 'x';
     return kept;

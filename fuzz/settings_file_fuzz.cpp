@@ -14,8 +14,10 @@ void ExpectFinite(const engine::TOrreryCalc& calc)
 {
     auto finite = [](double value) { return std::isfinite(value); };
     bool ok = finite(calc.LastX);
-    for (double value : calc.Stack) ok = ok && finite(value);
-    for (double value : calc.Reg) ok = ok && finite(value);
+    for (double value : calc.Stack)
+        ok = ok && finite(value);
+    for (double value : calc.Reg)
+        ok = ok && finite(value);
     if (!ok) fuzz::Fail("a stored number read as infinite or NaN");
 }
 
@@ -65,11 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The saved form is stable: what a save writes reads back to the same values.
     const std::string saved = SavedBytes(first, fresh);
     const State second = Read(fresh, decimal);
-    if (!second.result.complete || !second.result.hadSection) fuzz::Fail("a saved file did not read completely");
+    if (!second.result.complete || !second.result.hadSection)
+        fuzz::Fail("a saved file did not read completely");
     if (SavedBytes(second, fresh) != saved) fuzz::Fail("the saved values did not read back the same");
 
     // Saving over the hostile file keeps its other lines and still reads back every value.
-    if (!window::WriteSettings(hostile, second.window, second.calc)) fuzz::Fail("saving over the file failed");
+    if (!window::WriteSettings(hostile, second.window, second.calc))
+        fuzz::Fail("saving over the file failed");
     const State third = Read(hostile, decimal);
     if (!third.result.complete) fuzz::Fail("the file saved over did not read completely");
     if (SavedBytes(third, fresh) != saved) fuzz::Fail("the file saved over read back other values");

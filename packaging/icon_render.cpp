@@ -54,8 +54,8 @@ int main(int argc, char* argv[])
     const bool raw = args.size() > 1 && args.at(1) == QLatin1String("--raw");
     if (raw) args.removeAt(1);
     if (args.size() < 5) {
-        std::fprintf(stderr,
-                     "usage: orrery_icon_render [--raw] <source.svg> <output folder> <icon name> <size>...\n");
+        std::fprintf(
+            stderr, "usage: orrery_icon_render [--raw] <source.svg> <output folder> <icon name> <size>...\n");
         return 2;
     }
     QSvgRenderer renderer(args.at(1));
@@ -71,8 +71,9 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "orrery_icon_render: bad size %s\n", qPrintable(args.at(i)));
             return 2;
         }
-        const QString path = raw ? outDir.filePath(QStringLiteral("%1.rgba").arg(size))
-                                 : outDir.filePath(QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(args.at(3)));
+        const QString path =
+            raw ? outDir.filePath(QStringLiteral("%1.rgba").arg(size))
+                : outDir.filePath(QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(args.at(3)));
         if (!writeOne(renderOne(renderer, size), raw, path)) {
             std::fprintf(stderr, "orrery_icon_render: cannot write %s\n", qPrintable(path));
             return 1;

@@ -8,3 +8,4 @@ add_library(orrery_tone STATIC
     ${CMAKE_CURRENT_LIST_DIR}/tone_wave.cpp)
 target_include_directories(orrery_tone PRIVATE ${PULSE_SIMPLE_INCLUDE_DIRS})
 target_link_libraries(orrery_tone PUBLIC Threads::Threads ${CMAKE_DL_LIBS})
+orrery_headers(orrery_tone PUBLIC)

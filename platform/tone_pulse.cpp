@@ -63,7 +63,8 @@ bool loadPulseSimple(const std::string& soname, PulseSimpleApi& api, std::string
         return false;
     }
     // pa_strerror lives in libpulse, which the handle's lookup reaches as a dependency.
-    if (resolve(library, "pa_simple_new", api.simpleNew) && resolve(library, "pa_simple_write", api.simpleWrite) &&
+    if (resolve(library, "pa_simple_new", api.simpleNew) &&
+        resolve(library, "pa_simple_write", api.simpleWrite) &&
         resolve(library, "pa_simple_free", api.simpleFree) && resolve(library, "pa_strerror", api.errorText))
         return true;
     const char* text = dlerror();
@@ -179,7 +180,7 @@ bool PulseTone::ensureOpen(Clock::time_point now)
     int error = 0;
     const char* server = m_options.server.empty() ? nullptr : m_options.server.c_str();
     m_stream = m_api.simpleNew(server, "Orrery", PA_STREAM_PLAYBACK, nullptr, "Key click", &format, nullptr,
-                             &attr, &error);
+                               &attr, &error);
     if (!m_stream) {
         noteFailure("open", error, Clock::now());
         return false;

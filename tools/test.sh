@@ -12,13 +12,19 @@ stage "setup"
 bash tools/setup.sh
 stage_done
 
+# The sources' form and shape, before anything is built: clang-format, and the includes against the
+# table of which folder may use which.
+stage "format and include checks"
+bash tools/check_format.sh
+bash tools/check_includes.sh --self-test
+bash tools/check_includes.sh
+stage_done
+
 # Tests never see the real home, desktop or settings: everything they write lands in a scratch folder.
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/orrery-test.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/home" "$scratch/runtime"
-chmod 700 "$scratch/runtime"
-export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+. tests/support/private_home.sh
+use_private_home "$scratch"
 unset DISPLAY WAYLAND_DISPLAY
 
 stage "configure and build"

@@ -2,4 +2,5 @@
 add_library(orrery_settings STATIC
     ${CMAKE_CURRENT_LIST_DIR}/settings_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_placement.cpp)
-target_link_libraries(orrery_settings PUBLIC orrery_platform orrery_engine Qt6::Gui)
+orrery_headers(orrery_settings PUBLIC)
+target_link_libraries(orrery_settings PUBLIC orrery_engine Qt6::Core PRIVATE orrery_platform)

@@ -183,7 +183,8 @@ void PaintKeys(QPainter& p)
 {
     const QRect client(QPoint(0, 0), SkinSize);
     for (const HotSpotEntry& entry : HotSpotTable()) {
-        if (!client.contains(entry.rect)) continue; // the f control and the About spot lie outside the picture
+        if (!client.contains(entry.rect))
+            continue; // the f control and the About spot lie outside the picture
         const KeyLook look = LookOf(entry);
         PaintKeyFace(p, entry.rect, look);
         PaintLegend(p, entry, look);

@@ -3,9 +3,10 @@
 #include "about/frm_about.h"
 #include "about/lumo_bases.h"
 #include "lang/lang_component.h"
-#include "lang/lang_dialogs.h"
 #include "lang/lang_manager.h"
 #include "tests/about/link_format.h"
+#include "tests/support/qt_temp_folder.h"
+#include "tests/support/scripted_dialogs.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -18,7 +19,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTimer>
 #include <QWindow>
@@ -286,19 +286,6 @@ INSTANTIATE_TEST_SUITE_P(FrmAbout, AboutBoxNoHandler,
                                                "No mail program installed, cannot send the message"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Any message the language manager would show lands here instead of in a blocking dialog.
-class RecordingLangDialogs final : public lang::LangDialogs
-{
-  public:
-    explicit RecordingLangDialogs(QStringList& errors) : m_errors(errors) {}
-    void ShowError(const QString& message) override { m_errors.append(message); }
-    std::optional<QString> AskSaveFileName(const lang::SaveFileRequest&) override { return std::nullopt; }
-    bool AskYesNo(const QString&) override { return false; }
-
-  private:
-    QStringList& m_errors;
-};
-
 const QString AppTitle = QStringLiteral("Sextant Emulator (https://orrery.example.org)");
 
 // A language file as the manager's writer produces it: UTF-16LE after FF FE, CR LF line ends.
@@ -318,9 +305,8 @@ class AboutBoxLanguages : public AboutBox
     void SetUp() override
     {
         AboutBox::SetUp();
-        ASSERT_TRUE(folder.isValid());
         manager.SetApplicationTitle(AppTitle);
-        manager.SetDialogs(std::make_unique<RecordingLangDialogs>(langErrors));
+        manager.SetDialogs(std::make_unique<ScriptedDialogs>(langScript));
         box->LangComponent1->setLanManager(&manager);
         QApplication::processEvents(); // the component's posted translation request
     }
@@ -339,8 +325,10 @@ class AboutBoxLanguages : public AboutBox
                               aboutEntries);
     }
 
-    QTemporaryDir folder;
-    QStringList langErrors;
+    QtTempFolder folder;
+    // Any message the language manager would show lands here instead of in a blocking dialog.
+    std::shared_ptr<DialogScript> langScript = std::make_shared<DialogScript>();
+    QStringList& langErrors = langScript->errors;
     lang::TLangManager manager;
 };
 

@@ -21,6 +21,11 @@ struct FailureCase
     AngleMode trigMode = AngleMode::Degrees;
 };
 
+void PrintTo(const FailureCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class FailureTest : public ::testing::TestWithParam<FailureCase>
 {
 };

@@ -20,6 +20,11 @@ struct FactorialCase
     double tolerance; // relative; 0 asks for the exact double
 };
 
+void PrintTo(const FactorialCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class FactorialTest : public ::testing::TestWithParam<FactorialCase>
 {
 };

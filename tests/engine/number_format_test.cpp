@@ -34,6 +34,11 @@ struct FormatCase
     const char* text; // with "." as decimal and "," as thousands separator
 };
 
+void PrintTo(const FormatCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 // The text under another locale: FIX and SCI follow its separators, ENG keeps its full stop.
 std::string localised(const FormatCase& c, const NumberSeparators& separators)
 {

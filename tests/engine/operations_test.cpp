@@ -25,6 +25,11 @@ struct OperationCase
     double tolerance = 0; // relative, per level; 0 asks for the exact double
 };
 
+void PrintTo(const OperationCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class OperationTest : public ::testing::TestWithParam<OperationCase>
 {
 };

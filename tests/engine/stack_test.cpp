@@ -30,6 +30,11 @@ struct StackCase
     Levels expected;
 };
 
+void PrintTo(const StackCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class StackTest : public ::testing::TestWithParam<StackCase>
 {
 };

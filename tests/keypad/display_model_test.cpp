@@ -42,6 +42,11 @@ struct TrigCase
     const char* annunciator;
 };
 
+void PrintTo(const TrigCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class StoredTrigModeTest : public ::testing::TestWithParam<TrigCase>
 {
 };

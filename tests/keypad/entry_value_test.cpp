@@ -16,6 +16,11 @@ struct ValueCase
     double value;
 };
 
+void PrintTo(const ValueCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class EntryValueTest : public ::testing::TestWithParam<ValueCase>
 {
 };

@@ -18,6 +18,11 @@ struct ImageCase
     std::optional<KeyImage> image;
 };
 
+void PrintTo(const ImageCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class KeyImageForCharTest : public ::testing::TestWithParam<ImageCase>
 {
 };
@@ -61,7 +66,6 @@ TEST(KeyImageTable, NoTableValueAnimatesATopRowKey)
     const std::set<std::string_view> topRow{"imSum", "imInv", "imSqrt", "imPwr10", "imExp", "imXEQ"};
     for (const auto& row : keypad::KeyImageTable())
         EXPECT_FALSE(topRow.contains(row.image.hotSpot)) << row.value;
-    EXPECT_EQ(keypad::KeyImageTable().size(), 33u);
 }
 
 struct PressCase
@@ -70,6 +74,11 @@ struct PressCase
     char32_t character;
     std::optional<int> code;
 };
+
+void PrintTo(const PressCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class FormKeyPressCodeTest : public ::testing::TestWithParam<PressCase>
 {

@@ -56,6 +56,11 @@ struct HookCase
     const char* shown;
 };
 
+void PrintTo(const HookCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class ErrorHookTest : public ::testing::TestWithParam<HookCase>
 {
 };

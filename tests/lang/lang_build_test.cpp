@@ -2,6 +2,7 @@
 #include "lang/lang_component.h"
 #include "lang/lang_file.h"
 #include "lang/lang_manager.h"
+#include "tests/support/qt_temp_folder.h"
 
 #include "lang_fixture.h"
 
@@ -26,7 +27,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -65,7 +65,6 @@ class LangBuildTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
         m_savedCurrent = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
         m_original = m_dir.filePath(QStringLiteral("Sample.ori"));
@@ -75,10 +74,10 @@ class LangBuildTest : public ::testing::Test
 
     QString Path(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
 
-    QTemporaryDir m_dir;
+    QtTempFolder m_dir;
     QString m_savedCurrent;
     QString m_original;
-    std::shared_ptr<langtest::DialogScript> m_script = std::make_shared<langtest::DialogScript>();
+    std::shared_ptr<DialogScript> m_script = std::make_shared<DialogScript>();
     std::unique_ptr<lang::TLangManager> m_manager = langtest::MakeManager(m_script);
 };
 
@@ -263,9 +262,9 @@ TEST_F(LangBuildTest, UnitsOfNumericEditsAreRecordedOnlyWithTheOption)
     for (const bool numUnits : {true, false}) {
         lang::TLangManager manager;
         manager.SetApplicationTitle(Title);
-        auto script = std::make_shared<langtest::DialogScript>();
+        auto script = std::make_shared<DialogScript>();
         script->saveAnswer = Path(numUnits ? "with.ori" : "without.ori");
-        manager.SetDialogs(std::make_unique<langtest::ScriptedDialogs>(script));
+        manager.SetDialogs(std::make_unique<ScriptedDialogs>(script));
         manager.SetOptions(numUnits ? lang::TLangManager::lmNumUnits : lang::TLangManager::TLMSetOptions());
         manager.SetBuildLanguage(true);
         QDialog form;
@@ -343,7 +342,7 @@ TEST_F(LangBuildTest, TranslatorsCopyOfTheRecordedFileTranslatesTheForm)
     langtest::WriteBytes(Path("lang/Deutsch.lan"), translate(m_original));
     langtest::WriteBytes(Path("lang/Common.ori"), translate(Path("Common.ori")));
 
-    auto script = std::make_shared<langtest::DialogScript>();
+    auto script = std::make_shared<DialogScript>();
     std::unique_ptr<lang::TLangManager> reader = langtest::MakeManager(script);
     reader->SetLanguageFolder(Path("lang"));
     ASSERT_EQ(reader->LanguageNames(), QStringList{QStringLiteral("Deutsch")});

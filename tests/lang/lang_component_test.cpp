@@ -2,13 +2,13 @@
 #include "lang/lang_component.h"
 #include "lang/lang_event.h"
 #include "lang/lang_manager.h"
+#include "tests/support/qt_temp_folder.h"
 
 #include "lang_fixture.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,6 @@ class LangComponentTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
         langtest::WriteBytes(m_dir.filePath(QStringLiteral("Deutsch.lan")),
                              langtest::LanguageFile(
                                  QStringLiteral("Deutsch"), QStringLiteral("\"Common.lan\""),
@@ -39,8 +38,8 @@ class LangComponentTest : public ::testing::Test
                          });
     }
 
-    QTemporaryDir m_dir;
-    std::shared_ptr<langtest::DialogScript> m_script = std::make_shared<langtest::DialogScript>();
+    QtTempFolder m_dir;
+    std::shared_ptr<DialogScript> m_script = std::make_shared<DialogScript>();
     std::unique_ptr<lang::TLangManager> m_manager = langtest::MakeManager(m_script);
     QDialog m_form;
     QLabel* m_label = new QLabel(QStringLiteral("Hello"), &m_form);

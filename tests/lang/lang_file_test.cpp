@@ -1,12 +1,12 @@
 // The in-memory language file: line syntax, encodings, writing back, and any bytes as input.
 #include "lang/lang_file.h"
+#include "tests/support/qt_temp_folder.h"
 
 #include "lang_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,6 @@ std::string Joined(std::initializer_list<std::string_view> pieces)
         text += piece;
     return text;
 }
-
 
 using lang::LangFile;
 
@@ -188,8 +187,7 @@ TEST(LangFile, NonAsciiTextSurvivesWritingAndReading)
 
 TEST(LangFile, OpenAndSaveOnDisk)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    QtTempFolder dir;
     const std::filesystem::path path = dir.filePath(QStringLiteral("app.ori")).toStdString();
     LangFile missing = LangFile::Open(path);
     EXPECT_FALSE(missing.existedOnDisk());
@@ -207,8 +205,7 @@ TEST(LangFile, OpenAndSaveOnDisk)
 // A translator's file shared through a link, with permissions of its own, stays so after a save.
 TEST(LangFile, SaveKeepsTheFilesPermissionsAndTheLinkToIt)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    QtTempFolder dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("shared")));
     const QString real = dir.filePath(QStringLiteral("shared/app.ori"));
     const QString link = dir.filePath(QStringLiteral("app.ori"));
@@ -232,8 +229,7 @@ TEST(LangFile, SaveKeepsTheFilesPermissionsAndTheLinkToIt)
 // A directory in the file's place cannot be replaced, whoever runs the test.
 TEST(LangFile, SaveThatCannotWriteReportsItAndKeepsWhatWasThere)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    QtTempFolder dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("x.ori")));
     langtest::WriteBytes(dir.filePath(QStringLiteral("x.ori/inside")), "kept");
     LangFile file(dir.filePath(QStringLiteral("x.ori")).toStdString());
@@ -293,9 +289,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BytesCase{"NulBytesAreCharactersOfTheLine",
                                 WithNul("[S]\r\nA=x@y\r\n@B=2@\r\n"),
                                 {{"S", "A", std::string("x\0y", 3)}, {"S", "B", "2"}}},
-                      BytesCase{"MegabyteLine",
-                                Joined({"[S]\r\nA=\"", std::string(1 << 20, 'x'), "\"\r\nB=2\r\n"}),
-                                {{"S", "A", Joined({"\"", std::string(1 << 20, 'x'), "\""})}, {"S", "B", "2"}}},
+                      BytesCase{
+                          "MegabyteLine",
+                          Joined({"[S]\r\nA=\"", std::string(1 << 20, 'x'), "\"\r\nB=2\r\n"}),
+                          {{"S", "A", Joined({"\"", std::string(1 << 20, 'x'), "\""})}, {"S", "B", "2"}}},
                       BytesCase{"SectionHeaderOfAMegabyteNeverCloses",
                                 Joined({"[", std::string(1 << 20, 'S'), "\r\nA=1\r\n"}),
                                 {{"S", "A", std::nullopt}}},

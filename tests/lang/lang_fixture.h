@@ -1,13 +1,12 @@
-// Shared helpers of the language tests: language files in a temporary folder, scripted dialogs and a
-// manager set up with the program's title.
+// Shared helpers of the language tests: language files, and a manager set up with the program's
+// title and scripted dialogs.
 #pragma once
 
-#include "lang/lang_dialogs.h"
 #include "lang/lang_manager.h"
+#include "tests/support/scripted_dialogs.h"
 
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -17,36 +16,6 @@
 namespace langtest {
 
 inline const QString Title = QStringLiteral("Sextant Emulator (https://orrery.example.org)");
-
-// What the manager asked, and what the script answers.
-struct DialogScript
-{
-    std::optional<QString> saveAnswer; // nothing: the file dialog is cancelled
-    bool yesAnswer = false;
-    QStringList errors;
-    std::vector<lang::SaveFileRequest> saveRequests;
-    QStringList questions;
-};
-
-class ScriptedDialogs final : public lang::LangDialogs
-{
-  public:
-    explicit ScriptedDialogs(std::shared_ptr<DialogScript> script) : m_script(std::move(script)) {}
-    void ShowError(const QString& message) override { m_script->errors.append(message); }
-    std::optional<QString> AskSaveFileName(const lang::SaveFileRequest& request) override
-    {
-        m_script->saveRequests.push_back(request);
-        return m_script->saveAnswer;
-    }
-    bool AskYesNo(const QString& question) override
-    {
-        m_script->questions.append(question);
-        return m_script->yesAnswer;
-    }
-
-  private:
-    std::shared_ptr<DialogScript> m_script;
-};
 
 // A manager with the program's title and scripted dialogs.
 std::unique_ptr<lang::TLangManager> MakeManager(const std::shared_ptr<DialogScript>& script);

@@ -2,6 +2,7 @@
 #include "lang/component_path.h"
 #include "lang/lang_manager.h"
 #include "lang/qt_class_map.h"
+#include "tests/support/qt_temp_folder.h"
 
 #include "lang_fixture.h"
 
@@ -24,7 +25,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -55,7 +55,6 @@ class LangFormsTest : public ::testing::Test
     void Choose(const QStringList& lines,
                 lang::TLangManager::TLMSetOptions options = lang::TLangManager::lmNumUnits)
     {
-        ASSERT_TRUE(m_dir.isValid());
         langtest::WriteBytes(
             m_dir.filePath(QStringLiteral("Deutsch.lan")),
             langtest::LanguageFile(QStringLiteral("\"Deutsch\""), QStringLiteral("\"Common.lan\""), lines));
@@ -67,8 +66,8 @@ class LangFormsTest : public ::testing::Test
         ASSERT_NE(m_manager->AppFile(), nullptr);
     }
 
-    QTemporaryDir m_dir;
-    std::shared_ptr<langtest::DialogScript> m_script = std::make_shared<langtest::DialogScript>();
+    QtTempFolder m_dir;
+    std::shared_ptr<DialogScript> m_script = std::make_shared<DialogScript>();
     std::unique_ptr<lang::TLangManager> m_manager = langtest::MakeManager(m_script);
 };
 

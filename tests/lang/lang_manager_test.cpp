@@ -2,6 +2,7 @@
 #include "lang/lang_component.h"
 #include "lang/lang_manager.h"
 #include "lang/lumo_base.h"
+#include "tests/support/qt_temp_folder.h"
 
 #include "lang_fixture.h"
 
@@ -10,13 +11,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using langtest::DialogScript;
 using langtest::Title;
 
 // The section header of this program's language files. Written out rather than as
@@ -34,7 +33,6 @@ class LangManagerTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
         m_folder = m_dir.path() + QLatin1Char('/');
         Write("Deutsch.lan",
               langtest::LanguageFile(
@@ -63,7 +61,7 @@ class LangManagerTest : public ::testing::Test
         langtest::WriteBytes(m_folder + QLatin1String(name), bytes);
     }
 
-    QTemporaryDir m_dir;
+    QtTempFolder m_dir;
     QString m_folder;
     std::shared_ptr<DialogScript> m_script = std::make_shared<DialogScript>();
     std::unique_ptr<lang::TLangManager> m_manager = langtest::MakeManager(m_script);
@@ -92,7 +90,7 @@ TEST_F(LangManagerTest, ScanUsesTheCurrentExtension)
 TEST_F(LangManagerTest, FolderWithoutFilesForThisApplicationEmptiesTheListsButKeepsTheFolder)
 {
     m_manager->SetLanguageFolder(m_folder);
-    QTemporaryDir other;
+    QtTempFolder other;
     langtest::WriteBytes(other.filePath(QStringLiteral("x.lan")),
                          langtest::AnsiFile({"[Another Program]", "A=1"}));
     m_manager->SetLanguageFolder(other.path());
@@ -232,7 +230,7 @@ TEST_F(LangManagerTest, TitleComesFromTheApplicationUnlessSet)
     const QString saved = QGuiApplication::applicationDisplayName();
     QGuiApplication::setApplicationDisplayName(Title);
     lang::TLangManager manager;
-    manager.SetDialogs(std::make_unique<langtest::ScriptedDialogs>(m_script));
+    manager.SetDialogs(std::make_unique<ScriptedDialogs>(m_script));
     EXPECT_EQ(manager.ApplicationTitle(), Title);
     manager.SetLanguageFolder(m_folder);
     EXPECT_EQ(manager.LanguageNames().size(), 2);
@@ -338,7 +336,7 @@ TEST(LumoBase, UnconfiguredManagerLeavesEveryTextAsBuilt)
     auto script = std::make_shared<DialogScript>();
     lang::TLumoBase lumoBase;
     lang::TLangManager* manager = lumoBase.LanMan;
-    manager->SetDialogs(std::make_unique<langtest::ScriptedDialogs>(script));
+    manager->SetDialogs(std::make_unique<ScriptedDialogs>(script));
     EXPECT_EQ(lumoBase.objectName(), QStringLiteral("LumoBase"));
     EXPECT_EQ(manager->objectName(), QStringLiteral("LanMan"));
     EXPECT_EQ(manager->GetLanguage(), QStringLiteral("English"));

@@ -6,10 +6,10 @@
 
 #include "lang_fixture.h"
 #include "tests/support/fifo_rescue.h"
+#include "tests/support/qt_temp_folder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using langtest::DialogScript;
 
 const QString ErrorPrefix = QStringLiteral("Error reading common language file :\r\n");
 
@@ -57,7 +56,6 @@ class LangOpenTest : public ::testing::Test
   public:
     void SetUp() override
     {
-        ASSERT_TRUE(m_root.isValid());
         ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("lang/sub")));
         ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("outside")));
         m_folder = m_root.filePath(QStringLiteral("lang")) + QLatin1Char('/');
@@ -85,7 +83,7 @@ class LangOpenTest : public ::testing::Test
         return text;
     }
 
-    QTemporaryDir m_root;
+    QtTempFolder m_root;
     QString m_folder;
     QString m_outside;
     std::optional<FifoRescue> m_fifo;

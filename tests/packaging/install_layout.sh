@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what lands where.
-# Usage: install_layout.sh <build folder> <stage folder> <source folder> <program built: 0|1>
+# Usage: install_layout.sh <build folder> <stage folder> <source folder>
 set -euo pipefail
-build=$1 stage=$2 src=$3 with_program=$4
+build=$1 stage=$2 src=$3
 id=org.example.Orrery
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -36,9 +36,5 @@ done
 zcat "$share/man/man1/orrery.1.gz" | cmp -s - "$src/packaging/orrery.1" || fail "the installed manual page differs from its source"
 zcat "$share/doc/orrery/changelog.gz" | cmp -s - "$src/packaging/changelog" || fail "the installed changelog differs from its source"
 
-if [ "$with_program" = 1 ]; then
-    [ -x "$prefix/bin/orrery" ] || fail "bin/orrery was not installed as an executable"
-    echo "installed layout complete under $prefix, with the program"
-else
-    echo "installed layout complete under $prefix (the program is not part of this build yet)"
-fi
+[ -x "$prefix/bin/orrery" ] || fail "bin/orrery was not installed as an executable"
+echo "installed layout complete under $prefix, with the program"

@@ -11,6 +11,7 @@
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
 script=$(readlink -f "$0")
+. "$(dirname "$script")/../support/private_home.sh"
 id=org.example.Orrery
 
 # Window-relative centres of the hot spots used here.
@@ -177,12 +178,11 @@ outer() {
     [ -x "$root/usr/bin/orrery" ] || fail "no executable at $root/usr/bin/orrery"
     chmod -R a-w "$root"
 
-    local home=$work/home
-    mkdir -p "$home/Desktop" "$home/.config" "$work/runtime" "$work/session"
-    chmod 700 "$work/runtime"
-    local envs=(HOME="$home" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8
-        XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache"
-        XDG_RUNTIME_DIR="$work/runtime")
+    local home=$work/home variables envs
+    variables=$(private_home_variables "$work")
+    mapfile -t envs <<<"$variables"
+    envs+=(PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8)
+    mkdir -p "$home/Desktop" "$home/.config" "$work/session"
     local inner_mode=${mode%-*}
     [ "$mode" = launch ] && inner_mode=launch
     if [ "$(id -u)" -eq 0 ]; then

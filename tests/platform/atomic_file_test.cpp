@@ -1,7 +1,7 @@
 // Replacing a file atomically: what the new file keeps of the old one, and that a replace that
 // fails says why, keeps the old file and leaves no temporary file behind.
 #include "platform/atomic_file.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Reading whole files that other data names: what is read, what counts as missing, and what is
 // refused (FIFOs, devices, folders, files over the bound, names and links that leave the folder).
 #include "platform/file_read.h"
-#include "tests/platform/temp_folder.h"
 #include "tests/support/fifo_rescue.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,11 @@ struct LocaleCase
     const char* thousands;
 };
 
+void PrintTo(const LocaleCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class LocaleSeparators : public ::testing::TestWithParam<LocaleCase>
 {
   protected:

@@ -1,7 +1,7 @@
 // The profile-file module against the cases recorded on the Windows profile functions: the file
 // bytes before, the operations with their results, and the bytes after.
 #include "platform/profile_file.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 // Reading and writing single keys beyond the recorded cases: line ends, names, edits that keep
 // every other byte, the wide reader's encodings and files that are no profile files at all.
 #include "platform/profile_file.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,11 @@ struct ReadCase
     const char* key;
     std::string_view expected; // with the default "d"
 };
+
+void PrintTo(const ReadCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ProfileRead : public ::testing::TestWithParam<ReadCase>
 {
@@ -79,6 +84,11 @@ struct WriteCase
     std::optional<std::string_view> value;
     std::string_view after;
 };
+
+void PrintTo(const WriteCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ProfileWrite : public ::testing::TestWithParam<WriteCase>
 {
@@ -149,6 +159,11 @@ struct WideCase
     std::string_view file;
     const char* expected; // Language of section Orrery, default "none"
 };
+
+void PrintTo(const WideCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ProfileWideRead : public ::testing::TestWithParam<WideCase>
 {

@@ -1,6 +1,6 @@
 // Saving a profile file: one atomic replace, and a file that cannot or must not be written is kept.
 #include "platform/profile_file.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -171,14 +171,22 @@ TEST(ProfileSave, SaveRemovesTemporariesOfEndedSavesOnly)
     const std::string dead = std::to_string(EndedProcess());
     ASSERT_EQ(::kill(std::stoi(dead), 0), -1) << "the ended process's id is in use again";
     const std::string live = std::to_string(::getppid());
-    const std::vector<std::string> stale = {".orrery.ini.save-" + dead + "-1", ".orrery.ini.save-" + dead + "-27"};
+    const std::vector<std::string> stale = {".orrery.ini.save-" + dead + "-1",
+                                            ".orrery.ini.save-" + dead + "-27"};
     // A live process may be saving right now; every other name is not a temporary of ours.
-    const std::vector<std::string> kept = {
-        ".orrery.ini.save-" + live + "-3", ".orrery.ini.save-" + std::to_string(::getpid()) + "-900",
-        ".orrery.ini.save-" + dead, ".orrery.ini.save-" + dead + "-1.bak", ".orrery.ini.save-" + dead + "-",
-        ".orrery.ini.save-0" + dead + "-1", ".orrery.ini.save-" + dead + "-x1", ".orrery.ini.save--1-1",
-        ".orrery.ini.save-0-1", "orrery.ini.save-" + dead + "-1", ".other.ini.save-" + dead + "-1",
-        ".orrery.ini.save-" + dead + "-1-2", ".orrery.ini.save-99999999999-1"};
+    const std::vector<std::string> kept = {".orrery.ini.save-" + live + "-3",
+                                           ".orrery.ini.save-" + std::to_string(::getpid()) + "-900",
+                                           ".orrery.ini.save-" + dead,
+                                           ".orrery.ini.save-" + dead + "-1.bak",
+                                           ".orrery.ini.save-" + dead + "-",
+                                           ".orrery.ini.save-0" + dead + "-1",
+                                           ".orrery.ini.save-" + dead + "-x1",
+                                           ".orrery.ini.save--1-1",
+                                           ".orrery.ini.save-0-1",
+                                           "orrery.ini.save-" + dead + "-1",
+                                           ".other.ini.save-" + dead + "-1",
+                                           ".orrery.ini.save-" + dead + "-1-2",
+                                           ".orrery.ini.save-99999999999-1"};
     for (const std::string& name : stale)
         WriteBytes(folder / name, "half a save");
     for (const std::string& name : kept)

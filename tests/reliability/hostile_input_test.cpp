@@ -5,9 +5,10 @@
 #include "about/frm_about.h"
 #include "about/lumo_bases.h"
 #include "lang/lang_component.h"
-#include "lang/lang_dialogs.h"
 #include "lang/lang_manager.h"
+#include "tests/support/qt_temp_folder.h"
 #include "tests/support/recording_tone.h"
+#include "tests/support/scripted_dialogs.h"
 #include "window/display_label.h"
 #include "window/display_panel.h"
 #include "window/orrery_main.h"
@@ -22,32 +23,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // ASCII or UTF-8 text as UTF-16LE code units, without a byte order mark.
 std::string Utf16Le(const QString& text)
@@ -73,11 +59,7 @@ std::string RandomBytes(std::size_t size, unsigned seed)
 class CalculatorDoor : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        QGuiApplication::setQuitOnLastWindowClosed(false);
-    }
+    void SetUp() override { QGuiApplication::setQuitOnLastWindowClosed(false); }
     void start()
     {
         m_window = std::make_unique<window::TOrreryMain>(m_tone, settingsFile());
@@ -88,7 +70,7 @@ class CalculatorDoor : public ::testing::Test
     std::string xLine() const { return m_window->Display().lbDisplay->text().toStdString(); }
     std::string yLine() const { return m_window->Display().lbYDisplay->text().toStdString(); }
 
-    QTemporaryDir m_dir;
+    QtTempFolder m_dir;
     RecordingTone m_tone;
     std::unique_ptr<window::TOrreryMain> m_window;
 };
@@ -108,7 +90,8 @@ void PrintTo(const ClipboardCase& row, std::ostream* out)
 }
 
 class HostileClipboard : public CalculatorDoor, public ::testing::WithParamInterface<ClipboardCase>
-{};
+{
+};
 
 TEST_P(HostileClipboard, PastesNothingAndKeepsTheStack)
 {
@@ -133,11 +116,12 @@ TEST_P(HostileClipboard, PastesNothingAndKeepsTheStack)
 
 INSTANTIATE_TEST_SUITE_P(
     Reliability, HostileClipboard,
-    ::testing::Values(ClipboardCase{"TenMegabytesOfText", QByteArray(10 << 20, 'x'), "3.000000000"},
-                      ClipboardCase{"TenMegabytesOfDigits", QByteArray(10 << 20, '7'), "Floating point overflow"},
-                      ClipboardCase{"BinaryBytes", QByteArray::fromStdString(RandomBytes(1 << 20, 7)), "3.000000000"},
-                      ClipboardCase{"NulCharacters", QByteArray(4096, '\0'), "3.000000000"},
-                      ClipboardCase{"NumberAfterANul", QByteArray("5\0\x32", 3), "3.000000000"}),
+    ::testing::Values(
+        ClipboardCase{"TenMegabytesOfText", QByteArray(10 << 20, 'x'), "3.000000000"},
+        ClipboardCase{"TenMegabytesOfDigits", QByteArray(10 << 20, '7'), "Floating point overflow"},
+        ClipboardCase{"BinaryBytes", QByteArray::fromStdString(RandomBytes(1 << 20, 7)), "3.000000000"},
+        ClipboardCase{"NulCharacters", QByteArray(4096, '\0'), "3.000000000"},
+        ClipboardCase{"NumberAfterANul", QByteArray("5\0\x32", 3), "3.000000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Settings files ----------------------------------------------------------------------------
@@ -161,7 +145,8 @@ std::string Utf16File(const char* text)
 }
 
 class HostileSettingsFile : public CalculatorDoor, public ::testing::WithParamInterface<SettingsCase>
-{};
+{
+};
 
 // The window starts from any file with the defaults or the values it can read, never writes the file
 // at start-up, and its next save keeps the file's encoding and loads in full.
@@ -205,22 +190,26 @@ INSTANTIATE_TEST_SUITE_P(
         // Cut to the reader's buffer, the value is still a number beyond the double range: the
         // reading ends there and keeps what it read before.
         SettingsCase{"OneHugeNumber",
-                     "[OrreryMain]\r\nOrrery.Stack[0]=5\r\nOrrery.Stack[1]=" + HugeNumber + "\r\nOrrery.Stack[2]=9\r\n",
+                     "[OrreryMain]\r\nOrrery.Stack[0]=5\r\nOrrery.Stack[1]=" + HugeNumber +
+                         "\r\nOrrery.Stack[2]=9\r\n",
                      "5.000000000", "0.000000000"},
         SettingsCase{"Utf16WithByteOrderMark",
-                     Utf16File("[OrreryMain]\r\nOrrery.Stack[0]=42\r\nOrrery.Stack[1]=-3.5\r\n"), "42.000000000",
-                     "-3.500000000"},
+                     Utf16File("[OrreryMain]\r\nOrrery.Stack[0]=42\r\nOrrery.Stack[1]=-3.5\r\n"),
+                     "42.000000000", "-3.500000000"},
         // Only UTF-16LE with its mark is read as UTF-16; other UTF-16 is no settings file at all.
         SettingsCase{"Utf16BigEndian",
-                     "\xFE\xFF" + [] {
-                         std::string le = Utf16Le(QStringLiteral("[OrreryMain]\r\nOrrery.Stack[0]=42\r\n"));
-                         for (std::size_t i = 0; i + 1 < le.size(); i += 2)
-                             std::swap(le[i], le[i + 1]);
-                         return le;
-                     }(),
+                     "\xFE\xFF" +
+                         [] {
+                             std::string le =
+                                 Utf16Le(QStringLiteral("[OrreryMain]\r\nOrrery.Stack[0]=42\r\n"));
+                             for (std::size_t i = 0; i + 1 < le.size(); i += 2)
+                                 std::swap(le[i], le[i + 1]);
+                             return le;
+                         }(),
                      "0.000000000", "0.000000000"},
-        SettingsCase{"Utf16WithoutByteOrderMark", Utf16Le(QStringLiteral("[OrreryMain]\r\nOrrery.Stack[0]=42\r\n")),
-                     "0.000000000", "0.000000000"},
+        SettingsCase{"Utf16WithoutByteOrderMark",
+                     Utf16Le(QStringLiteral("[OrreryMain]\r\nOrrery.Stack[0]=42\r\n")), "0.000000000",
+                     "0.000000000"},
         SettingsCase{"Utf16CutInHalf",
                      Utf16File("[OrreryMain]\r\nOrrery.Stack[0]=42\r\nOrrery.Stack[1]=7").substr(0, 71),
                      "42.000000000", "0.000000000"}),
@@ -229,18 +218,6 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Language files and the About box ---------------------------------------------------------
 
 const QString AppTitle = QStringLiteral("Sextant Emulator (https://orrery.example.org)");
-
-class SilentDialogs final : public lang::LangDialogs
-{
-  public:
-    explicit SilentDialogs(QStringList& errors) : m_errors(errors) {}
-    void ShowError(const QString& message) override { m_errors.append(message); }
-    std::optional<QString> AskSaveFileName(const lang::SaveFileRequest&) override { return std::nullopt; }
-    bool AskYesNo(const QString&) override { return false; }
-
-  private:
-    QStringList& m_errors;
-};
 
 // Records every URL handed to the desktop instead of opening it.
 class UrlCatcher : public QObject
@@ -252,7 +229,8 @@ class UrlCatcher : public QObject
     void open(const QUrl& url) { urls.append(QString::fromLatin1(url.toEncoded())); }
 };
 
-const char* const AnyScheme[] = {"http", "https", "mailto", "file", "javascript", "ftp", "smb", "data", "vbscript", "sftp"};
+const char* const AnyScheme[] = {"http", "https", "mailto", "file",     "javascript",
+                                 "ftp",  "smb",   "data",   "vbscript", "sftp"};
 
 class HostileLanguageFile : public ::testing::Test
 {
@@ -260,11 +238,10 @@ class HostileLanguageFile : public ::testing::Test
     HostileLanguageFile() { owner.setObjectName(QStringLiteral("OrreryMain")); }
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
         for (const char* scheme : AnyScheme)
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
         manager.SetApplicationTitle(AppTitle);
-        manager.SetDialogs(std::make_unique<SilentDialogs>(errors));
+        manager.SetDialogs(std::make_unique<ScriptedDialogs>(dialogs));
         box->ErrorHook = [this](const QString& message) { hookMessages.append(message); };
         box->LangComponent1->setLanManager(&manager);
         QApplication::processEvents();
@@ -280,7 +257,8 @@ class HostileLanguageFile : public ::testing::Test
     void addLanguage(const QString& name, const QString& aboutBody)
     {
         const QString header = QLatin1Char('[') + AppTitle + QStringLiteral("]\r\nLanguage=\"") + name +
-                               QStringLiteral("\"\r\nCommonLanguageFile=\"") + name + QStringLiteral(".ori\"\r\n");
+                               QStringLiteral("\"\r\nCommonLanguageFile=\"") + name +
+                               QStringLiteral(".ori\"\r\n");
         WriteBytes(path(name + QStringLiteral(".lan")), "\xFF\xFE" + Utf16Le(header));
         WriteBytes(path(name + QStringLiteral(".ori")),
                    "\xFF\xFE" + Utf16Le(QStringLiteral("[FrmAbout]\r\nSAboutNotice=\"") + aboutBody +
@@ -301,11 +279,13 @@ class HostileLanguageFile : public ::testing::Test
         QTextCursor cursor(box->RichEdit1->document());
         cursor.setPosition(int(at) + 2);
         const QRect caret = box->RichEdit1->cursorRect(cursor);
-        QTest::mouseClick(box->RichEdit1->viewport(), Qt::LeftButton, {}, QPoint(caret.x() + 1, caret.center().y()));
+        QTest::mouseClick(box->RichEdit1->viewport(), Qt::LeftButton, {},
+                          QPoint(caret.x() + 1, caret.center().y()));
     }
 
-    QTemporaryDir folder;
-    QStringList errors;
+    QtTempFolder folder;
+    std::shared_ptr<DialogScript> dialogs = std::make_shared<DialogScript>();
+    QStringList& errors = dialogs->errors;
     QStringList hookMessages;
     UrlCatcher catcher;
     lang::TLangManager manager;
@@ -380,7 +360,8 @@ TEST_F(HostileLanguageFile, MillionsOfEntriesStillLoad)
     RecordProperty("milliseconds", static_cast<int>(timer.elapsed()));
     std::printf("two million entries in each file: scan, load and About text in %lld ms\n",
                 static_cast<long long>(timer.elapsed()));
-    EXPECT_TRUE(aboutText().contains(QStringLiteral("Nach zwei Millionen"))) << aboutText().left(200).toStdString();
+    EXPECT_TRUE(aboutText().contains(QStringLiteral("Nach zwei Millionen")))
+        << aboutText().left(200).toStdString();
 }
 
 // Words of a translated About text that carry other URL schemes are no links to open: only a
@@ -395,7 +376,8 @@ TEST_F(HostileLanguageFile, AboutWordsWithOtherSchemesOpenNothing)
                                QStringLiteral("vbscript:www.example.org"),
                                QStringLiteral("http:/no.host"),
                                QStringLiteral("sftp://https://x")};
-    addLanguage(QStringLiteral("Schemes"), words.join(QLatin1Char(' ')) + QStringLiteral("/r/nhttps://ok.example.org"));
+    addLanguage(QStringLiteral("Schemes"),
+                words.join(QLatin1Char(' ')) + QStringLiteral("/r/nhttps://ok.example.org"));
     manager.SetLanguageFolder(folder.path());
     manager.SetLanguage(QStringLiteral("Schemes"));
     showAbout();

@@ -1,6 +1,7 @@
 // Saving the settings while the saving process is killed at random moments: the file is always one
 // whole save (the old one or the new one), never torn or empty, and it loads. Once with one saving
 // process, once with two saving the same file at once.
+#include "tests/support/temp_folder.h"
 #include "window/settings_file.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <spawn.h>
 #include <string>
@@ -24,32 +23,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class ScratchFolder
-{
-  public:
-    ScratchFolder()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/orrery-kill.XXXXXX";
-        if (mkdtemp(pattern.data())) m_path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        if (!m_path.empty()) fs::remove_all(m_path, ignored);
-    }
-    const fs::path& path() const { return m_path; }
-
-  private:
-    fs::path m_path;
-};
 
 // One running saver; its "ready" line says it has read the file and begins to save.
 struct Saver
@@ -106,8 +79,9 @@ bool Kill(Saver& saver)
     if (!read.hadSection || !read.complete)
         return ::testing::AssertionFailure() << "the settings file does not load:\n" << bytes;
     counter = calc.Stack[0];
-    bool consistent = calc.Stack[1] == counter / 4 && calc.Stack[2] == counter / 8 && calc.Stack[3] == -counter &&
-                      calc.LastX == counter && settings.left == static_cast<int>(counter) % 2000;
+    bool consistent = calc.Stack[1] == counter / 4 && calc.Stack[2] == counter / 8 &&
+                      calc.Stack[3] == -counter && calc.LastX == counter &&
+                      settings.left == static_cast<int>(counter) % 2000;
     for (std::size_t reg = 0; reg < calc.Reg.size(); ++reg)
         consistent = consistent && calc.Reg[reg] == counter * static_cast<double>(reg + 1);
     if (!consistent) return ::testing::AssertionFailure() << "the keys come from different saves:\n" << bytes;
@@ -131,23 +105,30 @@ int SaveMicroseconds(const fs::path& folder)
     int status = 0;
     ::waitpid(saver.pid, &status, 0);
     ::close(saver.output);
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     return std::max(1, static_cast<int>(took.count() / saves));
 }
 
 struct KillRun
 {
+    const char* name;
     int savers;
     int rounds;
 };
 
+void PrintTo(const KillRun& run, std::ostream* out)
+{
+    *out << run.name;
+}
+
 class SettingsKillTest : public ::testing::TestWithParam<KillRun>
-{};
+{
+};
 
 TEST_P(SettingsKillTest, EveryKillLeavesOneWholeSave)
 {
-    ScratchFolder folder;
-    ASSERT_FALSE(folder.path().empty());
+    TempFolder folder;
     const fs::path file = folder.path() / "orrery.ini";
     const fs::path scratch = folder.path() / "check";
     fs::create_directory(scratch);
@@ -199,7 +180,7 @@ TEST_P(SettingsKillTest, EveryKillLeavesOneWholeSave)
 }
 
 INSTANTIATE_TEST_SUITE_P(Reliability, SettingsKillTest,
-                         ::testing::Values(KillRun{1, 1000}, KillRun{2, 500}),
-                         [](const auto& info) { return std::to_string(info.param.savers) + "Savers"; });
+                         ::testing::Values(KillRun{"OneSaver", 1, 1000}, KillRun{"TwoSaversAtOnce", 2, 500}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

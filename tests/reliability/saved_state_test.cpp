@@ -1,5 +1,6 @@
 // What a save writes always loads again in full: the largest numbers, and a folder that holds the
 // temporary files of saves killed before.
+#include "tests/support/temp_folder.h"
 #include "window/settings_file.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +19,7 @@ namespace fs = std::filesystem;
 class SavedStateTest : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/orrery-saved.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
-    fs::path m_folder;
+    TempFolder m_folder;
 };
 
 // The largest doubles rounded at the 15th digit would read as beyond the double range and end the
@@ -76,7 +65,8 @@ TEST_F(SavedStateTest, TemporaryFilesOfKilledSavesDoNotStopASave)
     if (child == 0) {
         // The names this process's first saves would take, left behind by an earlier one.
         for (int n = 1; n <= 50; ++n)
-            std::ofstream(m_folder / (".orrery.ini.save-" + std::to_string(::getpid()) + "-" + std::to_string(n)))
+            std::ofstream(m_folder /
+                          (".orrery.ini.save-" + std::to_string(::getpid()) + "-" + std::to_string(n)))
                 << "[OrreryMain]\r\nLeft=1";
         const char* program = ORRERY_SETTINGS_SAVER;
         ::execl(program, program, file.c_str(), "1", static_cast<char*>(nullptr));

@@ -284,6 +284,11 @@ struct UnwritableCase
     std::function<fs::path(const TempFolder&)> prepare; // gives the settings path
 };
 
+void PrintTo(const UnwritableCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class SettingsUnwritable : public ::testing::TestWithParam<UnwritableCase>
 {
 };
@@ -330,6 +335,11 @@ struct BadFileCase
     const char* name;
     std::string bytes;
 };
+
+void PrintTo(const BadFileCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class SettingsBadFile : public SettingsTest, public ::testing::WithParamInterface<BadFileCase>
 {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/orrery_calc.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "window/settings_file.h"
 
 #include <gtest/gtest.h>

@@ -14,6 +14,11 @@ struct FormCase
         holds;
 };
 
+void PrintTo(const FormCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class SettingsForm : public SettingsTest, public ::testing::WithParamInterface<FormCase>
 {
 };

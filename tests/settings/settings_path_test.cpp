@@ -1,6 +1,6 @@
 // Where the settings file lives: beside the executable, or with the user's configuration when the
 // executable's folder takes no files.
-#include "tests/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "window/settings_file.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +32,11 @@ struct PathCase
     const char* configHome; // XDG_CONFIG_HOME relative to the folder ("" unset, "rel" relative)
     const char* expected;   // relative to the folder
 };
+
+void PrintTo(const PathCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class SettingsPathFallback : public ::testing::TestWithParam<PathCase>
 {

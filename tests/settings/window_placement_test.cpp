@@ -15,6 +15,11 @@ struct PlacementCase
     QPoint expected;
 };
 
+void PrintTo(const PlacementCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class ReachablePosition : public ::testing::TestWithParam<PlacementCase>
 {
 };

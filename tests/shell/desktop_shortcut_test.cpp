@@ -166,6 +166,11 @@ struct NoDesktopCase
     int folderId;
 };
 
+void PrintTo(const NoDesktopCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class NoDesktop : public ::testing::TestWithParam<NoDesktopCase>
 {
 };
@@ -199,6 +204,11 @@ struct RefusedCase
     const char* name;
     const char* target; // under the sandbox root unless it starts with "!"
 };
+
+void PrintTo(const RefusedCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class RefusedTarget : public ::testing::TestWithParam<RefusedCase>
 {
@@ -244,6 +254,11 @@ struct ExecCase
     const char* path;
     const char* exec; // as it stands in the file
 };
+
+void PrintTo(const ExecCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ExecEscaping : public ::testing::TestWithParam<ExecCase>
 {

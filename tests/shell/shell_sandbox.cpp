@@ -1,42 +1,16 @@
-// Test sandbox for the desktop shortcut: HOME, XDG folders and the session bus point into a temporary folder.
+// Test sandbox for the desktop shortcut: the private home of the suites with a desktop folder, and
+// a session bus address that leads nowhere.
 #include "shell_sandbox.h"
 
+#include <QDir>
 #include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 
-#include <optional>
-
-ShellSandbox::ShellSandbox() : m_root(QFileInfo(m_dir.path()).canonicalFilePath())
+ShellSandbox::ShellSandbox()
 {
     QDir().mkpath(desktop());
     QDir().mkpath(home() + "/.config");
-    QDir().mkpath(m_root + "/run");
-    QFile::setPermissions(m_root + "/run",
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    setEnv("HOME", home().toUtf8());
-    setEnv("XDG_CONFIG_HOME", (home() + "/.config").toUtf8());
-    setEnv("XDG_DATA_HOME", (home() + "/.local/share").toUtf8());
-    setEnv("XDG_RUNTIME_DIR", (m_root + "/run").toUtf8());
     // gio must not reach a real session's metadata store.
-    setEnv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (m_root + "/no-bus").toUtf8());
-}
-
-ShellSandbox::~ShellSandbox()
-{
-    for (const auto& [name, value] : m_saved) {
-        if (value)
-            qputenv(name.constData(), *value);
-        else
-            qunsetenv(name.constData());
-    }
-}
-
-void ShellSandbox::setEnv(const char* name, const QByteArray& value)
-{
-    if (!m_saved.count(name))
-        m_saved[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
-    qputenv(name, value);
+    m_home.setVariable("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (m_home.root() / "no-bus").string());
 }
 
 void ShellSandbox::setDesktopDir(const QString& value) const
@@ -49,7 +23,7 @@ void ShellSandbox::setDesktopDir(const QString& value) const
 QStringList ShellSandbox::entriesAnywhere() const
 {
     QStringList found;
-    QDirIterator it(m_root, {"Orrery.desktop"}, QDir::Files | QDir::Hidden | QDir::System,
+    QDirIterator it(root(), {"Orrery.desktop"}, QDir::Files | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         found << it.next();

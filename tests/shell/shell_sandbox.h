@@ -1,22 +1,20 @@
-// A temporary HOME with its XDG folders and a desktop folder, put in place for one test and
-// removed after it; nothing reaches the real home or desktop.
+// A private home with a desktop folder and no session bus, put in place for one test and removed
+// after it; nothing reaches the real home or desktop.
 #pragma once
 
-#include <QByteArray>
-#include <QDir>
-#include <QTemporaryDir>
+#include "tests/support/private_home.h"
 
-#include <map>
-#include <optional>
+#include <QFile>
+#include <QString>
+#include <QStringList>
 
 class ShellSandbox
 {
   public:
     ShellSandbox();
-    ~ShellSandbox();
 
-    QString root() const { return m_root; }
-    QString home() const { return m_root + "/home"; }
+    QString root() const { return QFile::decodeName(m_home.root().c_str()); }
+    QString home() const { return QFile::decodeName(m_home.home().c_str()); }
     QString desktop() const { return home() + "/Desktop"; }
     QString entryIn(const QString& folder) const { return folder + "/Orrery.desktop"; }
     // Writes user-dirs.dirs with this XDG_DESKTOP_DIR line value (as stored, "$HOME/..." allowed).
@@ -25,8 +23,5 @@ class ShellSandbox
     QStringList entriesAnywhere() const;
 
   private:
-    void setEnv(const char* name, const QByteArray& value);
-    QTemporaryDir m_dir;
-    QString m_root;
-    std::map<QByteArray, std::optional<QByteArray>> m_saved;
+    PrivateHome m_home;
 };

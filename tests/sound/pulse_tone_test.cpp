@@ -3,13 +3,13 @@
 // a press or the program's end; a server that comes back is used again.
 #include "platform/tone_pulse.h"
 #include "platform/tone_wave.h"
+#include "tests/support/qt_temp_folder.h"
 #include "window/beep_thread.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -277,7 +277,6 @@ class PulseToneTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
         ASSERT_FALSE(QStandardPaths::findExecutable("pulseaudio").isEmpty()) << "pulseaudio is not installed";
         ASSERT_FALSE(QStandardPaths::findExecutable("parec").isEmpty())
             << "pulseaudio-utils is not installed";
@@ -292,7 +291,7 @@ class PulseToneTest : public ::testing::Test
         return options;
     }
 
-    QTemporaryDir m_dir{QDir::tempPath() + "/orrery-pa-XXXXXX"};
+    QtTempFolder m_dir;
     std::vector<std::string> m_warnings;
 };
 
@@ -300,7 +299,8 @@ class PulseToneTest : public ::testing::Test
 // They run alone (see CMakeLists.txt): beside a machine full of other tests the sound server itself
 // is woken late and cuts into a stream, which says nothing about the program.
 class PulseRecordingTest : public PulseToneTest
-{};
+{
+};
 
 } // namespace
 

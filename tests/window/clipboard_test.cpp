@@ -28,6 +28,11 @@ struct CopyCase
     const char* copied;
 };
 
+void PrintTo(const CopyCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class CopyTest : public WindowTest, public ::testing::WithParamInterface<CopyCase>
 {
 };
@@ -55,6 +60,11 @@ struct PasteCase
     const char* xLine; // after pasting onto a stack with X = 3
     const char* yLine;
 };
+
+void PrintTo(const PasteCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class PasteTest : public WindowTest, public ::testing::WithParamInterface<PasteCase>
 {
@@ -163,6 +173,11 @@ struct ShortcutCase
     Qt::KeyboardModifiers modifiers;
     bool copies;
 };
+
+void PrintTo(const ShortcutCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ShortcutTest : public WindowTest, public ::testing::WithParamInterface<ShortcutCase>
 {

@@ -37,6 +37,11 @@ struct ReleaseCase
     bool dispatches;
 };
 
+void PrintTo(const ReleaseCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class ReleaseRuleTest : public WindowTest, public ::testing::WithParamInterface<ReleaseCase>
 {
 };
@@ -146,6 +151,11 @@ struct AccessibleCase
     const char* descriptionPart;
 };
 
+void PrintTo(const AccessibleCase& row, std::ostream* out)
+{
+    *out << row.spot;
+}
+
 class AccessibleTest : public WindowTest, public ::testing::WithParamInterface<AccessibleCase>
 {
 };
@@ -158,14 +168,12 @@ TEST_P(AccessibleTest, NamesTheKeyAndItsShiftedFunctions)
         << key->accessibleDescription().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(HotSpot, AccessibleTest,
-                         ::testing::Values(AccessibleCase{"imSin", "SIN", "g: ASIN"},
-                                           AccessibleCase{"imSTO", "STO", "f: FP"},
-                                           AccessibleCase{"im0", "0", "f: x!"},
-                                           AccessibleCase{"imSqrt", "\u221Ax", "g: x\u00B2"},
-                                           AccessibleCase{"im9", "9", "g: GRAD"},
-                                           AccessibleCase{"imG", "shift", "g shift"}),
-                         [](const auto& info) { return std::string(info.param.spot); });
+INSTANTIATE_TEST_SUITE_P(
+    HotSpot, AccessibleTest,
+    ::testing::Values(AccessibleCase{"imSin", "SIN", "g: ASIN"}, AccessibleCase{"imSTO", "STO", "f: FP"},
+                      AccessibleCase{"im0", "0", "f: x!"}, AccessibleCase{"imSqrt", "\u221Ax", "g: x\u00B2"},
+                      AccessibleCase{"im9", "9", "g: GRAD"}, AccessibleCase{"imG", "shift", "g shift"}),
+    [](const auto& info) { return std::string(info.param.spot); });
 
 TEST_F(WindowTest, ExitKeyTellsWhatItCloses)
 {

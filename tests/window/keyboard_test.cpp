@@ -19,6 +19,11 @@ struct KeyCase
     const char* xLine;    // after the keystroke, from X = 0
 };
 
+void PrintTo(const KeyCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class KeyboardTest : public WindowTest, public ::testing::WithParamInterface<KeyCase>
 {
 };

@@ -86,8 +86,10 @@ TEST(Skin, PrintsAShiftedLegendExactlyWhereTheKeyPadHasAShiftedFunction)
         const auto ownFunction = [&](const keypad::KeyBinding& shifted) {
             return shifted.action != keypad::KeyAction::None && !SameBinding(shifted, row->plain);
         };
-        EXPECT_EQ(*entry.gLegend != 0, ownFunction(row->gShift)) << entry.name << " g: \"" << entry.gLegend << '"';
-        EXPECT_EQ(*entry.fLegend != 0, ownFunction(row->fShift)) << entry.name << " f: \"" << entry.fLegend << '"';
+        EXPECT_EQ(*entry.gLegend != 0, ownFunction(row->gShift))
+            << entry.name << " g: \"" << entry.gLegend << '"';
+        EXPECT_EQ(*entry.fLegend != 0, ownFunction(row->fShift))
+            << entry.name << " f: \"" << entry.fLegend << '"';
         ++checked;
     }
     EXPECT_GT(checked, 30); // the keypad's keys were all reached, not skipped

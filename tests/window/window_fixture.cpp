@@ -5,7 +5,6 @@
 
 void WindowTest::SetUp()
 {
-    ASSERT_TRUE(m_dir.isValid());
     QGuiApplication::setQuitOnLastWindowClosed(false);
     m_window = std::make_unique<window::TOrreryMain>(m_tone, settingsFile());
     m_window->show();

@@ -2,6 +2,7 @@
 // folder, and helpers that press keys as a mouse would.
 #pragma once
 
+#include "tests/support/qt_temp_folder.h"
 #include "tests/support/recording_tone.h"
 #include "window/display_label.h"
 #include "window/display_panel.h"
@@ -11,7 +12,6 @@
 #include "window/settings.h"
 
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ class WindowTest : public ::testing::Test
     QImage shotOf(const QWidget* control) const;
     std::filesystem::path settingsFile() const;
 
-    QTemporaryDir m_dir;
+    QtTempFolder m_dir;
     RecordingTone m_tone;
     std::unique_ptr<window::TOrreryMain> m_window;
 };

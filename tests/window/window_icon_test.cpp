@@ -1,14 +1,16 @@
 // The window icon: raw pictures found by name, read per size, and the same pixels as the PNGs of
 // the installed icon theme, which the build renders from the same vector source.
 #include "app/window_icon.h"
+#include "tests/support/qt_temp_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -35,8 +37,7 @@ QByteArray Raw(int side, QColor colour)
 
 TEST(WindowIcon, TakesEverySizeThatItsFileNamePromisesAndReadsItsPixels)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    QtTempFolder dir;
     WriteFile(dir.filePath("2.rgba"), Raw(2, QColor(200, 40, 10)));
     WriteFile(dir.filePath("4.rgba"), Raw(4, QColor(0, 0, 255, 128)));
     WriteFile(dir.filePath("8.rgba"), Raw(3, Qt::red)); // shorter than its name promises
@@ -59,8 +60,7 @@ TEST(WindowIcon, TakesEverySizeThatItsFileNamePromisesAndReadsItsPixels)
 
 TEST(WindowIcon, IsNullForAFolderWithoutPictures)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    QtTempFolder dir;
     WriteFile(dir.filePath("16.png"), "not raw pixels");
     EXPECT_TRUE(app::ResourceIcon(dir.path()).isNull());
     EXPECT_TRUE(app::ResourceIcon(dir.filePath("missing")).isNull());
@@ -94,6 +94,7 @@ TEST_P(BuiltIconTest, ShowsThePixelsOfTheInstalledThemeIcon)
     EXPECT_EQ(differing, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowIcon, BuiltIconTest, ::testing::Values(16, 48, 256));
+INSTANTIATE_TEST_SUITE_P(WindowIcon, BuiltIconTest, ::testing::Values(16, 48, 256),
+                         [](const auto& info) { return std::to_string(info.param) + "Pixels"; });
 
 } // namespace

@@ -1,4 +1,7 @@
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+// The temporary folder of every suite: a fresh folder under the system's temporary folder, named by
+// its canonical path, removed with everything in it at the end. Creating it either succeeds or
+// throws, so a test never runs in a folder it does not have. Below it, small byte-level file
+// helpers for the tests that work in one.
 #pragma once
 
 #include <algorithm>
@@ -20,7 +23,7 @@ class TempFolder
         std::string pattern = (std::filesystem::temp_directory_path() / "orrery-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot create a temporary folder");
-        m_path = pattern;
+        m_path = std::filesystem::canonical(pattern);
     }
     ~TempFolder()
     {
