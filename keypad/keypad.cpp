@@ -43,6 +43,7 @@ void Keypad::KeyClick(int code)
     if (m_refreshWanted) UpdateDisplay();
     m_fShift = false;
     Display.imShift = false;
+    Display.imFShift = false;
 
     if (Trace) Trace(TraceLine(m_calc.Stack, LastKey));
 }
@@ -123,6 +124,7 @@ void Keypad::UpdateDisplay()
     Display.lbDisplay = m_calc.DisplayX();
     m_xLineIsEngRendering = m_calc.Mode == engine::DisplayMode::Engineering;
     Display.imShift = m_gShift;
+    Display.imFShift = m_fShift;
 }
 
 void Keypad::lbFClick(ShiftSender sender)
@@ -135,6 +137,7 @@ void Keypad::lbFClick(ShiftSender sender)
         m_gShift = false;
     }
     Display.imShift = m_gShift;
+    Display.imFShift = m_fShift;
 }
 
 void Keypad::AppException(const std::string& message)
