@@ -4,6 +4,7 @@
 #include "engine/number_text.h"
 #include "platform/profile_file.h"
 #include "platform/profile_location.h"
+#include "window/zoom.h"
 
 #include <charconv>
 #include <cstdint>
@@ -16,7 +17,7 @@ namespace {
 
 constexpr std::string_view Section = "OrreryMain";
 
-enum class Field { Left, Top, Mode, TrigMode, FixLen, Sound, LastX, Stack, Reg, StayOnTop };
+enum class Field { Left, Top, Mode, TrigMode, FixLen, Sound, LastX, Stack, Reg, StayOnTop, Zoom };
 
 struct SettingsKey
 {
@@ -42,6 +43,7 @@ const std::vector<SettingsKey>& SettingsKeys()
         for (std::size_t reg = 0; reg < 10; ++reg)
             list.push_back({"Orrery.Reg[" + std::to_string(reg) + "]", Field::Reg, reg});
         list.push_back({"StayOnTop", Field::StayOnTop});
+        list.push_back({"Zoom", Field::Zoom});
         return list;
     }();
     return keys;
@@ -116,6 +118,8 @@ std::string ValueText(const SettingsKey& key, const WindowSettings& window, cons
         return NumberText(calc.Reg[key.index], separator);
     case Field::StayOnTop:
         return window.stayOnTop ? "1" : "0";
+    case Field::Zoom:
+        return std::to_string(window.zoom);
     }
     return {};
 }
@@ -163,6 +167,10 @@ void ApplyValue(const SettingsKey& key, std::string_view text, WindowSettings& w
         break;
     case Field::StayOnTop:
         if (integer) result.stayOnTop = *integer != 0;
+        break;
+    case Field::Zoom:
+        // A size the window does not offer would scale it to no purpose: the design size instead.
+        window.zoom = integer && IsZoomSize(*integer) ? *integer : DesignZoom;
         break;
     }
 }
