@@ -1,11 +1,20 @@
 #include "window/hot_spot.h"
 
+#include "window/zoom.h"
+
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 
 namespace window {
+namespace {
+
+// How long an assistive technology's press shows before the release, as a button's animated click.
+constexpr int ClickHoldMs = 100;
+
+} // namespace
 
 THotSpot::THotSpot(const HotSpotEntry& entry, QWidget* parent)
     : QWidget(parent), Tag(entry.tag), m_entry(entry)
@@ -30,15 +39,24 @@ void THotSpot::EnsurePicture(qreal devicePixelRatio)
     m_picture.setDevicePixelRatio(devicePixelRatio);
 }
 
+void THotSpot::SetZoom(int zoom)
+{
+    m_zoom = zoom;
+    setGeometry(ScaleRect(m_entry.rect, zoom));
+    m_picture = QImage();
+}
+
 void THotSpot::ShowPressed(const QImage& skin)
 {
     const qreal dpr = skin.devicePixelRatio();
     EnsurePicture(dpr);
     const QRect r = geometry();
-    const QRectF source(r.left() * dpr, r.top() * dpr, r.width() * dpr, (r.height() + 2) * dpr);
+    // One design pixel up and one wider and taller, from two design rows more of the skin.
+    const qreal step = ZoomFactor(m_zoom);
+    const QRectF source(r.left() * dpr, r.top() * dpr, r.width() * dpr, (r.height() + 2 * step) * dpr);
     QPainter p(&m_picture);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRectF(0, -1, r.width() + 1, r.height() + 1), skin, source);
+    p.drawImage(QRectF(0, -step, r.width() + step, r.height() + step), skin, source);
     m_pressed = true;
     update();
 }
@@ -72,6 +90,16 @@ void THotSpot::Press()
 void THotSpot::Release()
 {
     emit released(Qt::LeftButton, QPoint(-1, -1));
+}
+
+void THotSpot::Click()
+{
+    const QPoint middle = rect().center();
+    emit pressed(Qt::LeftButton, middle);
+    QTimer::singleShot(ClickHoldMs, this, [this, middle] {
+        emit clicked();
+        emit released(Qt::LeftButton, middle);
+    });
 }
 
 void THotSpot::mousePressEvent(QMouseEvent* event)

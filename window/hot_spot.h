@@ -28,11 +28,17 @@ class THotSpot : public QWidget
     // The key exactly as the skin shows it.
     void ShowReleased(const QImage& skin);
 
+    // The control at the window's size (percent): its rectangle scaled from the table's.
+    void SetZoom(int zoom);
+
     // A press and a release by other means than the mouse (the keyboard): a left-button press at
     // the control's corner, and a release left of it, which restores the picture and dispatches
     // nothing.
     void Press();
     void Release();
+    // A click as the mouse gives it, for assistive technologies: the press, the click and the
+    // release in the key's middle, the release a moment later so that the press shows.
+    void Click();
 
   signals:
     // Positions are relative to the control's top-left corner. A left-button release inside the
@@ -53,6 +59,7 @@ class THotSpot : public QWidget
     const HotSpotEntry& m_entry;
     QImage m_picture;
     bool m_pressed = false;
+    int m_zoom = 100;
 };
 
 // The hot spot of that object name among the window's own controls, or nullptr.

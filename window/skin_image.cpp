@@ -1,6 +1,7 @@
 #include "window/skin_image.h"
 
 #include "window/skin_painter.h"
+#include "window/zoom.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,10 +16,24 @@ TSkinImage::TSkinImage(TSkin& skin, QWidget* parent) : QWidget(parent), m_skin(s
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void TSkinImage::SetZoom(int zoom)
+{
+    setGeometry(QRect(QPoint(0, 0), ScaleSize(SkinSize, zoom)));
+}
+
 void TSkinImage::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawImage(QPointF(0, 0), m_skin.Image(devicePixelRatioF()));
+    const QImage& skin = m_skin.Image(devicePixelRatioF());
+    if (window()->testAttribute(Qt::WA_TranslucentBackground)) {
+        // The skin's own transparency goes to the screen as it is: the corners outside the case.
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+    } else {
+        // An opaque window's shape cuts its corners in whole pixels; the pixels it keeps along the
+        // rounded edge blend into the case's own edge colour rather than into black.
+        p.fillRect(rect(), CaseEdgeColor);
+    }
+    p.drawImage(QPointF(0, 0), skin);
     emit painted();
 }
 
@@ -40,22 +55,37 @@ void TSkinImage::mouseReleaseEvent(QMouseEvent* event)
     emit released();
 }
 
-TAnnunciator::TAnnunciator(const char* name, const QRect& geometry, QWidget* parent) : QWidget(parent)
+TAnnunciator::TAnnunciator(const char* name, Mark mark, const QRect& design, QWidget* parent)
+    : QWidget(parent), m_mark(mark), m_design(design)
 {
     setObjectName(QString::fromLatin1(name));
-    setGeometry(geometry);
+    setGeometry(design);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void TAnnunciator::SetZoom(int zoom)
+{
+    setGeometry(ScaleRect(m_design, zoom));
+}
+
 void TAnnunciator::paintEvent(QPaintEvent*)
 {
-    // A bent arrow in the display's dark ink, drawn on an 18 x 10 grid scaled to the control.
-    const QColor ink(20, 26, 20);
     QPainter p(this);
     p.fillRect(rect(), DisplayColor);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(width() / 18.0, height() / 10.0);
+    // Drawn on the design grid of the control, scaled to its size.
+    p.scale(width() / static_cast<qreal>(m_design.width()), height() / static_cast<qreal>(m_design.height()));
+    if (m_mark == Mark::GShiftArrow)
+        PaintArrow(p);
+    else
+        PaintLetter(p);
+}
+
+void TAnnunciator::PaintArrow(QPainter& p)
+{
+    // A bent arrow in the display's dark ink on an 18 x 10 grid.
+    const QColor ink(20, 26, 20);
     QPainterPath stem;
     stem.moveTo(13.5, 8.5);
     stem.lineTo(13.5, 4);
@@ -70,6 +100,18 @@ void TAnnunciator::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(ink);
     p.drawPath(head);
+}
+
+void TAnnunciator::PaintLetter(QPainter& p)
+{
+    // The letter f in the display's ink on a badge in the f colour, as the f legends are printed.
+    const QRectF badge(0.5, 0.5, m_design.width() - 1, m_design.height() - 1);
+    p.setPen(Qt::NoPen);
+    p.setBrush(FShiftBlue);
+    p.drawRoundedRect(badge, 2, 2);
+    p.setPen(QColor(20, 26, 20));
+    p.setFont(SkinFont(9, true));
+    p.drawText(badge.translated(0, -0.5), Qt::AlignCenter | Qt::TextDontClip, QStringLiteral("f"));
 }
 
 } // namespace window
