@@ -3,10 +3,7 @@
 #include "window/zoom.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QTimer>
-
-#include <cmath>
 
 namespace window {
 namespace {
@@ -21,7 +18,8 @@ THotSpot::THotSpot(const HotSpotEntry& entry, QWidget* parent)
 {
     setObjectName(QString::fromLatin1(entry.name));
     setGeometry(entry.rect);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // The key's looks are the skin's, underneath: the control itself paints nothing.
+    setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(QString::fromUtf8(entry.legend));
     QStringList shifted;
     if (*entry.gLegend) shifted << QStringLiteral("g: %1").arg(QString::fromUtf8(entry.gLegend));
@@ -30,56 +28,9 @@ THotSpot::THotSpot(const HotSpotEntry& entry, QWidget* parent)
     setAccessibleDescription(shifted.join(QStringLiteral("; ")));
 }
 
-void THotSpot::EnsurePicture(qreal devicePixelRatio)
-{
-    if (!m_picture.isNull() && m_picture.devicePixelRatio() == devicePixelRatio) return;
-    const QSize device(static_cast<int>(std::ceil(width() * devicePixelRatio)),
-                       static_cast<int>(std::ceil(height() * devicePixelRatio)));
-    m_picture = QImage(device, QImage::Format_RGB32);
-    m_picture.setDevicePixelRatio(devicePixelRatio);
-}
-
 void THotSpot::SetZoom(int zoom)
 {
-    m_zoom = zoom;
     setGeometry(ScaleRect(m_entry.rect, zoom));
-    m_picture = QImage();
-}
-
-void THotSpot::ShowPressed(const QImage& skin)
-{
-    const qreal dpr = skin.devicePixelRatio();
-    EnsurePicture(dpr);
-    const QRect r = geometry();
-    // One design pixel up and one wider and taller, from two design rows more of the skin.
-    const qreal step = ZoomFactor(m_zoom);
-    const QRectF source(r.left() * dpr, r.top() * dpr, r.width() * dpr, (r.height() + 2 * step) * dpr);
-    QPainter p(&m_picture);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRectF(0, -step, r.width() + step, r.height() + step), skin, source);
-    m_pressed = true;
-    update();
-}
-
-void THotSpot::ShowReleased(const QImage& skin)
-{
-    const qreal dpr = skin.devicePixelRatio();
-    EnsurePicture(dpr);
-    const QRect r = geometry();
-    QPainter p(&m_picture);
-    p.drawImage(QPointF(0, 0), skin,
-                QRectF(r.left() * dpr, r.top() * dpr, r.width() * dpr, r.height() * dpr));
-    m_pressed = false;
-    update();
-}
-
-void THotSpot::paintEvent(QPaintEvent*)
-{
-    // The normal picture is the skin itself, which lies underneath; painting nothing keeps it
-    // pixel-exact at every device pixel ratio.
-    if (!m_pressed || m_picture.isNull()) return;
-    QPainter p(this);
-    p.drawImage(QPointF(0, 0), m_picture);
 }
 
 void THotSpot::Press()

@@ -1,11 +1,9 @@
-// One key hot spot of the skin: an invisible control over a key that shows the key pressed and
-// released and reports its presses, releases and clicks as signals; what they do is wired by its
-// owner.
+// One key hot spot of the skin: an invisible control over a key that reports its presses, releases
+// and clicks as signals; what they do is wired by its owner, and the skin shows the key pressed.
 #pragma once
 
 #include "window/hot_spot_table.h"
 
-#include <QImage>
 #include <QWidget>
 
 namespace window {
@@ -19,14 +17,9 @@ class THotSpot : public QWidget
     int Tag; // key code dispatched on release; the soft menus change it on the top-row keys
 
     const HotSpotEntry& Entry() const { return m_entry; }
-    // Empty until the first press; then the pressed or the normal image of the key.
-    const QImage& Picture() const { return m_picture; }
+    // Between a press and its release.
     bool IsPressed() const { return m_pressed; }
-
-    // The key's face copied from the skin one pixel higher and stretched by one pixel each way.
-    void ShowPressed(const QImage& skin);
-    // The key exactly as the skin shows it.
-    void ShowReleased(const QImage& skin);
+    void SetPressed(bool pressed) { m_pressed = pressed; }
 
     // The control at the window's size (percent): its rectangle scaled from the table's.
     void SetZoom(int zoom);
@@ -51,15 +44,10 @@ class THotSpot : public QWidget
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
   private:
-    void EnsurePicture(qreal devicePixelRatio);
-
     const HotSpotEntry& m_entry;
-    QImage m_picture;
     bool m_pressed = false;
-    int m_zoom = 100;
 };
 
 // The hot spot of that object name among the window's own controls, or nullptr.

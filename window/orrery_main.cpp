@@ -158,13 +158,17 @@ void TOrreryMain::imMouseDown(QWidget* sender, Qt::MouseButton, int, int)
     // The button is not examined: the right button presses a key too. Menu labels show no press.
     auto* spot = qobject_cast<THotSpot*>(sender);
     if (!spot) return;
-    spot->ShowPressed(m_skin.Image(devicePixelRatioF()));
+    spot->SetPressed(true);
+    imRoot->ShowKey(spot->Entry(), true);
     if (m_settings->Sound && m_beepThread) m_beepThread->Ping();
 }
 
 void TOrreryMain::imMouseUp(QWidget* sender, Qt::MouseButton, int x, int)
 {
-    if (auto* spot = qobject_cast<THotSpot*>(sender)) spot->ShowReleased(m_skin.Image(devicePixelRatioF()));
+    if (auto* spot = qobject_cast<THotSpot*>(sender)) {
+        spot->SetPressed(false);
+        imRoot->ShowKey(spot->Entry(), false);
+    }
     // A release to the left of the control dispatches nothing; the keyboard's key-up relies on it.
     if (x < 0) return;
     KeyClick(sender);

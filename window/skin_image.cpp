@@ -1,11 +1,14 @@
 #include "window/skin_image.h"
 
+#include "window/hot_spot_table.h"
 #include "window/skin_painter.h"
 #include "window/zoom.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace window {
 
@@ -18,7 +21,24 @@ TSkinImage::TSkinImage(TSkin& skin, QWidget* parent) : QWidget(parent), m_skin(s
 
 void TSkinImage::SetZoom(int zoom)
 {
+    m_zoom = zoom;
     setGeometry(QRect(QPoint(0, 0), ScaleSize(SkinSize, zoom)));
+}
+
+void TSkinImage::ShowKey(const HotSpotEntry& key, bool pressed)
+{
+    const QRect cap = CapRect(key.cell);
+    if (cap.isEmpty()) return; // the controls outside the picture have no cap to show
+    const auto at = std::find(m_pressedCaps.begin(), m_pressedCaps.end(), cap);
+    if (pressed && at == m_pressedCaps.end()) m_pressedCaps.push_back(cap);
+    if (!pressed && at != m_pressedCaps.end()) m_pressedCaps.erase(at);
+    update(PressedArea(cap));
+}
+
+QRect TSkinImage::PressedArea(const QRect& cap) const
+{
+    // The cap with its shadow and the row above, and a design pixel to spare each way.
+    return ScaleRect(cap.adjusted(-1, -2, 2, 3), m_zoom);
 }
 
 void TSkinImage::paintEvent(QPaintEvent*)
@@ -34,6 +54,17 @@ void TSkinImage::paintEvent(QPaintEvent*)
         p.fillRect(rect(), CaseEdgeColor);
     }
     p.drawImage(QPointF(0, 0), skin);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal dpr = skin.devicePixelRatio();
+    const qreal step = ZoomFactor(m_zoom); // one design pixel
+    for (const QRect& cap : m_pressedCaps) {
+        const QRectF face(ScaleRect(cap, m_zoom));
+        const QRectF source(face.x() * dpr, face.y() * dpr, face.width() * dpr,
+                            (face.height() + 2 * step) * dpr);
+        p.drawImage(QRectF(face.x(), face.y() - step, face.width() + step, face.height() + step), skin,
+                    source);
+    }
     emit painted();
 }
 
