@@ -39,6 +39,17 @@ template <class Control> class TAccessibleButton : public QAccessibleWidget
         return QAccessibleWidget::text(t);
     }
 
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        // The f and About controls and the shift labels lie outside the window's picture, where
+        // no one sees or clicks them; a screen reader passes them by as well.
+        const QWidget* parent = widget()->parentWidget();
+        if (parent && !parent->rect().intersects(widget()->geometry()))
+            state.invisible = state.offscreen = true;
+        return state;
+    }
+
   private:
     Control* control() const { return static_cast<Control*>(widget()); }
 };

@@ -164,6 +164,7 @@ INSTANTIATE_TEST_SUITE_P(HotSpot, AccessibleTest,
                                            AccessibleCase{"im0", "0", "f: x!"},
                                            AccessibleCase{"imSqrt", "\u221Ax", "g: x\u00B2"},
                                            AccessibleCase{"im9", "9", "g: GRAD"},
+                                           AccessibleCase{"imSum", "y\u02E3", "g: %"},
                                            AccessibleCase{"imG", "shift", "g shift"}),
                          [](const auto& info) { return std::string(info.param.spot); });
 
