@@ -1,6 +1,6 @@
 #include "window/popup_menu.h"
 
-#include "window/zoom.h"
+#include "window/zoom_sizes.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -4,7 +4,7 @@
 #include "engine/number_text.h"
 #include "platform/profile_file.h"
 #include "platform/profile_location.h"
-#include "window/zoom.h"
+#include "window/zoom_sizes.h"
 
 #include <charconv>
 #include <cstdint>

@@ -15,7 +15,7 @@
 #include "window/popup_menu.h"
 #include "window/settings.h"
 #include "window/window_placement.h"
-#include "window/zoom.h"
+#include "window/zoom_sizes.h"
 
 #include <QAction>
 #include <QCoreApplication>

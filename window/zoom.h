@@ -1,39 +1,14 @@
-// The window's sizes: the percentages of the design size that the user can choose, and the scaling
-// of design pixels (the layout at 100 %) to the chosen size.
+// The scaling of design pixels (the layout at 100 %) to the window's size.
 #pragma once
+
+#include "window/zoom_sizes.h"
 
 #include <QRect>
 #include <QSize>
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace window {
-
-// Smallest first; 100 is the design size, at which every rectangle is the layout's own.
-inline constexpr std::array<int, 6> ZoomSizes{100, 125, 150, 200, 250, 300};
-inline constexpr int DesignZoom = 100;
-
-constexpr bool IsZoomSize(int percent)
-{
-    return std::find(ZoomSizes.begin(), ZoomSizes.end(), percent) != ZoomSizes.end();
-}
-
-// The next size up or down from any percentage; the ends stay where they are.
-constexpr int LargerZoom(int percent)
-{
-    for (int size : ZoomSizes)
-        if (size > percent) return size;
-    return ZoomSizes.back();
-}
-
-constexpr int SmallerZoom(int percent)
-{
-    for (auto size = ZoomSizes.rbegin(); size != ZoomSizes.rend(); ++size)
-        if (*size < percent) return *size;
-    return ZoomSizes.front();
-}
 
 constexpr qreal ZoomFactor(int percent)
 {
