@@ -3,7 +3,10 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <optional>
 
 namespace window {
 namespace {
@@ -39,28 +42,52 @@ const Columns& ColumnsOf(const KeyCell& cell)
     return cell.row < FirstLowerRow ? UpperColumns : LowerColumns;
 }
 
-qreal Advance(const QString& text, const QFont& font)
+// The skin's faces by pixel size with their metrics, made once for a layout: each new font or
+// metrics object asks the font database again, and the layout runs while the window is mapped.
+class Faces
 {
-    return QFontMetricsF(font).horizontalAdvance(text);
-}
+  public:
+    const QFont& Font(int size)
+    {
+        Entry& entry = m_faces.at(static_cast<std::size_t>(size));
+        if (!entry) entry.emplace(SkinFont(size, true));
+        return entry->first;
+    }
+    qreal Advance(const QString& text, int size)
+    {
+        Font(size);
+        return m_faces.at(static_cast<std::size_t>(size))->second.horizontalAdvance(text);
+    }
+
+  private:
+    struct Pair
+    {
+        explicit Pair(const QFont& f) : first(f), second(f) {}
+        QFont first;
+        QFontMetricsF second;
+    };
+    using Entry = std::optional<Pair>;
+    std::array<Entry, DigitSize + 1> m_faces;
+};
 
 // The largest pixel size up to maxSize at which the texts with the spacing between them fit the
 // width.
-QFont FittedFont(const QStringList& texts, int maxSize, qreal width, qreal spacing = 0)
+int FittedSize(Faces& faces, const QStringList& texts, int maxSize, qreal width, qreal spacing = 0)
 {
-    const auto needs = [&](const QFont& font) {
+    const auto needs = [&](int size) {
         qreal total = spacing * static_cast<qreal>(texts.size() - 1);
         for (const QString& text : texts)
-            total += Advance(text, font);
+            total += faces.Advance(text, size);
         return total;
     };
     // One measurement gives a close estimate, since advances grow with the size; the steps after it
     // only take back what rounding of the glyphs' advances adds.
-    const qreal full = needs(SkinFont(maxSize, true));
+    const qreal full = needs(maxSize);
     int size = full <= width ? maxSize : static_cast<int>(std::floor(maxSize * width / full));
-    while (size > SmallestSize && needs(SkinFont(size, true)) > width)
+    size = std::max(size, SmallestSize);
+    while (size > SmallestSize && needs(size) > width)
         --size;
-    return SkinFont(std::max(size, SmallestSize), true);
+    return size;
 }
 
 QRectF BandOf(const HotSpotEntry& entry)
@@ -72,12 +99,12 @@ QRectF BandOf(const HotSpotEntry& entry)
                   BandHeight);
 }
 
-void AddMainLegend(std::vector<SkinText>& texts, const HotSpotEntry& entry, KeyLook look)
+void AddMainLegend(std::vector<SkinText>& texts, Faces& faces, const HotSpotEntry& entry, KeyLook look)
 {
     const QRect cap = CapRect(entry.cell);
     const QString text = QString::fromUtf8(entry.legend);
     const bool digit = look == KeyLook::Number && text.size() == 1;
-    const QFont font = FittedFont({text}, digit ? DigitSize : MainSize, cap.width() - 4);
+    const QFont& font = faces.Font(FittedSize(faces, {text}, digit ? DigitSize : MainSize, cap.width() - 4));
     // One pixel above the middle: the cap's lower edge is its shadow.
     texts.push_back(
         {&entry, text, font, ColoursOf(look).legend, QRectF(cap).translated(0, -1), Qt::AlignCenter});
@@ -90,19 +117,22 @@ bool HasBothShifts(const HotSpotEntry& entry)
 
 // The keys of one row that carry a g and an f legend show them in one size, the largest at which
 // every such pair of the row fits its band.
-QFont PairFontOfRow(int row)
+std::map<int, int> PairSizesByRow(Faces& faces)
 {
-    QFont smallest = SkinFont(ShiftSize, true);
+    std::map<int, int> sizes;
     for (const HotSpotEntry& entry : HotSpotTable()) {
-        if (entry.cell.row != row || !HasBothShifts(entry)) continue;
-        const QFont fitted = FittedFont({QString::fromUtf8(entry.gLegend), QString::fromUtf8(entry.fLegend)},
-                                        ShiftSize, BandOf(entry).width(), LegendSpacing);
-        if (fitted.pixelSize() < smallest.pixelSize()) smallest = fitted;
+        if (entry.cell.row < 0 || !HasBothShifts(entry)) continue;
+        const int fitted =
+            FittedSize(faces, {QString::fromUtf8(entry.gLegend), QString::fromUtf8(entry.fLegend)}, ShiftSize,
+                       BandOf(entry).width(), LegendSpacing);
+        const auto [at, first] = sizes.emplace(entry.cell.row, fitted);
+        if (!first) at->second = std::min(at->second, fitted);
     }
-    return smallest;
+    return sizes;
 }
 
-void AddShiftLegends(std::vector<SkinText>& texts, const HotSpotEntry& entry)
+void AddShiftLegends(std::vector<SkinText>& texts, Faces& faces, const std::map<int, int>& pairSizes,
+                     const HotSpotEntry& entry)
 {
     const QString g = QString::fromUtf8(entry.gLegend);
     const QString f = QString::fromUtf8(entry.fLegend);
@@ -111,9 +141,10 @@ void AddShiftLegends(std::vector<SkinText>& texts, const HotSpotEntry& entry)
     const Qt::Alignment bottom = Qt::AlignBottom;
     if (HasBothShifts(entry)) {
         // Side by side and centred over the key, g on the left as the shift key lies left.
-        const QFont font = PairFontOfRow(entry.cell.row);
-        const qreal gWidth = Advance(g, font);
-        const qreal fWidth = Advance(f, font);
+        const int size = pairSizes.at(entry.cell.row);
+        const QFont& font = faces.Font(size);
+        const qreal gWidth = faces.Advance(g, size);
+        const qreal fWidth = faces.Advance(f, size);
         const qreal left = band.center().x() - (gWidth + LegendSpacing + fWidth) / 2;
         texts.push_back({&entry, g, font, ShiftOrange, QRectF(left, band.top(), gWidth, band.height()),
                          bottom | Qt::AlignLeft});
@@ -123,7 +154,7 @@ void AddShiftLegends(std::vector<SkinText>& texts, const HotSpotEntry& entry)
         return;
     }
     const QString& text = g.isEmpty() ? f : g;
-    texts.push_back({&entry, text, FittedFont({text}, ShiftSize, band.width()),
+    texts.push_back({&entry, text, faces.Font(FittedSize(faces, {text}, ShiftSize, band.width())),
                      g.isEmpty() ? FShiftBlue : ShiftOrange, band, bottom | Qt::AlignHCenter});
 }
 
@@ -177,11 +208,13 @@ KeyColours ColoursOf(KeyLook look)
 std::vector<SkinText> KeyLegends()
 {
     std::vector<SkinText> texts;
+    Faces faces;
+    const std::map<int, int> pairSizes = PairSizesByRow(faces);
     for (const HotSpotEntry& entry : HotSpotTable()) {
         if (entry.cell.row < 0) continue; // the f control and the About spot lie outside the picture
         const KeyLook look = LookOf(entry);
-        if (look != KeyLook::Shift) AddMainLegend(texts, entry, look);
-        AddShiftLegends(texts, entry);
+        if (look != KeyLook::Shift) AddMainLegend(texts, faces, entry, look);
+        AddShiftLegends(texts, faces, pairSizes, entry);
     }
     return texts;
 }
