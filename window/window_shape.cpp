@@ -14,8 +14,9 @@
 namespace window {
 namespace {
 
-// A compositing manager owns the selection _NET_WM_CM_S<screen> while it runs (the window manager
-// specification's rule); an X server without one shows an alpha channel's transparent pixels black.
+// A compositing manager owns the selection _NET_WM_CM_S<screen> while it runs, as the Extended
+// Window Manager Hints have it; an X server without one shows an alpha channel's transparent pixels
+// black.
 bool X11CompositorRuns()
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
