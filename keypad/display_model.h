@@ -32,7 +32,8 @@ struct DisplayModel
     std::array<MenuLabel, 6> lbMenu; // lbMenu1 .. lbMenu6
     std::array<int, 6> topRowCodes = StandardTopRowCodes;
     std::string lbTrig = "rad"; // angle annunciator (design text until the settings set it)
-    bool imShift = false;       // shift annunciator shown
+    bool imShift = false;       // shift annunciator shown: exactly while g is set
+    bool imFShift = false;      // f annunciator shown: exactly while f is set
 };
 
 } // namespace keypad

@@ -46,6 +46,7 @@ void Keypad::KeyClick(int code)
     if (m_refreshWanted) UpdateDisplay();
     m_fShift = false;
     Display.imShift = false;
+    Display.imFShift = false;
 
     if (Trace) Trace(TraceLine(m_calc.Stack, LastKey));
 }
@@ -135,6 +136,7 @@ void Keypad::UpdateDisplay()
     m_xLineIsMessage = !m_calc.ErrorText.empty();
     Display.lbDisplay = m_calc.DisplayX();
     Display.imShift = m_gShift;
+    Display.imFShift = m_fShift;
 }
 
 void Keypad::lbFClick(ShiftSender sender)
@@ -147,6 +149,7 @@ void Keypad::lbFClick(ShiftSender sender)
         m_gShift = false;
     }
     Display.imShift = m_gShift;
+    Display.imFShift = m_fShift;
 }
 
 void Keypad::AppException(const std::string& message)

@@ -1,15 +1,100 @@
 #include "window/display_label.h"
 
+#include "window/zoom.h"
+
+#include <QAccessible>
+#include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QTimer>
 
 namespace window {
+namespace {
 
-TDisplayLabel::TDisplayLabel(const char* name, LabelRole role, const QRect& geometry, QWidget* parent)
-    : QLabel(parent), m_role(role)
+// How long an assistive technology's press shows before the release, as a button's animated click.
+constexpr int ClickHoldMs = 100;
+
+bool Fits(const QString& text, const QFont& font, int width)
+{
+    return QFontMetricsF(font).horizontalAdvance(text) <= width;
+}
+
+} // namespace
+
+TDisplayLabel::TDisplayLabel(const char* name, LabelRole role, const QRect& design, const QFont& font,
+                             QWidget* parent, const QString& narrowFamily)
+    : QLabel(parent), m_role(role), m_design(design), m_designFont(font), m_narrowFamily(narrowFamily)
 {
     setObjectName(QString::fromLatin1(name));
-    setGeometry(geometry);
+    setGeometry(design);
+    setFont(font);
     setTextFormat(Qt::PlainText);
+}
+
+void TDisplayLabel::SetZoom(int zoom)
+{
+    m_zoom = zoom;
+    setGeometry(ScaleRect(m_design, zoom));
+    QFont scaled = m_designFont;
+    if (m_designFont.pixelSize() > 0)
+        scaled.setPixelSize(std::max(1, ScaleCoordinate(m_designFont.pixelSize(), zoom)));
+    setFont(scaled);
+}
+
+void TDisplayLabel::SetDesignTop(int top)
+{
+    if (m_design.top() == top) return;
+    m_design.moveTop(top);
+    setGeometry(ScaleRect(m_design, m_zoom));
+}
+
+void TDisplayLabel::ShowText(const QString& shown)
+{
+    if (shown == text()) return;
+    const QString before = text();
+    setText(shown);
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent event(this, 0, before, shown);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+QFont TDisplayLabel::TextFont() const
+{
+    const QString shown = text();
+    const int width = contentsRect().width();
+    if (shown.isEmpty() || Fits(shown, font(), width)) return font();
+    QFont fitted = font();
+    if (!m_narrowFamily.isEmpty()) {
+        fitted.setFamily(m_narrowFamily);
+        if (Fits(shown, fitted, width)) return fitted;
+    }
+    // One measurement gives the size that fits; a step or two down covers the glyphs' rounding.
+    const qreal advance = QFontMetricsF(fitted).horizontalAdvance(shown);
+    int size = std::max(1, static_cast<int>(fitted.pixelSize() * width / advance));
+    fitted.setPixelSize(size);
+    while (size > 1 && !Fits(shown, fitted, width))
+        fitted.setPixelSize(--size);
+    return fitted;
+}
+
+void TDisplayLabel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setFont(TextFont());
+    style()->drawItemText(&p, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()),
+                          palette(), isEnabled(), text(), foregroundRole());
+}
+
+void TDisplayLabel::Click()
+{
+    const QPoint middle = rect().center();
+    emit pressed(Qt::LeftButton, middle);
+    QTimer::singleShot(ClickHoldMs, this, [this, middle] {
+        emit clicked();
+        emit released(Qt::LeftButton, middle);
+    });
 }
 
 void TDisplayLabel::mousePressEvent(QMouseEvent* event)

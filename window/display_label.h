@@ -17,10 +17,29 @@ class TDisplayLabel : public QLabel
 {
     Q_OBJECT
   public:
-    TDisplayLabel(const char* name, LabelRole role, const QRect& geometry, QWidget* parent);
+    // `design` is the label's place at the design size and `font` its face there; a label with a
+    // narrower face of the same family gives it as `narrowFamily`.
+    TDisplayLabel(const char* name, LabelRole role, const QRect& design, const QFont& font, QWidget* parent,
+                  const QString& narrowFamily = {});
 
     int Tag = -1; // the soft-menu slot's code; -1 for a slot without a function
     LabelRole Role() const { return m_role; }
+
+    // The label at the window's size (percent): its place and its face scaled from the design.
+    void SetZoom(int zoom);
+    // Moves the label to a new design top (the X line between the two layouts).
+    void SetDesignTop(int top);
+    const QRect& DesignGeometry() const { return m_design; }
+
+    // The text as the keypad wrote it; screen readers are told of the change.
+    void ShowText(const QString& text);
+    // The face the text is drawn in: the label's own, or, for a text wider than the label, its
+    // narrower face and then smaller sizes until it fits. The text itself is never cut or changed.
+    QFont TextFont() const;
+
+    // A click as the mouse gives it, for assistive technologies: the press, the click and the
+    // release in the label's middle, the release a moment later so that the press shows.
+    void Click();
 
   signals:
     // As a hot spot's: positions relative to the label, a left-button release inside it is a
@@ -30,12 +49,17 @@ class TDisplayLabel : public QLabel
     void clicked();
 
   protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     LabelRole m_role;
+    QRect m_design;
+    QFont m_designFont;
+    QString m_narrowFamily;
+    int m_zoom = 100;
 };
 
 } // namespace window

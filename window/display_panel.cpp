@@ -3,7 +3,8 @@
 #include "window/display_label.h"
 #include "window/hot_spot.h"
 #include "window/skin_image.h"
-#include "window/skin_painter.h"
+#include "window/skin_layout.h"
+#include "window/zoom.h"
 
 #include <QFontMetrics>
 
@@ -21,10 +22,13 @@ QFont PixelFont(const char* family, int pixelSize, bool bold = false)
 }
 
 // The fonts of the display: DejaVu Sans stands in for Tahoma, Liberation Sans Narrow for Arial Narrow.
+// A line too long for its label narrows to DejaVu Sans Condensed, the face the skin is painted in.
 QFont DisplayFont(int pixelSize)
 {
     return PixelFont("DejaVu Sans", pixelSize);
 }
+
+const QString DisplayNarrowFamily = QStringLiteral("DejaVu Sans Condensed");
 
 QFont NarrowFont(int pixelSize, bool bold = false)
 {
@@ -39,16 +43,17 @@ constexpr int MenuLabelLefts[6] = {22, 55, 89, 123, 157, 191};
 TDisplayPanel::TDisplayPanel(QWidget& window, const std::array<THotSpot*, 6>& topRowKeys)
     : TopRowKeys(topRowKeys)
 {
-    auto label = [&window](const char* name, LabelRole role, QRect geometry, const QFont& font) {
-        auto* l = new TDisplayLabel(name, role, geometry, &window);
-        l->setFont(font);
+    auto label = [&window](const char* name, LabelRole role, QRect geometry, const QFont& font,
+                           const QString& narrow = {}) {
+        auto* l = new TDisplayLabel(name, role, geometry, font, &window, narrow);
         QPalette palette = l->palette();
         palette.setColor(QPalette::WindowText, Qt::black);
         l->setPalette(palette);
         return l;
     };
-    lbYDisplay = label("lbYDisplay", LabelRole::Plain, {40, 52, 169, 21}, DisplayFont(19));
-    lbDisplay = label("lbDisplay", LabelRole::Plain, {41, 71, 174, 21}, DisplayFont(19));
+    lbYDisplay =
+        label("lbYDisplay", LabelRole::Plain, {40, 52, 169, 21}, DisplayFont(19), DisplayNarrowFamily);
+    lbDisplay = label("lbDisplay", LabelRole::Plain, {41, 71, 174, 21}, DisplayFont(19), DisplayNarrowFamily);
     lbY = label("lbY", LabelRole::Plain, {24, 53, 17, 21}, DisplayFont(16));
     lbX = label("lbX", LabelRole::Plain, {24, 73, 17, 21}, DisplayFont(16));
     lbY->setText(QStringLiteral("Y:"));
@@ -78,8 +83,25 @@ TDisplayPanel::TDisplayPanel(QWidget& window, const std::array<THotSpot*, 6>& to
         menu->hide();
         MenuLabels[slot] = menu;
     }
-    imShift = new TAnnunciator("imShift", {45, 44, 18, 10}, &window);
+    imShift = new TAnnunciator("imShift", TAnnunciator::Mark::GShiftArrow, {45, 44, 18, 10}, &window);
+    imShift->setAccessibleName(QStringLiteral("g shift is set"));
     imShift->hide();
+    // Beside the g annunciator, between it and the angle annunciator whose click arms f.
+    imFShift = new TAnnunciator("imFShift", TAnnunciator::Mark::FShiftLetter, {66, 44, 12, 10}, &window);
+    imFShift->setAccessibleName(QStringLiteral("f shift is set"));
+    imFShift->hide();
+}
+
+void TDisplayPanel::SetZoom(int zoom)
+{
+    m_zoom = zoom;
+    for (TDisplayLabel* l : {lbDisplay, lbYDisplay, lbX, lbY, lbTrig, lbF, lbG})
+        l->SetZoom(zoom);
+    for (TDisplayLabel* menu : MenuLabels)
+        menu->SetZoom(zoom);
+    imShift->SetZoom(zoom);
+    imFShift->SetZoom(zoom);
+    SizeTrigLabel();
 }
 
 void TDisplayPanel::SizeTrigLabel()
@@ -90,7 +112,7 @@ void TDisplayPanel::SizeTrigLabel()
     // label that shows nothing.
     constexpr int EmptyWidth = 34;
     if (lbTrig->text().isEmpty()) {
-        lbTrig->resize(EmptyWidth, lbTrig->height());
+        lbTrig->resize(ScaleCoordinate(EmptyWidth, m_zoom), lbTrig->height());
         return;
     }
     const QFontMetrics metrics(lbTrig->font());
@@ -102,17 +124,17 @@ void TDisplayPanel::SizeTrigLabel()
 // Flat by nature, one field after another.
 void TDisplayPanel::Render(const keypad::DisplayModel& d)
 {
-    lbDisplay->setText(QString::fromStdString(d.lbDisplay));
-    lbYDisplay->setText(QString::fromStdString(d.lbYDisplay));
-    lbX->setText(QString::fromStdString(d.lbX));
-    lbY->setText(QString::fromStdString(d.lbY));
+    lbDisplay->ShowText(QString::fromStdString(d.lbDisplay));
+    lbYDisplay->ShowText(QString::fromStdString(d.lbYDisplay));
+    lbX->ShowText(QString::fromStdString(d.lbX));
+    lbY->ShowText(QString::fromStdString(d.lbY));
     lbYDisplay->setVisible(d.yShown);
     lbY->setVisible(d.yShown);
-    lbDisplay->move(lbDisplay->x(), d.xLineTop);
-    lbX->move(lbX->x(), d.xTagTop);
+    lbDisplay->SetDesignTop(d.xLineTop);
+    lbX->SetDesignTop(d.xTagTop);
     for (std::size_t slot = 0; slot < MenuLabels.size(); ++slot) {
         const keypad::MenuLabel& item = d.lbMenu[slot];
-        MenuLabels[slot]->setText(QString::fromStdString(item.text));
+        MenuLabels[slot]->ShowText(QString::fromStdString(item.text));
         MenuLabels[slot]->Tag = item.code;
         MenuLabels[slot]->setVisible(item.shown);
         TopRowKeys[slot]->Tag = d.topRowCodes[slot];
@@ -123,6 +145,7 @@ void TDisplayPanel::Render(const keypad::DisplayModel& d)
         SizeTrigLabel();
     }
     imShift->setVisible(d.imShift);
+    imFShift->setVisible(d.imFShift);
 }
 
 } // namespace window

@@ -25,6 +25,8 @@ class TDisplayPanel
 
     // Copies the model onto the controls.
     void Render(const keypad::DisplayModel& d);
+    // Places and sizes every control of the display at the window's size (percent).
+    void SetZoom(int zoom);
 
     // Controls, named as the design names them.
     TDisplayLabel* lbDisplay = nullptr;
@@ -35,11 +37,14 @@ class TDisplayPanel
     TDisplayLabel* lbF = nullptr;
     TDisplayLabel* lbG = nullptr;
     TAnnunciator* imShift = nullptr;
+    TAnnunciator* imFShift = nullptr;
     const std::array<THotSpot*, 6> TopRowKeys;
     std::array<TDisplayLabel*, 6> MenuLabels{};
 
   private:
     void SizeTrigLabel();
+
+    int m_zoom = 100;
 };
 
 } // namespace window

@@ -1,18 +1,25 @@
 #include "window/hot_spot.h"
 
-#include <QMouseEvent>
-#include <QPainter>
+#include "window/zoom.h"
 
-#include <cmath>
+#include <QMouseEvent>
+#include <QTimer>
 
 namespace window {
+namespace {
+
+// How long an assistive technology's press shows before the release, as a button's animated click.
+constexpr int ClickHoldMs = 100;
+
+} // namespace
 
 THotSpot::THotSpot(const HotSpotEntry& entry, QWidget* parent)
     : QWidget(parent), Tag(entry.tag), m_entry(entry)
 {
     setObjectName(QString::fromLatin1(entry.name));
     setGeometry(entry.rect);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // The key's looks are the skin's, underneath: the control itself paints nothing.
+    setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(QString::fromUtf8(entry.legend));
     QStringList shifted;
     if (*entry.gLegend) shifted << QStringLiteral("g: %1").arg(QString::fromUtf8(entry.gLegend));
@@ -21,47 +28,9 @@ THotSpot::THotSpot(const HotSpotEntry& entry, QWidget* parent)
     setAccessibleDescription(shifted.join(QStringLiteral("; ")));
 }
 
-void THotSpot::EnsurePicture(qreal devicePixelRatio)
+void THotSpot::SetZoom(int zoom)
 {
-    if (!m_picture.isNull() && m_picture.devicePixelRatio() == devicePixelRatio) return;
-    const QSize device(static_cast<int>(std::ceil(width() * devicePixelRatio)),
-                       static_cast<int>(std::ceil(height() * devicePixelRatio)));
-    m_picture = QImage(device, QImage::Format_RGB32);
-    m_picture.setDevicePixelRatio(devicePixelRatio);
-}
-
-void THotSpot::ShowPressed(const QImage& skin)
-{
-    const qreal dpr = skin.devicePixelRatio();
-    EnsurePicture(dpr);
-    const QRect r = geometry();
-    const QRectF source(r.left() * dpr, r.top() * dpr, r.width() * dpr, (r.height() + 2) * dpr);
-    QPainter p(&m_picture);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRectF(0, -1, r.width() + 1, r.height() + 1), skin, source);
-    m_pressed = true;
-    update();
-}
-
-void THotSpot::ShowReleased(const QImage& skin)
-{
-    const qreal dpr = skin.devicePixelRatio();
-    EnsurePicture(dpr);
-    const QRect r = geometry();
-    QPainter p(&m_picture);
-    p.drawImage(QPointF(0, 0), skin,
-                QRectF(r.left() * dpr, r.top() * dpr, r.width() * dpr, r.height() * dpr));
-    m_pressed = false;
-    update();
-}
-
-void THotSpot::paintEvent(QPaintEvent*)
-{
-    // The normal picture is the skin itself, which lies underneath; painting nothing keeps it
-    // pixel-exact at every device pixel ratio.
-    if (!m_pressed || m_picture.isNull()) return;
-    QPainter p(this);
-    p.drawImage(QPointF(0, 0), m_picture);
+    setGeometry(ScaleRect(m_entry.rect, zoom));
 }
 
 void THotSpot::Press()
@@ -72,6 +41,16 @@ void THotSpot::Press()
 void THotSpot::Release()
 {
     emit released(Qt::LeftButton, QPoint(-1, -1));
+}
+
+void THotSpot::Click()
+{
+    const QPoint middle = rect().center();
+    emit pressed(Qt::LeftButton, middle);
+    QTimer::singleShot(ClickHoldMs, this, [this, middle] {
+        emit clicked();
+        emit released(Qt::LeftButton, middle);
+    });
 }
 
 void THotSpot::mousePressEvent(QMouseEvent* event)

@@ -1,11 +1,9 @@
-// One key hot spot of the skin: an invisible control over a key that shows the key pressed and
-// released and reports its presses, releases and clicks as signals; what they do is wired by its
-// owner.
+// One key hot spot of the skin: an invisible control over a key that reports its presses, releases
+// and clicks as signals; what they do is wired by its owner, and the skin shows the key pressed.
 #pragma once
 
 #include "window/hot_spot_table.h"
 
-#include <QImage>
 #include <QWidget>
 
 namespace window {
@@ -19,20 +17,21 @@ class THotSpot : public QWidget
     int Tag; // key code dispatched on release; the soft menus change it on the top-row keys
 
     const HotSpotEntry& Entry() const { return m_entry; }
-    // Empty until the first press; then the pressed or the normal image of the key.
-    const QImage& Picture() const { return m_picture; }
+    // Between a press and its release.
     bool IsPressed() const { return m_pressed; }
+    void SetPressed(bool pressed) { m_pressed = pressed; }
 
-    // The key's face copied from the skin one pixel higher and stretched by one pixel each way.
-    void ShowPressed(const QImage& skin);
-    // The key exactly as the skin shows it.
-    void ShowReleased(const QImage& skin);
+    // The control at the window's size (percent): its rectangle scaled from the table's.
+    void SetZoom(int zoom);
 
     // A press and a release by other means than the mouse (the keyboard): a left-button press at
     // the control's corner, and a release left of it, which restores the picture and dispatches
     // nothing.
     void Press();
     void Release();
+    // A click as the mouse gives it, for assistive technologies: the press, the click and the
+    // release in the key's middle, the release a moment later so that the press shows.
+    void Click();
 
   signals:
     // Positions are relative to the control's top-left corner. A left-button release inside the
@@ -45,13 +44,9 @@ class THotSpot : public QWidget
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
   private:
-    void EnsurePicture(qreal devicePixelRatio);
-
     const HotSpotEntry& m_entry;
-    QImage m_picture;
     bool m_pressed = false;
 };
 

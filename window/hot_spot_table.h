@@ -19,11 +19,21 @@ enum class HotSpotRole {
     PaintedOnly // drawn on the skin, no hot spot (up, down, R/S)
 };
 
+// Where the skin paints a key's cap: a cell of its regular grid of rows and columns. The three
+// upper rows have six columns, the four lower ones five; row -1 paints no cap.
+struct KeyCell
+{
+    int row = -1;
+    int column = -1;
+    int span = 1; // columns the cap covers, from `column` on
+};
+
 struct HotSpotEntry
 {
     const char* name; // the control's object name, e.g. "imSqrt"
     int tag;          // key code carried at start-up
-    QRect rect;       // client pixels
+    QRect rect;       // client pixels at the design size
+    KeyCell cell;
     HotSpotRole role;
     const char* legend;  // main legend printed on the key; also its accessible name
     const char* gLegend; // g-shift function printed above the key in orange ("" for none)

@@ -1,5 +1,6 @@
 #include "window/orrery_main.h"
 
+#include "window/accessible_controls.h"
 #include "window/beep_thread.h"
 #include "window/clipboard.h"
 #include "window/dispatcher.h"
@@ -10,16 +11,18 @@
 #include "window/popup_menu.h"
 #include "window/settings.h"
 #include "window/skin_image.h"
+#include "window/window_placement.h"
+#include "window/zoom.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainterPath>
-#include <QRegion>
+#include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 namespace window {
@@ -42,9 +45,13 @@ void TOrreryMain::CreateControls()
 {
     setFixedSize(SkinSize);
     setFocusPolicy(Qt::StrongFocus);
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(0, 0, SkinSize.width(), SkinSize.height()), 12, 12);
-    setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    // Chosen before the window exists: an alpha channel is a property of the window's creation.
+    m_corners = ChooseCornerStyle();
+    if (m_corners == CornerStyle::Translucent)
+        setAttribute(Qt::WA_TranslucentBackground);
+    else
+        setMask(CaseShape(DesignZoom));
+    InstallAccessibleControls();
 
     imRoot = new TSkinImage(m_skin, this);
     for (const HotSpotEntry& entry : HotSpotTable()) {
@@ -109,6 +116,10 @@ void TOrreryMain::WireMenu()
     item(m_menu->Paste1, [this] { m_clipboard->Paste1Click(); });
     item(m_menu->About1, [this] { About1Click(); });
     item(m_menu->Close1, [this] { imCloseClick(m_menu->Close1); });
+    for (std::size_t i = 0; i < ZoomSizes.size(); ++i)
+        item(m_menu->mnSizes[i], [this, zoom = ZoomSizes[i]] { SetZoom(zoom); });
+    item(m_menu->mnZoomIn, [this] { SetZoom(LargerZoom(Zoom())); });
+    item(m_menu->mnZoomOut, [this] { SetZoom(SmallerZoom(Zoom())); });
 }
 
 THotSpot* TOrreryMain::HotSpot(const char* name) const
@@ -147,13 +158,17 @@ void TOrreryMain::imMouseDown(QWidget* sender, Qt::MouseButton, int, int)
     // The button is not examined: the right button presses a key too. Menu labels show no press.
     auto* spot = qobject_cast<THotSpot*>(sender);
     if (!spot) return;
-    spot->ShowPressed(m_skin.Image(devicePixelRatioF()));
+    spot->SetPressed(true);
+    imRoot->ShowKey(spot->Entry(), true);
     if (m_settings->Sound && m_beepThread) m_beepThread->Ping();
 }
 
 void TOrreryMain::imMouseUp(QWidget* sender, Qt::MouseButton, int x, int)
 {
-    if (auto* spot = qobject_cast<THotSpot*>(sender)) spot->ShowReleased(m_skin.Image(devicePixelRatioF()));
+    if (auto* spot = qobject_cast<THotSpot*>(sender)) {
+        spot->SetPressed(false);
+        imRoot->ShowKey(spot->Entry(), false);
+    }
     // A release to the left of the control dispatches nothing; the keyboard's key-up relies on it.
     if (x < 0) return;
     KeyClick(sender);
@@ -242,6 +257,48 @@ void TOrreryMain::ApplyStayOnTop()
         setWindowFlag(Qt::WindowStaysOnTopHint, m_settings->StayOnTop);
 }
 
+int TOrreryMain::Zoom() const
+{
+    return m_settings->Zoom;
+}
+
+void TOrreryMain::SetZoom(int zoom)
+{
+    const int wanted = IsZoomSize(zoom) ? zoom : DesignZoom;
+    const bool grows = wanted > m_settings->Zoom;
+    m_settings->Zoom = wanted;
+    ApplyZoom();
+    if (grows) KeepOnScreen();
+}
+
+// Every control of the window takes its place at the size from the design; the skin is painted
+// anew at it the next time it is shown.
+void TOrreryMain::ApplyZoom()
+{
+    const int zoom = m_settings->Zoom;
+    setFixedSize(ScaleSize(SkinSize, zoom));
+    if (m_corners == CornerStyle::Shaped) setMask(CaseShape(zoom));
+    m_skin.SetZoom(zoom);
+    imRoot->SetZoom(zoom);
+    for (THotSpot* spot : findChildren<THotSpot*>(QString(), Qt::FindDirectChildrenOnly))
+        spot->SetZoom(zoom);
+    m_display->SetZoom(zoom);
+    m_menu->ShowZoom(zoom);
+    update();
+}
+
+void TOrreryMain::KeepOnScreen()
+{
+    // A Wayland compositor places its windows itself.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) return;
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->geometry();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (screens.isEmpty() || !primary) return;
+    move(ReachablePosition(pos(), size(), screens, primary->availableGeometry()));
+}
+
 void TOrreryMain::About1Click()
 {
     ShowAboutBox();
@@ -255,7 +312,7 @@ void TOrreryMain::SystemSettingsChanged()
 void TOrreryMain::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
-    if (m_menu->ClipboardKey(*event)) return;
+    if (m_menu->ShortcutKey(*event)) return;
     Guarded([&] { m_keyboard->KeyPressed(*event); });
 }
 
@@ -279,6 +336,23 @@ void TOrreryMain::mouseReleaseEvent(QMouseEvent* event)
 {
     FormMouseUp();
     if (event->button() == Qt::RightButton) m_menu->PopupAt(event->globalPosition().toPoint());
+}
+
+void TOrreryMain::wheelEvent(QWheelEvent* event)
+{
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // One notch of a wheel is 120; a touchpad sends the same in smaller pieces.
+    constexpr int Notch = 120;
+    m_wheelSteps += event->angleDelta().y();
+    while (m_wheelSteps >= Notch || m_wheelSteps <= -Notch) {
+        const bool larger = m_wheelSteps > 0;
+        m_wheelSteps -= larger ? Notch : -Notch;
+        Guarded([this, larger] { SetZoom(larger ? LargerZoom(Zoom()) : SmallerZoom(Zoom())); });
+    }
 }
 
 bool TOrreryMain::eventFilter(QObject* watched, QEvent* event)

@@ -8,6 +8,7 @@
 #include "keypad/keypad.h"
 #include "window/error_hook.h"
 #include "window/skin_painter.h"
+#include "window/window_shape.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -87,6 +88,10 @@ class TOrreryMain : public QWidget
     void ShowAboutBox();
     void SetStayOnTop(bool value);
     void SystemSettingsChanged();
+    // The window's size in percent of the design size: one of ZoomSizes; any other gives 100.
+    // The skin, the hot spots and the display all scale; the settings keep it at the next store.
+    void SetZoom(int zoom);
+    int Zoom() const;
 
     // Creates the About box, owned by the window and hidden, unless it exists already. Start-up
     // runs it once the first frame is on the screen.
@@ -118,6 +123,7 @@ class TOrreryMain : public QWidget
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -128,6 +134,9 @@ class TOrreryMain : public QWidget
     void FirstStart();
     void ApplyStoredOptions(bool stayOnTop);
     void ApplyStayOnTop();
+    void ApplyZoom();
+    // After the window grew: back onto the screen if it now reaches past its edge.
+    void KeepOnScreen();
     // After each paint of the skin; the first one announces FirstFrameShown.
     void SkinPainted();
     // A slot that runs its handler guarded, for a control's signal.
@@ -150,6 +159,8 @@ class TOrreryMain : public QWidget
     QPoint m_dragStartPos;
     bool m_systemMove = false;
     bool m_firstFrameShown = false;
+    CornerStyle m_corners = CornerStyle::Shaped;
+    int m_wheelSteps = 0; // eighths of a degree of Ctrl+wheel not yet turned into a size step
 };
 
 } // namespace window

@@ -1,6 +1,9 @@
 #include "window/popup_menu.h"
 
+#include "window/zoom_sizes.h"
+
 #include <QAction>
+#include <QActionGroup>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -23,6 +26,17 @@ TPopupMenu::TPopupMenu(QWidget& window)
     mnSound = item("mnSound", QStringLiteral("Sound"));
     mnShowOnDesktop = item("mnShowOnDesktop", QStringLiteral("Show On Desktop"));
     mnStayOnTop = item("mnStayOnTop", QStringLiteral("Stay On Top"));
+    mnSize = PopupMenu1->addMenu(QStringLiteral("Size"));
+    mnSize->setObjectName(QStringLiteral("mnSize"));
+    mnSize->menuAction()->setObjectName(QStringLiteral("mnSizeMenu"));
+    auto* sizes = new QActionGroup(mnSize);
+    for (std::size_t i = 0; i < ZoomSizes.size(); ++i) {
+        mnSizes[i] = mnSize->addAction(QStringLiteral("%1 %").arg(ZoomSizes[i]));
+        mnSizes[i]->setObjectName(QStringLiteral("mnSize%1").arg(ZoomSizes[i]));
+        mnSizes[i]->setCheckable(true);
+        sizes->addAction(mnSizes[i]);
+    }
+    mnSizes[0]->setChecked(true);
     separator("N1");
     Copy1 = item("Copy1", QStringLiteral("Copy"));
     Paste1 = item("Paste1", QStringLiteral("Paste"));
@@ -37,7 +51,16 @@ TPopupMenu::TPopupMenu(QWidget& window)
     // desktop's usual keys for the same commands; the menu shows the first of each.
     Copy1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_C)});
     Paste1->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_V)});
-    for (QAction* shortcut : {Copy1, Paste1}) {
+    // Ctrl+plus, Ctrl+minus and Ctrl+0 as in the desktop's other programs; Ctrl+= is Ctrl+plus
+    // without the Shift key that plus needs on many keyboards.
+    mnSizes[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    mnZoomIn = new QAction(QStringLiteral("Larger"), PopupMenu1);
+    mnZoomIn->setObjectName(QStringLiteral("mnZoomIn"));
+    mnZoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    mnZoomOut = new QAction(QStringLiteral("Smaller"), PopupMenu1);
+    mnZoomOut->setObjectName(QStringLiteral("mnZoomOut"));
+    mnZoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    for (QAction* shortcut : {Copy1, Paste1, mnSizes[0], mnZoomIn, mnZoomOut}) {
         shortcut->setShortcutContext(Qt::WindowShortcut);
         window.addAction(shortcut);
     }
@@ -53,16 +76,28 @@ void TPopupMenu::PopupAt(QPoint global)
     PopupMenu1->popup(global);
 }
 
-bool TPopupMenu::ClipboardKey(const QKeyEvent& event)
+bool TPopupMenu::ShortcutKey(const QKeyEvent& event)
 {
-    const QKeySequence pressed(event.keyCombination());
-    for (QAction* action : {Copy1, Paste1}) {
-        if (action->shortcuts().contains(pressed)) {
+    // The keypad's plus and minus are the same keys here as the main keyboard's, and a plus typed
+    // with Shift is still Ctrl+plus.
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const auto key = static_cast<Qt::Key>(event.key());
+    const QKeySequence pressed(QKeyCombination(modifiers, key));
+    const QKeySequence unshifted(QKeyCombination(modifiers & ~Qt::ShiftModifier, key));
+    for (QAction* action : {Copy1, Paste1, mnSizes[0], mnZoomIn, mnZoomOut}) {
+        if (action->shortcuts().contains(pressed) ||
+            (action == mnZoomIn && action->shortcuts().contains(unshifted))) {
             action->trigger();
             return true;
         }
     }
     return false;
+}
+
+void TPopupMenu::ShowZoom(int zoom)
+{
+    for (std::size_t i = 0; i < ZoomSizes.size(); ++i)
+        mnSizes[i]->setChecked(ZoomSizes[i] == zoom);
 }
 
 } // namespace window

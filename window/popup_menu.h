@@ -2,6 +2,8 @@
 // shortcuts. What an item does is wired by the window.
 #pragma once
 
+#include <array>
+
 class QAction;
 class QKeyEvent;
 class QMenu;
@@ -20,17 +22,24 @@ class TPopupMenu
     // Opens the menu there without blocking.
     void PopupAt(QPoint global);
 
-    // The clipboard's keys normally arrive as shortcuts, before the key event. A window that has
-    // the keyboard without being the active window (an X server without a window manager hands
-    // the keyboard to the window under the pointer) gets them as key events instead: true when
-    // the key was Copy's or Paste's, which has then been triggered.
-    bool ClipboardKey(const QKeyEvent& event);
+    // The window's shortcuts (the clipboard's and the sizes') normally arrive as shortcuts, before
+    // the key event. A window that has the keyboard without being the active window (an X server
+    // without a window manager hands the keyboard to the window under the pointer) gets them as
+    // key events instead: true when the key was one of them, which has then been triggered.
+    bool ShortcutKey(const QKeyEvent& event);
+
+    // Puts the check mark on the item of the size (percent).
+    void ShowZoom(int zoom);
 
     // Controls, named as the design names them.
     QMenu* PopupMenu1 = nullptr;
     QAction* mnSound = nullptr;
     QAction* mnShowOnDesktop = nullptr;
     QAction* mnStayOnTop = nullptr;
+    QMenu* mnSize = nullptr;
+    std::array<QAction*, 6> mnSizes{}; // 100 % to 300 %, in the order of ZoomSizes
+    QAction* mnZoomIn = nullptr;       // not in the menu: Ctrl+plus and Ctrl+minus step the size
+    QAction* mnZoomOut = nullptr;
     QAction* Copy1 = nullptr;
     QAction* Paste1 = nullptr;
     QAction* About1 = nullptr;

@@ -27,6 +27,7 @@ SettingsReadResult TSettings::LoadSettings()
     stored.top = m_window.y();
     stored.sound = Sound;
     stored.stayOnTop = StayOnTop;
+    stored.zoom = Zoom;
     const SettingsReadResult result = ReadSettings(SettingsPath, stored, m_calc);
     m_storedPosition = QPoint(stored.left, stored.top);
     if (PlacesOwnWindow()) {
@@ -40,6 +41,7 @@ SettingsReadResult TSettings::LoadSettings()
                           : ReachablePosition(m_storedPosition, m_window.size(), screens, available));
     }
     Sound = stored.sound;
+    Zoom = stored.zoom;
     return result;
 }
 
@@ -56,6 +58,7 @@ void TSettings::SaveSettings()
     current.top = at.y();
     current.sound = Sound;
     current.stayOnTop = StayOnTop;
+    current.zoom = Zoom;
     WriteSettings(SettingsPath, current, m_calc);
 }
 

@@ -20,7 +20,7 @@ class TSettings
     // The window is placed and its position stored; `window` and `calc` must outlive the settings.
     TSettings(QWidget& window, engine::TOrreryCalc& calc, std::filesystem::path settingsPath);
 
-    // Reads the file into the engine and Sound, and puts the window at the stored position when
+    // Reads the file into the engine, Sound and Zoom, and puts the window at the stored position when
     // the window system lets it choose and the position can still be reached. Applying the rest
     // (the angle annunciator, the check marks, stay on top) is the caller's, when the result is
     // complete.
@@ -30,6 +30,7 @@ class TSettings
 
     bool Sound = true;
     bool StayOnTop = true;
+    int Zoom = 100; // the window's size in percent of the design size, one of ZoomSizes
     const std::filesystem::path SettingsPath;
 
   private:

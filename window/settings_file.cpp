@@ -4,6 +4,7 @@
 #include "engine/number_text.h"
 #include "platform/profile_file.h"
 #include "platform/profile_location.h"
+#include "window/zoom_sizes.h"
 
 #include <charconv>
 #include <cstdint>
@@ -28,7 +29,8 @@ enum class Field {
     Reg,
     StayOnTop,
     DisplayAll,
-    Radix
+    Radix,
+    Zoom
 };
 
 struct SettingsKey
@@ -58,6 +60,7 @@ const std::vector<SettingsKey>& SettingsKeys()
         // Kept apart from Orrery.Mode, so that a file keeps its meaning for a version without them.
         list.push_back({"DisplayAll", Field::DisplayAll});
         list.push_back({"Radix", Field::Radix});
+        list.push_back({"Zoom", Field::Zoom});
         return list;
     }();
     return keys;
@@ -165,6 +168,8 @@ std::optional<std::string> ValueText(const SettingsKey& key, const WindowSetting
         default:
             return std::nullopt;
         }
+    case Field::Zoom:
+        return std::to_string(window.zoom);
     }
     return std::nullopt;
 }
@@ -218,6 +223,10 @@ void ApplyValue(const SettingsKey& key, std::string_view text, WindowSettings& w
         break;
     case Field::Radix:
         calc.Radix = StoredRadix(text).value_or(calc.Radix);
+        break;
+    case Field::Zoom:
+        // A size the window does not offer would scale it to no purpose: the design size instead.
+        window.zoom = integer && IsZoomSize(*integer) ? *integer : DesignZoom;
         break;
     }
 }

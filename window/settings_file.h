@@ -16,6 +16,7 @@ struct WindowSettings
     int top = DesignTop;
     bool sound = true;
     bool stayOnTop = true;
+    int zoom = 100; // percent of the design size, one of ZoomSizes
 };
 
 struct SettingsReadResult

@@ -1,10 +1,14 @@
 #include "window/skin_image.h"
 
+#include "window/hot_spot_table.h"
 #include "window/skin_painter.h"
+#include "window/zoom.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace window {
 
@@ -15,10 +19,52 @@ TSkinImage::TSkinImage(TSkin& skin, QWidget* parent) : QWidget(parent), m_skin(s
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void TSkinImage::SetZoom(int zoom)
+{
+    m_zoom = zoom;
+    setGeometry(QRect(QPoint(0, 0), ScaleSize(SkinSize, zoom)));
+}
+
+void TSkinImage::ShowKey(const HotSpotEntry& key, bool pressed)
+{
+    const QRect cap = CapRect(key.cell);
+    if (cap.isEmpty()) return; // the controls outside the picture have no cap to show
+    const auto at = std::find(m_pressedCaps.begin(), m_pressedCaps.end(), cap);
+    if (pressed && at == m_pressedCaps.end()) m_pressedCaps.push_back(cap);
+    if (!pressed && at != m_pressedCaps.end()) m_pressedCaps.erase(at);
+    update(PressedArea(cap));
+}
+
+QRect TSkinImage::PressedArea(const QRect& cap) const
+{
+    // The cap with its shadow and the row above, and a design pixel to spare each way.
+    return ScaleRect(cap.adjusted(-1, -2, 2, 3), m_zoom);
+}
+
 void TSkinImage::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawImage(QPointF(0, 0), m_skin.Image(devicePixelRatioF()));
+    const QImage& skin = m_skin.Image(devicePixelRatioF());
+    if (window()->testAttribute(Qt::WA_TranslucentBackground)) {
+        // The skin's own transparency goes to the screen as it is: the corners outside the case.
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+    } else {
+        // An opaque window's shape cuts its corners in whole pixels; the pixels it keeps along the
+        // rounded edge blend into the case's own edge colour rather than into black.
+        p.fillRect(rect(), CaseEdgeColor);
+    }
+    p.drawImage(QPointF(0, 0), skin);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal dpr = skin.devicePixelRatio();
+    const qreal step = ZoomFactor(m_zoom); // one design pixel
+    for (const QRect& cap : m_pressedCaps) {
+        const QRectF face(ScaleRect(cap, m_zoom));
+        const QRectF source(face.x() * dpr, face.y() * dpr, face.width() * dpr,
+                            (face.height() + 2 * step) * dpr);
+        p.drawImage(QRectF(face.x(), face.y() - step, face.width() + step, face.height() + step), skin,
+                    source);
+    }
     emit painted();
 }
 
@@ -40,22 +86,37 @@ void TSkinImage::mouseReleaseEvent(QMouseEvent* event)
     emit released();
 }
 
-TAnnunciator::TAnnunciator(const char* name, const QRect& geometry, QWidget* parent) : QWidget(parent)
+TAnnunciator::TAnnunciator(const char* name, Mark mark, const QRect& design, QWidget* parent)
+    : QWidget(parent), m_mark(mark), m_design(design)
 {
     setObjectName(QString::fromLatin1(name));
-    setGeometry(geometry);
+    setGeometry(design);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void TAnnunciator::SetZoom(int zoom)
+{
+    setGeometry(ScaleRect(m_design, zoom));
+}
+
 void TAnnunciator::paintEvent(QPaintEvent*)
 {
-    // A bent arrow in the display's dark ink, drawn on an 18 x 10 grid scaled to the control.
-    const QColor ink(20, 26, 20);
     QPainter p(this);
     p.fillRect(rect(), DisplayColor);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(width() / 18.0, height() / 10.0);
+    // Drawn on the design grid of the control, scaled to its size.
+    p.scale(width() / static_cast<qreal>(m_design.width()), height() / static_cast<qreal>(m_design.height()));
+    if (m_mark == Mark::GShiftArrow)
+        PaintArrow(p);
+    else
+        PaintLetter(p);
+}
+
+void TAnnunciator::PaintArrow(QPainter& p)
+{
+    // A bent arrow in the display's dark ink on an 18 x 10 grid.
+    const QColor ink(20, 26, 20);
     QPainterPath stem;
     stem.moveTo(13.5, 8.5);
     stem.lineTo(13.5, 4);
@@ -70,6 +131,18 @@ void TAnnunciator::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(ink);
     p.drawPath(head);
+}
+
+void TAnnunciator::PaintLetter(QPainter& p)
+{
+    // The letter f in the display's ink on a badge in the f colour, as the f legends are printed.
+    const QRectF badge(0.5, 0.5, m_design.width() - 1, m_design.height() - 1);
+    p.setPen(Qt::NoPen);
+    p.setBrush(FShiftBlue);
+    p.drawRoundedRect(badge, 2, 2);
+    p.setPen(QColor(20, 26, 20));
+    p.setFont(SkinFont(9, true));
+    p.drawText(badge.translated(0, -0.5), Qt::AlignCenter | Qt::TextDontClip, QStringLiteral("f"));
 }
 
 } // namespace window

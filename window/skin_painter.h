@@ -1,39 +1,52 @@
-// The skin: the picture of the calculator, painted in code from the hot-spot table at the screen's
-// device pixel ratio, so it stays crisp at 1, 1.5, 2 and 3.
+// The skin: the picture of the calculator, painted in code from its layout at the window's size and
+// the screen's device pixel ratio, so that it stays crisp at every size on every screen.
 #pragma once
 
-#include <QColor>
+#include "window/skin_layout.h"
+
 #include <QImage>
-#include <QRect>
-#include <QSize>
 
 #include <future>
 
+class QPainter;
+
 namespace window {
 
-inline constexpr QSize SkinSize{244, 415};           // the window's client area, logical pixels
-inline constexpr QRect DisplayArea{23, 44, 200, 51}; // (23, 44) to (223, 95)
-inline const QColor DisplayColor{107, 131, 107};     // the flat display area
-inline const QColor ShiftOrange{240, 130, 30};       // the shift key and the g legends
-inline const QColor FShiftBlue{100, 176, 235};       // the f legends
+// The case's outermost colour. A window that cannot be partly transparent shows it where the case's
+// rounded edge blends into its corners, which its shape then cuts away in whole pixels.
+inline const QColor CaseEdgeColor{96, 100, 108};
 
-// Paints the whole skin into an image of SkinSize * dpr device pixels carrying that ratio.
-QImage PaintSkin(qreal devicePixelRatio);
+// Paints the whole skin at the zoom (percent of the design size) into an image of the zoomed size
+// times the ratio in device pixels, carrying that ratio. Outside the rounded case it is transparent.
+QImage PaintSkin(qreal devicePixelRatio, int zoom = 100);
 
-// The skin of one window: painted on first use and again whenever the ratio changes.
+// Draws one text of the skin's layout with a painter set up in design pixels, as PaintSkin does.
+void PaintSkinText(QPainter& p, const SkinText& text);
+
+// The skin of one window: painted on first use and again whenever the size or the ratio changes.
 class TSkin
 {
   public:
+    // The size of the skin that Prepare and Image paint from now on. UI thread.
+    void SetZoom(int zoom) { m_zoom = zoom; }
+    int Zoom() const { return m_zoom; }
     // Starts painting the skin for the ratio on a thread of its own, so that it is ready when the
     // window's first frame asks for it; does nothing once a skin is painted or being painted.
     // UI thread.
     void Prepare(qreal devicePixelRatio);
-    // The skin at the ratio; waits for a prepared one, paints it here otherwise. UI thread.
+    // The skin at the ratio and the current size; waits for a prepared one, paints it here
+    // otherwise. UI thread.
     const QImage& Image(qreal devicePixelRatio);
 
   private:
-    QImage m_image;
-    std::future<QImage> m_prepared;
+    struct Painted
+    {
+        QImage image;
+        int zoom = 0;
+    };
+    Painted m_painted;
+    std::future<Painted> m_prepared;
+    int m_zoom = 100;
 };
 
 } // namespace window

@@ -15,6 +15,7 @@
 #include "window/popup_menu.h"
 #include "window/settings.h"
 #include "window/window_placement.h"
+#include "window/zoom_sizes.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -73,6 +74,11 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
     const SettingsReadResult stored = m_settings->LoadSettings();
     if (stored.complete) ApplyStoredOptions(*stored.stayOnTop);
     if (!stored.hadSection) FirstStart();
+    // The stored size, before the window is first shown; the design size needs nothing.
+    if (m_settings->Zoom != DesignZoom) {
+        ApplyZoom();
+        KeepOnScreen();
+    }
     // 8. to 10.
     m_menu->mnSound->setChecked(m_settings->Sound);
     m_menu->mnStayOnTop->setChecked(m_settings->StayOnTop);

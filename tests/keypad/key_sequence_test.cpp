@@ -124,6 +124,7 @@ TEST_P(KeySequenceTest, LeavesDisplayEngineAndKeypadAsExpected)
         EXPECT_EQ(h.pad.IsShifted(), *e.shift == Shift::G);
         EXPECT_EQ(h.pad.IsFShifted(), *e.shift == Shift::F);
         EXPECT_EQ(d.imShift, *e.shift == Shift::G);
+        EXPECT_EQ(d.imFShift, *e.shift == Shift::F);
     }
     if (e.prompt) {
         EXPECT_EQ(h.pad.StoPrompt, *e.prompt == Prompt::Sto);
@@ -289,6 +290,8 @@ INSTANTIATE_TEST_SUITE_P(Shifts, KeySequenceTest, ::testing::Values(
     KeyCase{"AnnunciatorThenOneIsToRect", PC, StackOf({2, 30, 0, 0}), "f 1",
             {.stack = Levels{std::sqrt(3.0), 1, 0, 0}, .shift = Shift::None}},
     KeyCase{"AnnunciatorTwiceThenOneIsADigit", PC, {}, "f f 1", {.x = "1_", .shift = Shift::None}},
+    KeyCase{"AnnunciatorDuringStorePromptStaysUntilAKeyPerforms", PC, StackOf({4, 0, 0, 0}), "STO f 3",
+            {.reg = std::pair{3, 4.0}, .shift = Shift::F, .prompt = Prompt::None}},
     KeyCase{"ShiftOneIsToPolar", PC, StackOf({1, 1, 0, 0}), "g 1", {.stack = Levels{std::sqrt(2.0), 45, 0, 0}}},
     KeyCase{"ShiftedFourEndsEntryOnly", PC, {}, "7 g 4", {.x = "7.000000000", .stack = Levels{7, 0, 0, 0},
             .shift = Shift::None, .lastKey = 4}},

@@ -16,7 +16,7 @@ using namespace std::literals;
 
 void LoadSampleState(window::WindowSettings& w, engine::TOrreryCalc& c)
 {
-    w = {-1200, 40, false, false};
+    w = {-1200, 40, false, false, 250};
     c.Mode = engine::DisplayMode::Engineering;
     c.TrigMode = engine::AngleMode::Radians;
     c.FixLen = 4;
@@ -37,14 +37,15 @@ TEST_F(SettingsTest, SecondSaveReplacesValuesInPlaceAndKeepsOtherLines)
     Store("; kept remark\r\n[Other]\r\nX=1\r\n[OrreryMain]\r\nTop=5\r\nLeft=6\r\n\r\n[Tail]\r\nY=2\r\n");
     LoadSampleState(m_window, m_calc);
     ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
-    EXPECT_EQ(ReadBytes(m_file),
-              "; kept remark\r\n[Other]\r\nX=1\r\n[OrreryMain]\r\nTop=40\r\nLeft=-1200\r\n"
-              "Orrery.Mode=2\r\nOrrery.TrigMode=1\r\nOrrery.FixLen=4\r\nSound=0\r\nOrrery.LastX=-1.5\r\n"
-              "Orrery.Stack[0]=0.333333333333333\r\nOrrery.Stack[1]=1E-5\r\nOrrery.Stack[2]=1E15\r\n"
-              "Orrery.Stack[3]=-0.000123\r\nOrrery.Reg[0]=-2\r\nOrrery.Reg[1]=998.25\r\n"
-              "Orrery.Reg[2]=1998.5\r\nOrrery.Reg[3]=2998.75\r\nOrrery.Reg[4]=3999\r\n"
-              "Orrery.Reg[5]=4999.25\r\nOrrery.Reg[6]=5999.5\r\nOrrery.Reg[7]=6999.75\r\n"
-              "Orrery.Reg[8]=8000\r\nOrrery.Reg[9]=9000.25\r\nStayOnTop=0\r\n\r\n[Tail]\r\nY=2\r\n");
+    EXPECT_EQ(
+        ReadBytes(m_file),
+        "; kept remark\r\n[Other]\r\nX=1\r\n[OrreryMain]\r\nTop=40\r\nLeft=-1200\r\n"
+        "Orrery.Mode=2\r\nOrrery.TrigMode=1\r\nOrrery.FixLen=4\r\nSound=0\r\nOrrery.LastX=-1.5\r\n"
+        "Orrery.Stack[0]=0.333333333333333\r\nOrrery.Stack[1]=1E-5\r\nOrrery.Stack[2]=1E15\r\n"
+        "Orrery.Stack[3]=-0.000123\r\nOrrery.Reg[0]=-2\r\nOrrery.Reg[1]=998.25\r\n"
+        "Orrery.Reg[2]=1998.5\r\nOrrery.Reg[3]=2998.75\r\nOrrery.Reg[4]=3999\r\n"
+        "Orrery.Reg[5]=4999.25\r\nOrrery.Reg[6]=5999.5\r\nOrrery.Reg[7]=6999.75\r\n"
+        "Orrery.Reg[8]=8000\r\nOrrery.Reg[9]=9000.25\r\nStayOnTop=0\r\nZoom=250\r\n\r\n[Tail]\r\nY=2\r\n");
 }
 
 TEST_F(SettingsTest, RestartAfterSaveRestoresTheState)
@@ -62,6 +63,7 @@ TEST_F(SettingsTest, RestartAfterSaveRestoresTheState)
     EXPECT_EQ(m_window.left, -1200);
     EXPECT_EQ(m_window.top, 40);
     EXPECT_FALSE(m_window.sound);
+    EXPECT_EQ(m_window.zoom, 250);
     EXPECT_EQ(m_calc.Mode, engine::DisplayMode::Engineering);
     EXPECT_EQ(m_calc.TrigMode, engine::AngleMode::Radians);
     EXPECT_EQ(m_calc.FixLen, 4);
@@ -73,6 +75,64 @@ TEST_F(SettingsTest, RestartAfterSaveRestoresTheState)
     EXPECT_EQ(m_calc.Reg, savedCalc.Reg);
 }
 
+// A file of a version that had no size: it loads at the design size, and a save adds the size as
+// one line at the end of the section while every line already there keeps its bytes.
+TEST_F(SettingsTest, ZoomIsStoredAndRestoredWithTheRestOfTheFileUntouched)
+{
+    const std::string older = "; my calculator\r\n[OrreryMain]\r\nLeft=80\r\nTop=90\r\nOrrery.Mode=1\r\n"
+                              "Orrery.TrigMode=2\r\nOrrery.FixLen=3\r\nSound=0\r\nOrrery.LastX=2.5\r\n"
+                              "Orrery.Stack[0]=1E-5\r\nOrrery.Stack[1]=-7\r\nOrrery.Stack[2]=0\r\n"
+                              "Orrery.Stack[3]=0\r\nOrrery.Reg[0]=0\r\nOrrery.Reg[1]=0\r\nOrrery.Reg[2]=0\r\n"
+                              "Orrery.Reg[3]=0\r\nOrrery.Reg[4]=0\r\nOrrery.Reg[5]=0\r\nOrrery.Reg[6]=0\r\n"
+                              "Orrery.Reg[7]=0\r\nOrrery.Reg[8]=0\r\nOrrery.Reg[9]=1998.5\r\nStayOnTop=0\r\n"
+                              "[Other]\r\nZoom=300\r\n";
+    Store(older);
+    ASSERT_TRUE(Read().complete);
+    EXPECT_EQ(m_window.zoom, 100);
+    EXPECT_EQ(m_calc.Stack[1], -7);
+
+    m_window.stayOnTop = false; // as the window applies it
+    m_window.zoom = 150;
+    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    const std::size_t sectionEnd = older.find("[Other]");
+    EXPECT_EQ(ReadBytes(m_file), older.substr(0, sectionEnd) + "Zoom=150\r\n" + older.substr(sectionEnd));
+
+    window::WindowSettings restarted;
+    engine::TOrreryCalc restartedCalc;
+    window::ReadSettings(m_file, restarted, restartedCalc);
+    EXPECT_EQ(restarted.zoom, 150);
+    EXPECT_EQ(restarted.left, 80);
+    EXPECT_EQ(restartedCalc.Reg[9], 1998.5);
+}
+
+struct ZoomCase
+{
+    const char* name;
+    const char* line;
+    int zoom; // read into a window that was at 250 %
+};
+
+class SettingsZoom : public SettingsTest, public ::testing::WithParamInterface<ZoomCase>
+{
+};
+
+TEST_P(SettingsZoom, TakesOnlyAnOfferedSize)
+{
+    m_window.zoom = 250;
+    StoreLine(GetParam().line);
+    EXPECT_TRUE(Read().complete);
+    EXPECT_EQ(m_window.zoom, GetParam().zoom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsZoom,
+    ::testing::Values(ZoomCase{"Missing", "Left=5", 250}, ZoomCase{"DesignSize", "Zoom=100", 100},
+                      ZoomCase{"Largest", "Zoom=300", 300}, ZoomCase{"OfferedInHex", "Zoom=0x7D", 125},
+                      ZoomCase{"BetweenSizes", "Zoom=175", 100}, ZoomCase{"BeyondLargest", "Zoom=400", 100},
+                      ZoomCase{"Negative", "Zoom=-150", 100}, ZoomCase{"WithPercentSign", "Zoom=150%", 100},
+                      ZoomCase{"AFactor", "Zoom=1.5", 100}, ZoomCase{"Empty", "Zoom=", 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SettingsTest, FirstStartKeepsTheDefaultsAndCreatesNoFile)
 {
     const window::SettingsReadResult result = Read();
@@ -82,6 +142,7 @@ TEST_F(SettingsTest, FirstStartKeepsTheDefaultsAndCreatesNoFile)
     EXPECT_EQ(m_window.left, 517);
     EXPECT_EQ(m_window.top, 169);
     EXPECT_TRUE(m_window.sound);
+    EXPECT_EQ(m_window.zoom, 100);
     EXPECT_EQ(m_calc.Stack, (std::array<double, 4>{0, 0, 0, 0}));
     EXPECT_EQ(m_calc.FixLen, 9);
     EXPECT_EQ(m_calc.Mode, engine::DisplayMode::Fixed);
@@ -174,8 +235,8 @@ TEST_F(SettingsTest, DisplayOptionsRoundTripKeepingEveryOtherLine)
     m_calc.Radix = engine::RadixMark::Comma;
     ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
     std::string expected = without;
-    const std::string last = "StayOnTop=0\r\n";
-    expected.insert(expected.find(last) + last.size(), "DisplayAll=1\r\nRadix=,\r\n");
+    // New keys go after the last line of the section, before the blank line that ends it.
+    expected.insert(expected.find("\r\n[Tail]"), "DisplayAll=1\r\nRadix=,\r\n");
     EXPECT_EQ(ReadBytes(m_file), expected);
 
     engine::TOrreryCalc read;
@@ -395,7 +456,7 @@ TEST_F(SettingsTest, DuplicatesGiveTheFirstKeyOfTheFirstSection)
     EXPECT_EQ(platform::GetProfileString(m_file, "OrreryMain", "Top", "d"), "169");
     const std::string bytes = ReadBytes(m_file);
     EXPECT_TRUE(bytes.starts_with("[OrreryMain]\r\nLeft=1\r\nLeft=2\r\nTop=169\r\n")) << bytes;
-    EXPECT_TRUE(bytes.ends_with("StayOnTop=1\r\n[OrreryMain]\r\nTop=3\r\n"))
+    EXPECT_TRUE(bytes.ends_with("StayOnTop=1\r\nZoom=100\r\n[OrreryMain]\r\nTop=3\r\n"))
         << "the second copy stays as it was";
 }
 

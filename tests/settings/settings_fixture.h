@@ -27,4 +27,4 @@ inline const std::string DefaultStateFile =
     "Sound=1\r\nOrrery.LastX=0\r\nOrrery.Stack[0]=0\r\nOrrery.Stack[1]=0\r\nOrrery.Stack[2]=0\r\n"
     "Orrery.Stack[3]=0\r\nOrrery.Reg[0]=0\r\nOrrery.Reg[1]=0\r\nOrrery.Reg[2]=0\r\nOrrery.Reg[3]=0\r\n"
     "Orrery.Reg[4]=0\r\nOrrery.Reg[5]=0\r\nOrrery.Reg[6]=0\r\nOrrery.Reg[7]=0\r\nOrrery.Reg[8]=0\r\n"
-    "Orrery.Reg[9]=0\r\nStayOnTop=1\r\n";
+    "Orrery.Reg[9]=0\r\nStayOnTop=1\r\nZoom=100\r\n";

@@ -172,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
     HotSpot, AccessibleTest,
     ::testing::Values(AccessibleCase{"imSin", "SIN", "g: ASIN"}, AccessibleCase{"imSTO", "STO", "f: FP"},
                       AccessibleCase{"im0", "0", "f: x!"}, AccessibleCase{"imSqrt", "\u221Ax", "g: x\u00B2"},
-                      AccessibleCase{"im9", "9", "g: GRAD"}, AccessibleCase{"imG", "shift", "g shift"}),
+                      AccessibleCase{"im9", "9", "g: GRAD"}, AccessibleCase{"imSum", "y\u02E3", "g: %"},
+                      AccessibleCase{"imG", "shift", "g shift"}),
     [](const auto& info) { return std::string(info.param.spot); });
 
 TEST_F(WindowTest, ExitKeyTellsWhatItCloses)
