@@ -4,6 +4,7 @@
 
 #include "about/frm_about.h"
 #include "platform/locale_separators.h"
+#include "platform/profile_location.h"
 #include "platform/tone.h"
 #include "shell/debug_trace.h"
 #include "shell/desktop_shortcut.h"
@@ -25,11 +26,6 @@ namespace {
 const QString ShortcutName = QStringLiteral("Orrery");
 const QString ShortcutDescription = QStringLiteral("Orrery\r\nhttps://orrery.example.org");
 
-std::filesystem::path ExecutablePath()
-{
-    return std::filesystem::path(QCoreApplication::applicationFilePath().toStdString());
-}
-
 bool DesktopShortcutExists()
 {
     return shell::DesktopShortcutExists(ShortcutName, shell::CSIDL_DESKTOPDIRECTORY);
@@ -37,7 +33,9 @@ bool DesktopShortcutExists()
 
 } // namespace
 
-TOrreryMain::TOrreryMain() : TOrreryMain(platform::systemTone(), SettingsPathFor(ExecutablePath())) {}
+TOrreryMain::TOrreryMain() : TOrreryMain(platform::systemTone(), SettingsPathFor(platform::ExecutablePath()))
+{
+}
 
 // The creation sequence in its fixed order, one numbered step after another.
 void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path settingsPath)
