@@ -4,9 +4,11 @@
 #include "lang/lang_component.h"
 #include "lang/lang_manager.h"
 #include "lang/lumo_base.h"
+#include "platform/end_signals.h"
 #include "window/application_title.h"
 #include "window/error_hook.h"
 #include "window/orrery_main.h"
+#include "window/shut_down.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +51,9 @@ int main(int argc, char** argv)
     // One heap for every thread: the skin's painting thread would otherwise keep a heap of its own
     // for the rest of the program, for the few font tables it happened to allocate first.
     mallopt(M_ARENA_MAX, 1);
+    // Before anything that takes time: an end signal from now on stores the state once the window
+    // is there, instead of killing the program.
+    const int endSignals = platform::CatchEndSignals();
     if (!ChoosePlatform()) {
         std::fprintf(stderr,
                      "orrery: no display found: neither DISPLAY (X11) nor WAYLAND_DISPLAY (Wayland) is "
@@ -63,6 +68,8 @@ int main(int argc, char** argv)
 
     window::TOrreryMain OrreryMain;
     OrreryMain.setWindowTitle(QString::fromLatin1(window::ApplicationTitle));
+    // Closing in any other way than the close key still stores the settings.
+    window::TShutDown shutDown(OrreryMain, endSignals);
 
     // The language data module comes second.
     lang::TLumoBase LumoBase(&application);

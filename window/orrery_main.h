@@ -92,6 +92,10 @@ class TOrreryMain : public QWidget
     // runs it once the first frame is on the screen.
     void CreateAboutBox();
 
+    // Stores the settings as the close key does, once for each time the window closes, however
+    // that close came about (the close key, the window manager, a signal, the end of the session).
+    void StoreOnClose();
+
     // Showing the window also starts painting its skin, on a thread of its own.
     void setVisible(bool visible) override;
     THotSpot* HotSpot(const char* name) const;
@@ -115,6 +119,7 @@ class TOrreryMain : public QWidget
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -150,6 +155,7 @@ class TOrreryMain : public QWidget
     QPoint m_dragStartPos;
     bool m_systemMove = false;
     bool m_firstFrameShown = false;
+    bool m_closeStored = false; // this close has stored the settings; showing the window again clears it
 };
 
 } // namespace window

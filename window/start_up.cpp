@@ -99,6 +99,7 @@ void TOrreryMain::ApplyStoredOptions(bool stayOnTop)
 
 void TOrreryMain::setVisible(bool visible)
 {
+    if (visible) m_closeStored = false;
     QWidget::setVisible(visible);
     // The skin is painted while the window system maps the window and asks for its first frame,
     // not while the window is being built: every thread of the program shares one heap, and
