@@ -1,13 +1,16 @@
 // The program: the application, the calculator window, the language data module, the loop.
 #include "about/frm_about.h"
+#include "app/command_line.h"
 #include "app/window_icon.h"
 #include "lang/lang_component.h"
 #include "lang/lang_manager.h"
 #include "lang/lumo_base.h"
 #include "platform/end_signals.h"
+#include "platform/profile_location.h"
 #include "window/application_title.h"
 #include "window/error_hook.h"
 #include "window/orrery_main.h"
+#include "window/settings_file.h"
 #include "window/shut_down.h"
 
 #include <cstdio>
@@ -33,15 +36,28 @@ void ReportFatal(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 // The platform: Qt's xcb whenever an X display is reachable (also under XWayland), because the
 // window's own position and stay-on-top need it; native Wayland otherwise. A choice the user made
-// in QT_QPA_PLATFORM stands.
-bool ChoosePlatform()
+// in QT_QPA_PLATFORM or with -platform stands.
+bool ChoosePlatform(const app::CommandLine& command)
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
+    if (!command.platform.empty() || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
         return true;
     }
     return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QStringList Arguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+void Print(std::FILE* stream, const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
 }
 
 } // namespace
@@ -54,7 +70,25 @@ int main(int argc, char** argv)
     // Before anything that takes time: an end signal from now on stores the state once the window
     // is there, instead of killing the program.
     const int endSignals = platform::CatchEndSignals();
-    if (!ChoosePlatform()) {
+
+    // The command line and the settings file's home are known before Qt starts, so that --help and
+    // --version need no display.
+    const std::filesystem::path executable = platform::ExecutablePath();
+    const app::CommandLine command = app::ParseCommandLine(Arguments(argc, argv));
+    switch (command.action) {
+    case app::CommandAction::ShowHelp:
+        Print(stdout, app::HelpText(window::LocateSettings(executable).file.native()));
+        return EXIT_SUCCESS;
+    case app::CommandAction::ShowVersion:
+        Print(stdout, app::VersionText());
+        return EXIT_SUCCESS;
+    case app::CommandAction::Refuse:
+        Print(stderr, command.message + "\n");
+        return app::UsageStatus;
+    case app::CommandAction::Run:
+        break;
+    }
+    if (!ChoosePlatform(command)) {
         std::fprintf(stderr,
                      "orrery: no display found: neither DISPLAY (X11) nor WAYLAND_DISPLAY (Wayland) is "
                      "set.\norrery: start the calculator from a desktop session, or set one of them.\n");
