@@ -123,6 +123,7 @@ Settings file:
   This copy: )";
     text += settingsFile;
     text += R"(
+  One calculator runs per settings file: a second start brings the running one to the front.
 
 Environment:
   DISPLAY, WAYLAND_DISPLAY  the display; with an X display the calculator uses X11, which keeps
@@ -130,11 +131,14 @@ Environment:
   QT_QPA_PLATFORM           Qt's platform plugin, for example xcb or wayland
   QT_SCALE_FACTOR           scales the window, for example 1.5
   XDG_CONFIG_HOME           the configuration folder of the settings file
+  XDG_RUNTIME_DIR           where a second start finds the running calculator; without it, copies
+                            with the same settings file do not see each other
   QT_LOGGING_RULES          "orrery.trace.debug=true" prints a trace line for each operation key
   LC_NUMERIC, LANG          the decimal separator of the display, the clipboard and the file
 
-Exit status: 0 when the calculator ends normally, 1 when it cannot start (no display), 2 for a
-command line it does not understand.
+Exit status: 0 when the calculator ends normally (also when a second start has brought the
+running one to the front), 1 when it cannot start (no display, a running calculator that does
+not answer), 2 for a command line it does not understand.
 )";
     return text;
 }

@@ -7,15 +7,20 @@
 #include "lang/lumo_base.h"
 #include "platform/end_signals.h"
 #include "platform/profile_location.h"
+#include "platform/single_instance.h"
+#include "platform/tone.h"
 #include "window/application_title.h"
 #include "window/error_hook.h"
 #include "window/orrery_main.h"
 #include "window/settings_file.h"
 #include "window/shut_down.h"
+#include "window/single_instance.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
+#include <optional>
 
 namespace {
 
@@ -60,6 +65,34 @@ void Print(std::FILE* stream, const std::string& text)
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+std::string EnvironmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// A calculator that uses the same settings file runs already: it comes to the front for this
+// launch, and this process ends. A calculator that has ended meanwhile leaves the file to this one.
+// A calculator that is still starting answers once it listens, hence the patience.
+std::optional<int> HandOverToRunning(platform::InstanceClaim& claim, const std::filesystem::path& settings)
+{
+    if (claim.outcome() != platform::InstanceClaim::Outcome::AnotherRuns) return std::nullopt;
+    const platform::InstanceRequest request{EnvironmentValue("DESKTOP_STARTUP_ID"),
+                                            EnvironmentValue("XDG_ACTIVATION_TOKEN")};
+    switch (claim.HandOver(request, std::chrono::seconds(10))) {
+    case platform::InstanceClaim::HandOverResult::Answered:
+        return EXIT_SUCCESS;
+    case platform::InstanceClaim::HandOverResult::TookOver:
+        return std::nullopt;
+    case platform::InstanceClaim::HandOverResult::NoAnswer:
+        break;
+    }
+    Print(stderr, "orrery: the calculator that keeps its settings in " + settings.native() +
+                      " runs already (process " + std::to_string(claim.Holder()) +
+                      ") but does not answer.\n");
+    return EXIT_FAILURE;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,7 +105,7 @@ int main(int argc, char** argv)
     const int endSignals = platform::CatchEndSignals();
 
     // The command line and the settings file's home are known before Qt starts, so that --help and
-    // --version need no display.
+    // --version need no display, and a second start needs nothing of Qt at all.
     const std::filesystem::path executable = platform::ExecutablePath();
     const app::CommandLine command = app::ParseCommandLine(Arguments(argc, argv));
     switch (command.action) {
@@ -94,16 +127,23 @@ int main(int argc, char** argv)
                      "set.\norrery: start the calculator from a desktop session, or set one of them.\n");
         return EXIT_FAILURE;
     }
+    const std::filesystem::path settingsPath = window::SettingsPathFor(executable);
+    platform::InstanceClaim claim = platform::InstanceClaim::Claim(settingsPath);
+    if (const auto status = HandOverToRunning(claim, settingsPath)) return *status;
     g_defaultHandler = qInstallMessageHandler(ReportFatal);
 
     window::TOrreryApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(window::ApplicationTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Orrery"));
 
-    window::TOrreryMain OrreryMain;
+    window::TOrreryMain OrreryMain(platform::systemTone(), settingsPath);
     OrreryMain.setWindowTitle(QString::fromLatin1(window::ApplicationTitle));
-    // Closing in any other way than the close key still stores the settings.
+    // Closing in any other way than the close key still stores the settings; another start of the
+    // same calculator brings this window forward.
     window::TShutDown shutDown(OrreryMain, endSignals);
+    std::optional<window::TInstanceServer> instanceServer;
+    if (claim.outcome() == platform::InstanceClaim::Outcome::Own)
+        instanceServer.emplace(std::move(claim), OrreryMain);
 
     // The language data module comes second.
     lang::TLumoBase LumoBase(&application);

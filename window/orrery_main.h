@@ -40,10 +40,8 @@ class TOrreryMain : public QWidget
 {
     Q_OBJECT
   public:
-    // Runs the creation sequence (FormCreate); the window stays hidden until shown. The program
-    // clicks through the sound server and keeps its settings beside the executable.
-    TOrreryMain();
-    // The same with another tone sink and settings file (tests); `tone` must outlive the window.
+    // Runs the creation sequence (FormCreate); the window stays hidden until shown. It clicks
+    // through `tone`, which must outlive the window, and keeps its settings in `settingsPath`.
     TOrreryMain(platform::ToneOutput& tone, std::filesystem::path settingsPath);
     ~TOrreryMain() override;
 

@@ -4,7 +4,6 @@
 
 #include "about/frm_about.h"
 #include "platform/locale_separators.h"
-#include "platform/profile_location.h"
 #include "platform/tone.h"
 #include "shell/debug_trace.h"
 #include "shell/desktop_shortcut.h"
@@ -32,10 +31,6 @@ bool DesktopShortcutExists()
 }
 
 } // namespace
-
-TOrreryMain::TOrreryMain() : TOrreryMain(platform::systemTone(), SettingsPathFor(platform::ExecutablePath()))
-{
-}
 
 // The creation sequence in its fixed order, one numbered step after another.
 void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path settingsPath)

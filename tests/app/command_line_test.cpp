@@ -79,7 +79,7 @@ TEST(CommandLineTexts, HelpSaysWhereTheSettingsAreAndWhatMatters)
     for (const char* needed :
          {"--help", "--version", "-platform", "$XDG_CONFIG_HOME/orrery/orrery.ini",
           "~/.config/orrery/orrery.ini", "PREFIX/share/applications", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME",
-          "QT_LOGGING_RULES", "orrery.trace", "QT_SCALE_FACTOR", "Exit status"})
+          "XDG_RUNTIME_DIR", "QT_LOGGING_RULES", "orrery.trace", "QT_SCALE_FACTOR", "Exit status"})
         EXPECT_NE(help.find(needed), std::string::npos) << "the help lacks " << needed;
     std::size_t widest = 0;
     for (std::size_t begin = 0, end; begin < help.size(); begin = end + 1) {
