@@ -100,9 +100,6 @@ int main(int argc, char** argv)
     // One heap for every thread: the skin's painting thread would otherwise keep a heap of its own
     // for the rest of the program, for the few font tables it happened to allocate first.
     mallopt(M_ARENA_MAX, 1);
-    // Before anything that takes time: an end signal from now on stores the state once the window
-    // is there, instead of killing the program.
-    const int endSignals = platform::CatchEndSignals();
 
     // The command line and the settings file's home are known before Qt starts, so that --help and
     // --version need no display, and a second start needs nothing of Qt at all.
@@ -130,6 +127,9 @@ int main(int argc, char** argv)
     const std::filesystem::path settingsPath = window::SettingsPathFor(executable);
     platform::InstanceClaim claim = platform::InstanceClaim::Claim(settingsPath);
     if (const auto status = HandOverToRunning(claim, settingsPath)) return *status;
+    // From here on an end signal stores the state once the window is there, instead of killing the
+    // program; until here there was nothing to store, and a waiting second start stays killable.
+    const int endSignals = platform::CatchEndSignals();
     g_defaultHandler = qInstallMessageHandler(ReportFatal);
 
     window::TOrreryApplication application(argc, argv);
