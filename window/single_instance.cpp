@@ -20,10 +20,10 @@ class TVisit : public QObject
 {
   public:
     TVisit(std::unique_ptr<platform::InstanceConnection> connection, QWidget& window, QObject* parent)
-        : QObject(parent), m_connection(std::move(connection)), m_window(window)
+        : QObject(parent), m_connection(std::move(connection)), m_window(window),
+          m_readable(m_connection->fd(), QSocketNotifier::Read)
     {
-        auto* readable = new QSocketNotifier(m_connection->fd(), QSocketNotifier::Read, this);
-        connect(readable, &QSocketNotifier::activated, this, &TVisit::Read);
+        connect(&m_readable, &QSocketNotifier::activated, this, &TVisit::Read);
         QTimer::singleShot(RequestPatienceMs, this, &QObject::deleteLater);
     }
 
@@ -46,6 +46,7 @@ class TVisit : public QObject
 
     std::unique_ptr<platform::InstanceConnection> m_connection;
     QWidget& m_window;
+    QSocketNotifier m_readable; // goes before the connection closes what it watches
 };
 
 } // namespace
@@ -55,8 +56,8 @@ TInstanceServer::TInstanceServer(platform::InstanceClaim claim, QWidget& window)
 {
     const int fd = m_claim.Listen();
     if (fd < 0) return;
-    m_listening = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(m_listening, &QSocketNotifier::activated, this, &TInstanceServer::AcceptWaiting);
+    m_listening = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(m_listening.get(), &QSocketNotifier::activated, this, &TInstanceServer::AcceptWaiting);
 }
 
 TInstanceServer::~TInstanceServer() = default;
@@ -72,18 +73,22 @@ void BringForward(QWidget& window, const platform::InstanceRequest& request)
     if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     if (!window.isVisible()) window.show();
     window.raise();
-    // Without a window manager this alone gives the window the focus; with one, Qt asks it with the
-    // time of the last event the calculator saw, which a window manager may refuse as too old.
-    if (!request.activationToken.empty())
-        qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(request.activationToken));
-    window.activateWindow();
 #if QT_CONFIG(xcb)
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // Without a window manager this alone gives the window the focus; with one, Qt asks it
+        // with the time of the last event the calculator saw, which it may refuse as too old, so
+        // the request follows again with the launch's own time.
+        window.activateWindow();
         if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
             platform::ActivateX11Window(x11->connection(), static_cast<std::uint32_t>(window.winId()),
                                         request.startupId);
+        return;
     }
 #endif
+    // Qt's Wayland platform takes the token from the environment for its next activation, once.
+    if (!request.activationToken.empty())
+        qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(request.activationToken));
+    window.activateWindow();
 }
 
 } // namespace window

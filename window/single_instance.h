@@ -5,8 +5,10 @@
 #include "platform/single_instance.h"
 
 #include <QObject>
+#include <QSocketNotifier>
 
-class QSocketNotifier;
+#include <memory>
+
 class QWidget;
 
 namespace window {
@@ -26,7 +28,7 @@ class TInstanceServer : public QObject
 
     platform::InstanceClaim m_claim;
     QWidget& m_window;
-    QSocketNotifier* m_listening = nullptr;
+    std::unique_ptr<QSocketNotifier> m_listening; // goes before the claim closes what it watches
 };
 
 // Shows, raises and activates the window for the launch that asked, and ends that launch's startup

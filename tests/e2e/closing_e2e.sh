@@ -27,6 +27,8 @@ cleanup() {
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2; exit 1; }
+# A command that fails unexpectedly says where.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 pass() { echo "ok: $*"; }
 
 mkdir -p "$work/app" "$work/home/Desktop" "$work/runtime" "$work/elsewhere"
@@ -51,7 +53,13 @@ clipboard() { timeout 2 xclip -selection clipboard -o 2>/dev/null || true; }
 start_from() {
     (cd "$2" && exec "$1") >"$work/app.log" 2>&1 &
     app_pid=$!
-    window="$(wait_window '^Sextant Emulator' 100)"
+    # This process's window: the one of the calculator that just ended may linger for a moment.
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --pid "$app_pid" --name '^Sextant Emulator' 2>/dev/null | head -n1 || true)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
     [ -n "$window" ] || fail "the window did not appear"
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     for _ in $(seq 50); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && break; sleep 0.1; done

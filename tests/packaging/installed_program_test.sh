@@ -20,6 +20,8 @@
 # copy that is not installed keeps them beside itself.
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# A command that fails unexpectedly says where.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 script=$(readlink -f "$0")
 id=org.example.Orrery
 
