@@ -12,7 +12,7 @@
 #include "window/application_title.h"
 #include "window/error_hook.h"
 #include "window/orrery_main.h"
-#include "window/settings_file.h"
+#include "window/settings_location.h"
 #include "window/shut_down.h"
 #include "window/single_instance.h"
 

@@ -2,6 +2,7 @@
 include(GNUInstallDirs)
 add_library(orrery_settings STATIC
     ${CMAKE_CURRENT_LIST_DIR}/settings_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/settings_location.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_placement.cpp)
 target_link_libraries(orrery_settings PUBLIC orrery_platform orrery_engine Qt6::Gui)
 # Where the install rules put the program and its menu entry tells an installed program from a copy.

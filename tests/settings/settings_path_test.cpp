@@ -3,6 +3,7 @@
 // folder takes no files.
 #include "tests/platform/temp_folder.h"
 #include "window/settings_file.h"
+#include "window/settings_location.h"
 
 #include <gtest/gtest.h>
 
