@@ -72,7 +72,12 @@ key_in() { xdotool type --delay 60 "$1"; xdotool key Return; sleep 0.3; }
 # Waits for the program to end by itself; its exit status must be 0, not a signal's.
 expect_clean_end() {
     for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$app_pid" 2>/dev/null && fail "$1: the program still runs"
+    if kill -0 "$app_pid" 2>/dev/null; then
+        echo "  window $window: $(xprop -id "$window" WM_STATE _NET_WM_STATE 2>&1 | tr '\n' ' ')" >&2
+        echo "  the program's windows: $(xdotool search --pid "$app_pid" 2>/dev/null | tr '\n' ' ')" >&2
+        echo "  active: $(xdotool getactivewindow 2>&1)" >&2
+        fail "$1: the program still runs"
+    fi
     local status=0
     wait "$app_pid" || status=$?
     app_pid=""

@@ -32,7 +32,8 @@ DesignGeometry="517 169 244 415"
 # ---------------------------------------------------------------- inside the user's session
 
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    # -noreset: between two starts no client is connected, and the server is to stay as it is.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     local deadline=$((SECONDS + 10))
     until [ -s "$work/display" ]; do

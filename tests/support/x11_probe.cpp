@@ -68,7 +68,9 @@ int Close(xcb_connection_t* c, xcb_window_t root, xcb_window_t window)
     std::memcpy(event, &message, sizeof message);
     xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    event);
-    xcb_flush(c);
+    // A round trip before leaving: a server that sees the connection close first may drop what it
+    // has not read yet.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     return 0;
 }
 
