@@ -1,16 +1,26 @@
 // The program: the application, the calculator window, the language data module, the loop.
 #include "about/frm_about.h"
+#include "app/command_line.h"
 #include "app/window_icon.h"
 #include "lang/lang_component.h"
 #include "lang/lang_manager.h"
 #include "lang/lumo_base.h"
+#include "platform/end_signals.h"
+#include "platform/profile_location.h"
+#include "platform/single_instance.h"
+#include "platform/tone.h"
 #include "window/application_title.h"
 #include "window/error_hook.h"
 #include "window/orrery_main.h"
+#include "window/settings_location.h"
+#include "window/shut_down.h"
+#include "window/single_instance.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
+#include <optional>
 
 namespace {
 
@@ -31,15 +41,56 @@ void ReportFatal(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 // The platform: Qt's xcb whenever an X display is reachable (also under XWayland), because the
 // window's own position and stay-on-top need it; native Wayland otherwise. A choice the user made
-// in QT_QPA_PLATFORM stands.
-bool ChoosePlatform()
+// in QT_QPA_PLATFORM or with -platform stands.
+bool ChoosePlatform(const app::CommandLine& command)
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
+    if (!command.platform.empty() || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
         return true;
     }
     return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QStringList Arguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+void Print(std::FILE* stream, const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+std::string EnvironmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// A calculator that uses the same settings file runs already: it comes to the front for this
+// launch, and this process ends. A calculator that has ended meanwhile leaves the file to this one.
+// A calculator that is still starting answers once it listens, hence the patience.
+std::optional<int> HandOverToRunning(platform::InstanceClaim& claim, const std::filesystem::path& settings)
+{
+    if (claim.outcome() != platform::InstanceClaim::Outcome::AnotherRuns) return std::nullopt;
+    const platform::InstanceRequest request{EnvironmentValue("DESKTOP_STARTUP_ID"),
+                                            EnvironmentValue("XDG_ACTIVATION_TOKEN")};
+    switch (claim.HandOver(request, std::chrono::seconds(10))) {
+    case platform::InstanceClaim::HandOverResult::Answered:
+        return EXIT_SUCCESS;
+    case platform::InstanceClaim::HandOverResult::TookOver:
+        return std::nullopt;
+    case platform::InstanceClaim::HandOverResult::NoAnswer:
+        break;
+    }
+    Print(stderr, "orrery: the calculator that keeps its settings in " + settings.native() +
+                      " runs already (process " + std::to_string(claim.Holder()) +
+                      ") but does not answer.\n");
+    return EXIT_FAILURE;
 }
 
 } // namespace
@@ -49,20 +100,50 @@ int main(int argc, char** argv)
     // One heap for every thread: the skin's painting thread would otherwise keep a heap of its own
     // for the rest of the program, for the few font tables it happened to allocate first.
     mallopt(M_ARENA_MAX, 1);
-    if (!ChoosePlatform()) {
+
+    // The command line and the settings file's home are known before Qt starts, so that --help and
+    // --version need no display, and a second start needs nothing of Qt at all.
+    const std::filesystem::path executable = platform::ExecutablePath();
+    const app::CommandLine command = app::ParseCommandLine(Arguments(argc, argv));
+    switch (command.action) {
+    case app::CommandAction::ShowHelp:
+        Print(stdout, app::HelpText(window::LocateSettings(executable).file.native()));
+        return EXIT_SUCCESS;
+    case app::CommandAction::ShowVersion:
+        Print(stdout, app::VersionText());
+        return EXIT_SUCCESS;
+    case app::CommandAction::Refuse:
+        Print(stderr, command.message + "\n");
+        return app::UsageStatus;
+    case app::CommandAction::Run:
+        break;
+    }
+    if (!ChoosePlatform(command)) {
         std::fprintf(stderr,
                      "orrery: no display found: neither DISPLAY (X11) nor WAYLAND_DISPLAY (Wayland) is "
                      "set.\norrery: start the calculator from a desktop session, or set one of them.\n");
         return EXIT_FAILURE;
     }
+    const std::filesystem::path settingsPath = window::SettingsPathFor(executable);
+    platform::InstanceClaim claim = platform::InstanceClaim::Claim(settingsPath);
+    if (const auto status = HandOverToRunning(claim, settingsPath)) return *status;
+    // From here on an end signal stores the state once the window is there, instead of killing the
+    // program; until here there was nothing to store, and a waiting second start stays killable.
+    const int endSignals = platform::CatchEndSignals();
     g_defaultHandler = qInstallMessageHandler(ReportFatal);
 
     window::TOrreryApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(window::ApplicationTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Orrery"));
 
-    window::TOrreryMain OrreryMain;
+    window::TOrreryMain OrreryMain(platform::systemTone(), settingsPath);
     OrreryMain.setWindowTitle(QString::fromLatin1(window::ApplicationTitle));
+    // Closing in any other way than the close key still stores the settings; another start of the
+    // same calculator brings this window forward.
+    window::TShutDown shutDown(OrreryMain, endSignals);
+    std::optional<window::TInstanceServer> instanceServer;
+    if (claim.outcome() == platform::InstanceClaim::Outcome::Own)
+        instanceServer.emplace(std::move(claim), OrreryMain);
 
     // The language data module comes second.
     lang::TLumoBase LumoBase(&application);

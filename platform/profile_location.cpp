@@ -2,9 +2,25 @@
 
 #include <cstdlib>
 #include <pwd.h>
+#include <string>
 #include <unistd.h>
 
 namespace platform {
+
+std::filesystem::path ExecutablePath()
+{
+    // The link's bytes, never decoded: a path that is not valid UTF-8 must reach open() unchanged.
+    std::string bytes(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", bytes.data(), bytes.size());
+        if (length < 0) return {};
+        if (static_cast<std::size_t>(length) < bytes.size()) {
+            bytes.resize(static_cast<std::size_t>(length));
+            return std::filesystem::path(bytes);
+        }
+        bytes.resize(bytes.size() * 2);
+    }
+}
 
 bool CanCreateFilesIn(const std::filesystem::path& folder)
 {

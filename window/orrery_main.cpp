@@ -15,6 +15,7 @@
 #include "window/zoom.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -183,8 +184,7 @@ void TOrreryMain::lbFClick(QObject* sender)
 void TOrreryMain::imCloseClick(QObject* sender)
 {
     if (IsShifted() || sender == m_menu->Close1) {
-        m_settings->SaveSettings();
-        close();
+        close(); // the close stores the settings first (closeEvent)
         return;
     }
     m_dispatch->Run([](keypad::Keypad& k) { k.ExitMenu(); });
@@ -376,6 +376,19 @@ void TOrreryMain::contextMenuEvent(QContextMenuEvent* event)
     // the key under the pointer still gets its release. The keyboard's menu key opens it here.
     if (event->reason() != QContextMenuEvent::Mouse)
         m_menu->PopupAt(mapToGlobal(QPoint(width() / 2, height() / 3)));
+}
+
+void TOrreryMain::closeEvent(QCloseEvent* event)
+{
+    StoreOnClose();
+    QWidget::closeEvent(event);
+}
+
+void TOrreryMain::StoreOnClose()
+{
+    if (m_closeStored || !m_settings) return;
+    m_closeStored = true;
+    Guarded([this] { m_settings->SaveSettings(); });
 }
 
 void TOrreryMain::changeEvent(QEvent* event)

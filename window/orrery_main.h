@@ -41,10 +41,8 @@ class TOrreryMain : public QWidget
 {
     Q_OBJECT
   public:
-    // Runs the creation sequence (FormCreate); the window stays hidden until shown. The program
-    // clicks through the sound server and keeps its settings beside the executable.
-    TOrreryMain();
-    // The same with another tone sink and settings file (tests); `tone` must outlive the window.
+    // Runs the creation sequence (FormCreate); the window stays hidden until shown. It clicks
+    // through `tone`, which must outlive the window, and keeps its settings in `settingsPath`.
     TOrreryMain(platform::ToneOutput& tone, std::filesystem::path settingsPath);
     ~TOrreryMain() override;
 
@@ -97,6 +95,10 @@ class TOrreryMain : public QWidget
     // runs it once the first frame is on the screen.
     void CreateAboutBox();
 
+    // Stores the settings as the close key does, once for each time the window closes, however
+    // that close came about (the close key, the window manager, a signal, the end of the session).
+    void StoreOnClose();
+
     // Showing the window also starts painting its skin, on a thread of its own.
     void setVisible(bool visible) override;
     THotSpot* HotSpot(const char* name) const;
@@ -120,6 +122,7 @@ class TOrreryMain : public QWidget
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -160,7 +163,8 @@ class TOrreryMain : public QWidget
     bool m_systemMove = false;
     bool m_firstFrameShown = false;
     CornerStyle m_corners = CornerStyle::Shaped;
-    int m_wheelSteps = 0; // eighths of a degree of Ctrl+wheel not yet turned into a size step
+    int m_wheelSteps = 0;       // eighths of a degree of Ctrl+wheel not yet turned into a size step
+    bool m_closeStored = false; // this close has stored the settings; showing the window again clears it
 };
 
 } // namespace window

@@ -3,7 +3,6 @@
 #include "engine/fp_faults.h"
 #include "engine/number_text.h"
 #include "platform/profile_file.h"
-#include "platform/profile_location.h"
 #include "window/zoom_sizes.h"
 
 #include <charconv>
@@ -276,22 +275,6 @@ bool WriteSettings(const std::filesystem::path& file, const WindowSettings& wind
     } catch (const std::exception&) {
         return false;
     }
-}
-
-std::filesystem::path SettingsPathFor(const std::filesystem::path& executable)
-{
-    std::filesystem::path beside = executable;
-    beside.replace_extension(".ini");
-    std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(beside, error)) ||
-        platform::CanCreateFilesIn(beside.parent_path()))
-        return beside;
-    // An installed program's folder (/usr/bin) takes no files: keep the settings with the user's.
-    const auto config = platform::UserConfigFolder();
-    if (!config) return beside;
-    const std::filesystem::path folder = *config / "orrery";
-    std::filesystem::create_directories(folder, error);
-    return folder / beside.filename();
 }
 
 } // namespace window

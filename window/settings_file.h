@@ -41,9 +41,4 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, WindowSetting
 bool WriteSettings(const std::filesystem::path& file, const WindowSettings& window,
                    const engine::TOrreryCalc& calc);
 
-// The executable's path with ".ini" in place of its extension. When the executable's folder takes no
-// new files and no settings file is there yet, the same file name in the "orrery" folder of the
-// user's configuration folder, which is created.
-std::filesystem::path SettingsPathFor(const std::filesystem::path& executable);
-
 } // namespace window

@@ -26,19 +26,12 @@ namespace {
 const QString ShortcutName = QStringLiteral("Orrery");
 const QString ShortcutDescription = QStringLiteral("Orrery\r\nhttps://orrery.example.org");
 
-std::filesystem::path ExecutablePath()
-{
-    return std::filesystem::path(QCoreApplication::applicationFilePath().toStdString());
-}
-
 bool DesktopShortcutExists()
 {
     return shell::DesktopShortcutExists(ShortcutName, shell::CSIDL_DESKTOPDIRECTORY);
 }
 
 } // namespace
-
-TOrreryMain::TOrreryMain() : TOrreryMain(platform::systemTone(), SettingsPathFor(ExecutablePath())) {}
 
 // The creation sequence in its fixed order, one numbered step after another.
 void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path settingsPath)
@@ -107,6 +100,7 @@ void TOrreryMain::ApplyStoredOptions(bool stayOnTop)
 
 void TOrreryMain::setVisible(bool visible)
 {
+    if (visible) m_closeStored = false;
     QWidget::setVisible(visible);
     // The skin is painted while the window system maps the window and asks for its first frame,
     // not while the window is being built: every thread of the program shares one heap, and

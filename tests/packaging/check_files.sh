@@ -4,7 +4,7 @@
 #   desktop-entry  the menu entry validates and starts `orrery` under the application id
 #   metainfo       the AppStream metainfo validates; the one pedantic note allowed is the
 #                  upper-case letter in the application id, which the id itself fixes
-#   manual-page    man renders the page without a warning
+#   manual-page    man renders the page without a warning, with the options, keys and exit status
 #   versions       metainfo, changelog and manual page name the project's version
 set -euo pipefail
 check=$1 dir=$2 version=${3:-}
@@ -17,10 +17,10 @@ desktop-entry)
     desktop-file-validate "$entry" || fail "desktop-file-validate reported the problems above"
     # The values launchers and taskbars match on, read as GLib reads them.
     for want in 'Exec=orrery' "Icon=$id" 'Categories=Utility;Calculator;' 'StartupWMClass=orrery' \
-                'Type=Application' 'Terminal=false'; do
+                'StartupNotify=true' 'Type=Application' 'Terminal=false'; do
         grep -qxF "$want" "$entry" || fail "$entry lacks the line '$want'"
     done
-    echo "desktop entry valid with Exec, Icon, Categories and StartupWMClass"
+    echo "desktop entry valid with Exec, Icon, Categories, StartupNotify and StartupWMClass"
     ;;
 metainfo)
     file="$dir/$id.metainfo.xml"
@@ -40,10 +40,13 @@ manual-page)
     warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$dir/orrery.1" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man reports: $warnings"
     text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$dir/orrery.1" 2>/dev/null)
-    for section in NAME SYNOPSIS DESCRIPTION FILES; do
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT 'EXIT STATUS'; do
         grep -qx "$section" <<<"$text" || fail "the manual page has no $section section"
     done
     grep -q 'orrery/orrery.ini' <<<"$text" || fail "the manual page does not say where the settings are kept"
+    for option in '-h, --help' '-v, --version'; do
+        grep -qxF "       $option" <<<"$text" || fail "the manual page does not list the option $option"
+    done
     echo "manual page renders without warnings"
     ;;
 versions)

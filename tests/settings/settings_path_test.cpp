@@ -1,11 +1,16 @@
-// Where the settings file lives: beside the executable, or with the user's configuration when the
-// executable's folder takes no files.
+// Where the settings file lives: with the user's configuration for an installed program, beside the
+// executable for a copy that is not installed, or with the user's configuration when that copy's
+// folder takes no files.
 #include "tests/support/temp_folder.h"
 #include "window/settings_file.h"
+#include "window/settings_location.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,5 +105,127 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"RelativeConfigHomeIsIgnored", false, "rel", "home/.config/orrery/orrery.ini"},
                       PathCase{"ExistingFileBesideIsKept", true, "xdg", "bin/orrery.ini"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A folder laid out as an installation or a copy would be, with XDG_CONFIG_HOME pointed inside it.
+class SettingsHomeTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override { ::setenv("XDG_CONFIG_HOME", (m_folder / "xdg").c_str(), 1); }
+    void TearDown() override { ::unsetenv("XDG_CONFIG_HOME"); }
+
+    // PREFIX/bin/orrery, with the menu entry as the install rules lay it down.
+    fs::path Install(const fs::path& prefix, const char* binFolder = "bin",
+                     const char* entry = "share/applications/org.example.Orrery.desktop")
+    {
+        fs::create_directories(prefix / binFolder);
+        WriteBytes(prefix / binFolder / "orrery", "program");
+        if (entry[0] != '\0') {
+            fs::create_directories((prefix / entry).parent_path());
+            WriteBytes(prefix / entry, "[Desktop Entry]\nType=Application\nName=Orrery\nExec=orrery\n");
+        }
+        return prefix / binFolder / "orrery";
+    }
+    fs::path ConfigFile() const { return m_folder / "xdg" / "orrery" / "orrery.ini"; }
+
+    TempFolder m_folder;
+};
+
+struct HomeCase
+{
+    const char* name;
+    const char* binFolder;
+    const char* entry; // relative to the prefix; "" for none
+    bool installed;
+};
+
+class SettingsHomeLayout : public SettingsHomeTest, public ::testing::WithParamInterface<HomeCase>
+{
+};
+
+// Every folder here is writable: only the layout tells an installation from a copy.
+TEST_P(SettingsHomeLayout, ChoosesTheHomeByTheLayout)
+{
+    const fs::path exe = Install(m_folder / "prefix", GetParam().binFolder, GetParam().entry);
+    const window::SettingsLocation location = window::LocateSettings(exe);
+    EXPECT_EQ(window::IsInstalledProgram(exe), GetParam().installed);
+    if (GetParam().installed) {
+        EXPECT_EQ(location.file, ConfigFile());
+        EXPECT_EQ(location.home, window::SettingsHome::Installed);
+    } else {
+        EXPECT_EQ(location.file, exe.parent_path() / "orrery.ini");
+        EXPECT_EQ(location.home, window::SettingsHome::BesideExecutable);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsHomeLayout,
+                         ::testing::Values(HomeCase{"PrefixBinWithMenuEntryIsInstalled", "bin",
+                                                    "share/applications/org.example.Orrery.desktop", true},
+                                           HomeCase{"BinWithoutMenuEntryIsACopy", "bin", "", false},
+                                           HomeCase{"MenuEntryOfAnotherProgramIsNotOurs", "bin",
+                                                    "share/applications/org.example.Other.desktop", false},
+                                           HomeCase{"MenuEntryBesideTheProgramIsNotAnInstallation", "bin",
+                                                    "bin/org.example.Orrery.desktop", false},
+                                           HomeCase{"BuildFolderBesideAMenuEntryIsACopy", "app",
+                                                    "share/applications/org.example.Orrery.desktop", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsHomeTest, InstalledProgramIgnoresAFileBesideItOnceItHasItsOwn)
+{
+    const fs::path exe = Install(m_folder / "usr");
+    WriteBytes(exe.parent_path() / "orrery.ini", "[OrreryMain]\r\nLeft=1\r\n");
+    fs::create_directories(ConfigFile().parent_path());
+    WriteBytes(ConfigFile(), "[OrreryMain]\r\nLeft=2\r\n");
+    EXPECT_EQ(window::SettingsPathFor(exe), ConfigFile());
+    EXPECT_EQ(ReadBytes(ConfigFile()), "[OrreryMain]\r\nLeft=2\r\n");
+}
+
+// A ~/.local installation of an earlier version kept its settings in ~/.local/bin: the first start
+// of this one takes them over, and leaves the old file alone.
+TEST_F(SettingsHomeTest, InstalledProgramTakesOverTheSettingsAnEarlierVersionKeptBesideIt)
+{
+    const fs::path exe = Install(m_folder / "local");
+    const std::string stored = "; mine\r\n[OrreryMain]\r\nOrrery.Stack[0]=42\r\n";
+    WriteBytes(exe.parent_path() / "orrery.ini", stored);
+    EXPECT_EQ(window::SettingsPathFor(exe), ConfigFile());
+    EXPECT_EQ(ReadBytes(ConfigFile()), stored);
+    EXPECT_EQ(ReadBytes(exe.parent_path() / "orrery.ini"), stored);
+}
+
+TEST_F(SettingsHomeTest, InstalledProgramMakesTheConfigurationFolderAndNothingBesideItself)
+{
+    const fs::path exe = Install(m_folder / "usr");
+    EXPECT_EQ(window::SettingsPathFor(exe), ConfigFile());
+    EXPECT_TRUE(fs::is_directory(ConfigFile().parent_path()));
+    EXPECT_FALSE(fs::exists(ConfigFile())) << "no file before the first store";
+    EXPECT_FALSE(fs::exists(exe.parent_path() / "orrery.ini"));
+}
+
+// Folder names are bytes: one that is not valid UTF-8 names the file beside the executable, and the
+// file written there is found again by the next start.
+TEST_F(SettingsHomeTest, FolderNameThatIsNotUtf8StaysInBytes)
+{
+    const fs::path folder = m_folder / std::string("calc \xff\xfe\x80 here");
+    fs::create_directories(folder);
+    const fs::path exe = folder / "orrery";
+    WriteBytes(exe, "program");
+    const fs::path chosen = window::SettingsPathFor(exe);
+    EXPECT_EQ(chosen.native(), folder.native() + "/orrery.ini");
+
+    window::WindowSettings window;
+    engine::TOrreryCalc calc;
+    calc.Stack[0] = 42;
+    ASSERT_TRUE(window::WriteSettings(chosen, window, calc));
+    engine::TOrreryCalc restored;
+    EXPECT_TRUE(window::ReadSettings(window::SettingsPathFor(exe), window, restored).hadSection);
+    EXPECT_EQ(restored.Stack[0], 42);
+    EXPECT_FALSE(fs::exists(".ini"));
+}
+
+TEST_F(SettingsHomeTest, UnknownExecutableKeepsItsSettingsWithTheUser)
+{
+    const window::SettingsLocation location = window::LocateSettings({});
+    EXPECT_EQ(location.file, ConfigFile());
+    EXPECT_EQ(location.home, window::SettingsHome::NoExecutable);
+}
 
 } // namespace

@@ -1,0 +1,74 @@
+#include "window/settings_location.h"
+
+#include "platform/profile_file.h"
+#include "platform/profile_location.h"
+
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace window {
+
+bool IsInstalledProgram(const std::filesystem::path& executable)
+{
+    // The install rules' folders relative to the prefix (GNUInstallDirs: "bin" and "share"). A build
+    // folder, an unpacked archive or a copy on a stick has no menu entry in that place.
+    const std::filesystem::path binFolder = ORRERY_INSTALL_BINDIR;
+    const std::filesystem::path dataFolder = ORRERY_INSTALL_DATADIR;
+    if (binFolder.is_absolute() || dataFolder.is_absolute() || executable.empty()) return false;
+    std::filesystem::path prefix = executable.parent_path();
+    const std::vector<std::filesystem::path> parts(binFolder.begin(), binFolder.end());
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        if (prefix.filename() != *part) return false;
+        prefix = prefix.parent_path();
+    }
+    std::error_code error;
+    return std::filesystem::is_regular_file(
+        prefix / dataFolder / "applications" / (std::string(ORRERY_APP_ID) + ".desktop"), error);
+}
+
+SettingsLocation LocateSettings(const std::filesystem::path& executable)
+{
+    const auto withTheUser = [](const std::filesystem::path& name) -> std::optional<std::filesystem::path> {
+        const auto config = platform::UserConfigFolder();
+        if (!config) return std::nullopt;
+        return *config / "orrery" / name;
+    };
+    if (executable.empty()) {
+        if (const auto file = withTheUser("orrery.ini")) return {*file, SettingsHome::NoExecutable};
+        return {"orrery.ini", SettingsHome::NoExecutable};
+    }
+    std::filesystem::path beside = executable;
+    beside.replace_extension(".ini");
+    const bool installed = IsInstalledProgram(executable);
+    if (!installed) {
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(beside, error)) ||
+            platform::CanCreateFilesIn(beside.parent_path()))
+            return {beside, SettingsHome::BesideExecutable};
+    }
+    // Without a home folder there is nowhere else to go.
+    const auto file = withTheUser(beside.filename());
+    if (!file) return {beside, SettingsHome::BesideExecutable};
+    return {*file, installed ? SettingsHome::Installed : SettingsHome::FolderNotWritable};
+}
+
+std::filesystem::path SettingsPathFor(const std::filesystem::path& executable)
+{
+    const SettingsLocation location = LocateSettings(executable);
+    std::error_code error;
+    if (location.home != SettingsHome::BesideExecutable)
+        std::filesystem::create_directories(location.file.parent_path(), error);
+    if (location.home == SettingsHome::Installed && !std::filesystem::exists(location.file, error)) {
+        // Earlier versions kept an installed program's settings beside it whenever that folder was
+        // writable (~/.local/bin): carry them over once, so that nothing stored there is lost.
+        std::filesystem::path beside = executable;
+        beside.replace_extension(".ini");
+        platform::ProfileDocument old;
+        if (std::filesystem::is_regular_file(beside, error) && old.load(beside)) old.save(location.file);
+    }
+    return location.file;
+}
+
+} // namespace window
