@@ -177,12 +177,15 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, WindowSetting
     try {
         platform::ProfileDocument document;
         document.load(file);
-        result.hadSection = document.hasSection(Section);
+        std::vector<std::string_view> names;
+        for (const SettingsKey& key : SettingsKeys())
+            names.push_back(key.name);
+        const platform::ProfileDocument::FoundValues stored = document.findAll(Section, names);
+        result.hadSection = stored.hasSection;
         result.stayOnTop = window.stayOnTop;
-        for (const SettingsKey& key : SettingsKeys()) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
             // A missing key keeps the current value itself, not its text form, so nothing is rounded.
-            if (const auto text = document.find(Section, key.name))
-                ApplyValue(key, *text, window, calc, result);
+            if (stored.values[i]) ApplyValue(SettingsKeys()[i], *stored.values[i], window, calc, result);
         }
         result.complete = true;
     } catch (const std::exception&) {
@@ -199,8 +202,13 @@ bool WriteSettings(const std::filesystem::path& file, const WindowSettings& wind
     try {
         platform::ProfileDocument document;
         document.load(file);
+        std::vector<std::string> texts;
         for (const SettingsKey& key : SettingsKeys())
-            document.put(Section, key.name, ValueText(key, window, calc));
+            texts.push_back(ValueText(key, window, calc));
+        std::vector<platform::profile_text::KeyValue> values;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            values.push_back({SettingsKeys()[i].name, texts[i]});
+        document.putAll(Section, values);
         return document.save(file);
     } catch (const std::exception&) {
         return false;

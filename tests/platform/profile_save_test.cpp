@@ -1,5 +1,7 @@
-// Saving a profile file: one atomic replace, and a file that cannot or must not be written is kept.
+// Saving a profile file: one atomic replace (in place where the folder takes no new file), and a
+// file that cannot or must not be written is kept.
 #include "platform/profile_file.h"
+#include "tests/platform/as_nobody.h"
 #include "tests/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -88,16 +90,37 @@ TEST(ProfileSave, MissingFolderOrFolderInPlaceOfFileFails)
     EXPECT_TRUE(fs::is_directory(folder / "orrery.ini"));
 }
 
-TEST(ProfileSave, ReadOnlyFolderKeepsTheOldFile)
+// A folder that takes no new file: a writable file in it is written in place, a read-only one is
+// kept. As another user than root, for whom every folder takes files.
+TEST(ProfileSave, ReadOnlyFolderWritesAWritableFileInPlace)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder; the read-only file test covers root";
     TempFolder folder;
-    const fs::path file = folder / "orrery.ini";
-    WriteBytes(file, OldFile);
-    ::chmod(folder.path().c_str(), 0555);
-    EXPECT_FALSE(platform::WriteProfileString(file, "OrreryMain", "Left", "2"));
-    ::chmod(folder.path().c_str(), 0755);
-    EXPECT_EQ(ReadBytes(file), OldFile);
+    ::chmod(folder.path().c_str(), 0777);
+    const fs::path work = folder / "work";
+    fs::create_directory(work);
+    const fs::path writable = work / "orrery.ini";
+    const fs::path readOnly = work / "kept.ini";
+    WriteBytes(writable, OldFile);
+    WriteBytes(readOnly, OldFile);
+    ::chmod(writable.c_str(), 0666);
+    ::chmod(readOnly.c_str(), 0444);
+    struct stat before = {};
+    ::stat(writable.c_str(), &before);
+    ::chmod(work.c_str(), 0555);
+    const int exit = RunAsNobody([&] {
+        const bool written = platform::WriteProfileString(writable, "OrreryMain", "Left", "2");
+        const bool refused = !platform::WriteProfileString(readOnly, "OrreryMain", "Left", "2");
+        return written && refused ? 0 : 1;
+    });
+    ::chmod(work.c_str(), 0755);
+    ASSERT_NE(exit, NoUserToDropTo) << "no user to drop root's rights to";
+    EXPECT_EQ(exit, 0);
+    EXPECT_EQ(ReadBytes(writable), "[OrreryMain]\r\nLeft=2\r\n; the user's remark\r\n");
+    struct stat after = {};
+    ::stat(writable.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadBytes(readOnly), OldFile);
+    EXPECT_EQ(FolderEntries(work), (std::vector<std::string>{"kept.ini", "orrery.ini"}));
 }
 
 // A full disk, shown by a file size limit: the write fails, the old file and no temporary remain.
@@ -171,14 +194,22 @@ TEST(ProfileSave, SaveRemovesTemporariesOfEndedSavesOnly)
     const std::string dead = std::to_string(EndedProcess());
     ASSERT_EQ(::kill(std::stoi(dead), 0), -1) << "the ended process's id is in use again";
     const std::string live = std::to_string(::getppid());
-    const std::vector<std::string> stale = {".orrery.ini.save-" + dead + "-1", ".orrery.ini.save-" + dead + "-27"};
+    const std::vector<std::string> stale = {".orrery.ini.save-" + dead + "-1",
+                                            ".orrery.ini.save-" + dead + "-27"};
     // A live process may be saving right now; every other name is not a temporary of ours.
-    const std::vector<std::string> kept = {
-        ".orrery.ini.save-" + live + "-3", ".orrery.ini.save-" + std::to_string(::getpid()) + "-900",
-        ".orrery.ini.save-" + dead, ".orrery.ini.save-" + dead + "-1.bak", ".orrery.ini.save-" + dead + "-",
-        ".orrery.ini.save-0" + dead + "-1", ".orrery.ini.save-" + dead + "-x1", ".orrery.ini.save--1-1",
-        ".orrery.ini.save-0-1", "orrery.ini.save-" + dead + "-1", ".other.ini.save-" + dead + "-1",
-        ".orrery.ini.save-" + dead + "-1-2", ".orrery.ini.save-99999999999-1"};
+    const std::vector<std::string> kept = {".orrery.ini.save-" + live + "-3",
+                                           ".orrery.ini.save-" + std::to_string(::getpid()) + "-900",
+                                           ".orrery.ini.save-" + dead,
+                                           ".orrery.ini.save-" + dead + "-1.bak",
+                                           ".orrery.ini.save-" + dead + "-",
+                                           ".orrery.ini.save-0" + dead + "-1",
+                                           ".orrery.ini.save-" + dead + "-x1",
+                                           ".orrery.ini.save--1-1",
+                                           ".orrery.ini.save-0-1",
+                                           "orrery.ini.save-" + dead + "-1",
+                                           ".other.ini.save-" + dead + "-1",
+                                           ".orrery.ini.save-" + dead + "-1-2",
+                                           ".orrery.ini.save-99999999999-1"};
     for (const std::string& name : stale)
         WriteBytes(folder / name, "half a save");
     for (const std::string& name : kept)

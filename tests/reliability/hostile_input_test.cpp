@@ -108,7 +108,8 @@ void PrintTo(const ClipboardCase& row, std::ostream* out)
 }
 
 class HostileClipboard : public CalculatorDoor, public ::testing::WithParamInterface<ClipboardCase>
-{};
+{
+};
 
 TEST_P(HostileClipboard, PastesNothingAndKeepsTheStack)
 {
@@ -133,11 +134,12 @@ TEST_P(HostileClipboard, PastesNothingAndKeepsTheStack)
 
 INSTANTIATE_TEST_SUITE_P(
     Reliability, HostileClipboard,
-    ::testing::Values(ClipboardCase{"TenMegabytesOfText", QByteArray(10 << 20, 'x'), "3.000000000"},
-                      ClipboardCase{"TenMegabytesOfDigits", QByteArray(10 << 20, '7'), "Floating point overflow"},
-                      ClipboardCase{"BinaryBytes", QByteArray::fromStdString(RandomBytes(1 << 20, 7)), "3.000000000"},
-                      ClipboardCase{"NulCharacters", QByteArray(4096, '\0'), "3.000000000"},
-                      ClipboardCase{"NumberAfterANul", QByteArray("5\0\x32", 3), "3.000000000"}),
+    ::testing::Values(
+        ClipboardCase{"TenMegabytesOfText", QByteArray(10 << 20, 'x'), "3.000000000"},
+        ClipboardCase{"TenMegabytesOfDigits", QByteArray(10 << 20, '7'), "Floating point overflow"},
+        ClipboardCase{"BinaryBytes", QByteArray::fromStdString(RandomBytes(1 << 20, 7)), "3.000000000"},
+        ClipboardCase{"NulCharacters", QByteArray(4096, '\0'), "3.000000000"},
+        ClipboardCase{"NumberAfterANul", QByteArray("5\0\x32", 3), "3.000000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Settings files ----------------------------------------------------------------------------
@@ -161,7 +163,8 @@ std::string Utf16File(const char* text)
 }
 
 class HostileSettingsFile : public CalculatorDoor, public ::testing::WithParamInterface<SettingsCase>
-{};
+{
+};
 
 // The window starts from any file with the defaults or the values it can read, never writes the file
 // at start-up, and its next save keeps the file's encoding and loads in full.
@@ -199,28 +202,37 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"GarbageAroundTheSection",
                      RandomBytes(4096, 12) + "\n[OrreryMain]\nOrrery.Stack[0]=8\n" + RandomBytes(4096, 13),
                      "8.000000000", "0.000000000"},
+        // Only the first mebibyte is read: the key after the huge line lies beyond it.
         SettingsCase{"OneHugeLineBetweenKeys",
                      "[OrreryMain]\r\nOrrery.Stack[0]=5\r\n" + HugeLine + "\r\nOrrery.Stack[1]=6\r\n",
-                     "5.000000000", "6.000000000"},
-        // Cut to the reader's buffer, the value is still a number beyond the double range: the
-        // reading ends there and keeps what it read before.
+                     "5.000000000", "0.000000000"},
+        // Twenty megabytes of empty lines before the section: the start reads the first mebibyte
+        // only, and finds nothing there.
+        SettingsCase{"SectionBehindTwentyMegabytesOfEmptyLines",
+                     std::string(20'000'000, '\n') + "[OrreryMain]\r\nOrrery.Stack[0]=8\r\n", "0.000000000",
+                     "0.000000000"},
+        // A number that runs past the first mebibyte is not read at all, nor is what follows it.
         SettingsCase{"OneHugeNumber",
-                     "[OrreryMain]\r\nOrrery.Stack[0]=5\r\nOrrery.Stack[1]=" + HugeNumber + "\r\nOrrery.Stack[2]=9\r\n",
+                     "[OrreryMain]\r\nOrrery.Stack[0]=5\r\nOrrery.Stack[1]=" + HugeNumber +
+                         "\r\nOrrery.Stack[2]=9\r\n",
                      "5.000000000", "0.000000000"},
         SettingsCase{"Utf16WithByteOrderMark",
-                     Utf16File("[OrreryMain]\r\nOrrery.Stack[0]=42\r\nOrrery.Stack[1]=-3.5\r\n"), "42.000000000",
-                     "-3.500000000"},
+                     Utf16File("[OrreryMain]\r\nOrrery.Stack[0]=42\r\nOrrery.Stack[1]=-3.5\r\n"),
+                     "42.000000000", "-3.500000000"},
         // Only UTF-16LE with its mark is read as UTF-16; other UTF-16 is no settings file at all.
         SettingsCase{"Utf16BigEndian",
-                     "\xFE\xFF" + [] {
-                         std::string le = Utf16Le(QStringLiteral("[OrreryMain]\r\nOrrery.Stack[0]=42\r\n"));
-                         for (std::size_t i = 0; i + 1 < le.size(); i += 2)
-                             std::swap(le[i], le[i + 1]);
-                         return le;
-                     }(),
+                     "\xFE\xFF" +
+                         [] {
+                             std::string le =
+                                 Utf16Le(QStringLiteral("[OrreryMain]\r\nOrrery.Stack[0]=42\r\n"));
+                             for (std::size_t i = 0; i + 1 < le.size(); i += 2)
+                                 std::swap(le[i], le[i + 1]);
+                             return le;
+                         }(),
                      "0.000000000", "0.000000000"},
-        SettingsCase{"Utf16WithoutByteOrderMark", Utf16Le(QStringLiteral("[OrreryMain]\r\nOrrery.Stack[0]=42\r\n")),
-                     "0.000000000", "0.000000000"},
+        SettingsCase{"Utf16WithoutByteOrderMark",
+                     Utf16Le(QStringLiteral("[OrreryMain]\r\nOrrery.Stack[0]=42\r\n")), "0.000000000",
+                     "0.000000000"},
         SettingsCase{"Utf16CutInHalf",
                      Utf16File("[OrreryMain]\r\nOrrery.Stack[0]=42\r\nOrrery.Stack[1]=7").substr(0, 71),
                      "42.000000000", "0.000000000"}),
@@ -252,7 +264,8 @@ class UrlCatcher : public QObject
     void open(const QUrl& url) { urls.append(QString::fromLatin1(url.toEncoded())); }
 };
 
-const char* const AnyScheme[] = {"http", "https", "mailto", "file", "javascript", "ftp", "smb", "data", "vbscript", "sftp"};
+const char* const AnyScheme[] = {"http", "https", "mailto", "file",     "javascript",
+                                 "ftp",  "smb",   "data",   "vbscript", "sftp"};
 
 class HostileLanguageFile : public ::testing::Test
 {
@@ -280,7 +293,8 @@ class HostileLanguageFile : public ::testing::Test
     void addLanguage(const QString& name, const QString& aboutBody)
     {
         const QString header = QLatin1Char('[') + AppTitle + QStringLiteral("]\r\nLanguage=\"") + name +
-                               QStringLiteral("\"\r\nCommonLanguageFile=\"") + name + QStringLiteral(".ori\"\r\n");
+                               QStringLiteral("\"\r\nCommonLanguageFile=\"") + name +
+                               QStringLiteral(".ori\"\r\n");
         WriteBytes(path(name + QStringLiteral(".lan")), "\xFF\xFE" + Utf16Le(header));
         WriteBytes(path(name + QStringLiteral(".ori")),
                    "\xFF\xFE" + Utf16Le(QStringLiteral("[FrmAbout]\r\nSAboutNotice=\"") + aboutBody +
@@ -301,7 +315,8 @@ class HostileLanguageFile : public ::testing::Test
         QTextCursor cursor(box->RichEdit1->document());
         cursor.setPosition(int(at) + 2);
         const QRect caret = box->RichEdit1->cursorRect(cursor);
-        QTest::mouseClick(box->RichEdit1->viewport(), Qt::LeftButton, {}, QPoint(caret.x() + 1, caret.center().y()));
+        QTest::mouseClick(box->RichEdit1->viewport(), Qt::LeftButton, {},
+                          QPoint(caret.x() + 1, caret.center().y()));
     }
 
     QTemporaryDir folder;
@@ -380,7 +395,8 @@ TEST_F(HostileLanguageFile, MillionsOfEntriesStillLoad)
     RecordProperty("milliseconds", static_cast<int>(timer.elapsed()));
     std::printf("two million entries in each file: scan, load and About text in %lld ms\n",
                 static_cast<long long>(timer.elapsed()));
-    EXPECT_TRUE(aboutText().contains(QStringLiteral("Nach zwei Millionen"))) << aboutText().left(200).toStdString();
+    EXPECT_TRUE(aboutText().contains(QStringLiteral("Nach zwei Millionen")))
+        << aboutText().left(200).toStdString();
 }
 
 // Words of a translated About text that carry other URL schemes are no links to open: only a
@@ -395,7 +411,8 @@ TEST_F(HostileLanguageFile, AboutWordsWithOtherSchemesOpenNothing)
                                QStringLiteral("vbscript:www.example.org"),
                                QStringLiteral("http:/no.host"),
                                QStringLiteral("sftp://https://x")};
-    addLanguage(QStringLiteral("Schemes"), words.join(QLatin1Char(' ')) + QStringLiteral("/r/nhttps://ok.example.org"));
+    addLanguage(QStringLiteral("Schemes"),
+                words.join(QLatin1Char(' ')) + QStringLiteral("/r/nhttps://ok.example.org"));
     manager.SetLanguageFolder(folder.path());
     manager.SetLanguage(QStringLiteral("Schemes"));
     showAbout();
