@@ -1,7 +1,8 @@
 // What the size and shape of a settings file cost: the load and the save of files of a megabyte
 // and of twenty, side by side with the file the program writes itself, in time and in memory.
 // Usage: settings_size_bench [--write-files FOLDER]
-//   With --write-files, the files are also left in FOLDER for the start-up measurement.
+//   With --write-files, the files are also left in FOLDER as settings-<row>.ini, for the start-up
+//   measurement (`cmake --build <build> --target bench_settings_size` runs both).
 #include "window/settings_file.h"
 
 #include <algorithm>
