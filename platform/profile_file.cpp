@@ -5,6 +5,7 @@
 #include "platform/profile_text.h"
 #include "platform/text_codec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,10 +28,11 @@ struct FileStart
 };
 
 // Up to limit bytes of the open file and one unit more, which tells whether the file goes on and
-// whether a CR at the limit is the first half of a CR LF.
-bool ReadStart(int fd, std::size_t limit, std::string& bytes)
+// whether a CR at the limit is the first half of a CR LF. A smaller file is read as large as it
+// said it was, and one unit more to see whether it grew.
+bool ReadStart(int fd, std::uintmax_t size, std::size_t limit, std::string& bytes)
 {
-    const std::size_t wanted = limit + 2;
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uintmax_t>(size, limit)) + 2;
     bytes.resize(wanted);
     std::size_t got = 0;
     while (got < wanted) {
@@ -79,7 +81,7 @@ ReadResult ReadFileStart(const fs::path& file, FileStart& start)
     struct stat info = {};
     const std::optional<FileIdentity> identity = IdentityOfOpenFile(fd);
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !identity ||
-        !ReadStart(fd, ProfileReadLimit, start.bytes)) {
+        !ReadStart(fd, static_cast<std::uintmax_t>(info.st_size), ProfileReadLimit, start.bytes)) {
         ::close(fd);
         start.bytes.clear();
         return ReadResult::Unreadable;
@@ -225,39 +227,45 @@ void ProfileDocument::putAll(std::string_view section, const std::vector<text::K
 {
     // What is written must lie where the next load, which reads only the start of a large file,
     // finds it: in a file read only in part, a missing section goes at the start.
-    std::string edited = m_text;
-    if (!text::PutValues(edited, section, values,
-                         m_rest ? text::NewSection::AtStart : text::NewSection::AtEnd))
-        return;
+    std::optional<std::string> edited = text::WithValues(
+        m_text, section, values, m_rest ? text::NewSection::AtStart : text::NewSection::AtEnd);
+    if (!edited) return;
     // Only a text of more than half the limit can reach beyond it, even as UTF-16.
-    if ((m_rest || edited.size() > ProfileReadLimit / 2) && !LoadFinds(Encoded(edited), section, values)) {
+    if ((m_rest || edited->size() > ProfileReadLimit / 2) && !LoadFinds(*edited, section, values)) {
         // The section lies so near the end of what is read that its keys would lie beyond: a fresh
         // copy of it at the start, which is found first from now on. The old copy stays as it was.
-        std::string copy;
-        text::PutValues(copy, section, values);
-        edited = copy + m_text;
+        edited = text::WithValues("", section, values);
+        edited->append(m_text);
     }
-    m_text = std::move(edited);
+    m_text = std::move(*edited);
     m_modified = true;
 }
 
-std::string ProfileDocument::Encoded(const std::string& text) const
+std::string ProfileDocument::Encoded(std::string_view text) const
 {
-    if (!m_utf16) return text;
+    if (!m_utf16) return std::string(text);
     std::string bytes(codecs::Utf16LeMark);
     bytes += codecs::Utf8ToUtf16Le(text);
     return bytes;
 }
 
-bool ProfileDocument::LoadFinds(std::string_view bytes, std::string_view section,
+bool ProfileDocument::LoadFinds(std::string_view edited, std::string_view section,
                                 const std::vector<text::KeyValue>& values) const
 {
-    if (bytes.size() > ProfileReadLimit)
-        bytes = bytes.substr(0, WholeLinesLength(bytes, ProfileReadLimit, m_utf16));
-    const std::string read =
-        m_utf16 ? codecs::Utf16ToUtf8(bytes.substr(codecs::Utf16LeMark.size()),
-                                      codecs::ByteOrder::LittleEndian, codecs::LoneSurrogates::Keep)
-                : std::string(bytes);
+    // What a load of the file's bytes would take, as text; a UTF-8 file is its own bytes.
+    std::string converted;
+    std::string_view read = edited;
+    if (m_utf16) {
+        const std::string bytes = Encoded(edited);
+        std::string_view start = bytes;
+        if (start.size() > ProfileReadLimit)
+            start = start.substr(0, WholeLinesLength(start, ProfileReadLimit, true));
+        converted = codecs::Utf16ToUtf8(start.substr(codecs::Utf16LeMark.size()),
+                                        codecs::ByteOrder::LittleEndian, codecs::LoneSurrogates::Keep);
+        read = converted;
+    } else if (read.size() > ProfileReadLimit) {
+        read = read.substr(0, WholeLinesLength(read, ProfileReadLimit, false));
+    }
     std::vector<std::string_view> keys;
     for (const text::KeyValue& pair : values)
         keys.push_back(pair.key);
@@ -301,7 +309,11 @@ bool ProfileDocument::save(const fs::path& file) const
     ReplaceOptions options;
     options.keepRest = m_rest;
     options.inPlaceWhenFolderRefuses = true;
-    return ReplaceFileAtomically(file, fileBytes(), options).replaced();
+    // A UTF-8 text is its own bytes: no copy of it is made.
+    const std::string encoded = m_utf16 ? fileBytes() : std::string();
+    return ReplaceFileAtomically(file, m_utf16 ? std::string_view(encoded) : std::string_view(m_text),
+                                 options)
+        .replaced();
 }
 
 std::string GetProfileString(const fs::path& file, std::string_view section, std::string_view key,

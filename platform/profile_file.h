@@ -93,9 +93,9 @@ class ProfileDocument
     bool isPartial() const { return m_rest.has_value(); }
 
   private:
-    std::string Encoded(const std::string& text) const;
-    // True when a load of a file that starts with these bytes gives every value as written.
-    bool LoadFinds(std::string_view bytes, std::string_view section,
+    std::string Encoded(std::string_view text) const;
+    // True when a load of a file that starts with this text gives every value as written.
+    bool LoadFinds(std::string_view edited, std::string_view section,
                    const std::vector<profile_text::KeyValue>& values) const;
 
     std::string m_text;    // the file's text; UTF-8 when the file is UTF-16LE

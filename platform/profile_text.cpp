@@ -260,6 +260,15 @@ bool PutValue(std::string& text, std::string_view section, std::string_view key,
 bool PutValues(std::string& text, std::string_view section, const std::vector<KeyValue>& values,
                NewSection where)
 {
+    std::optional<std::string> edited = WithValues(text, section, values, where);
+    if (!edited) return false;
+    text = std::move(*edited);
+    return true;
+}
+
+std::optional<std::string> WithValues(std::string_view text, std::string_view section,
+                                      const std::vector<KeyValue>& values, NewSection where)
+{
     section = TrimBlanks(section);
     // One entry per key, in the order of first mention, with the last value given.
     std::vector<std::string_view> keys;
@@ -316,7 +325,7 @@ bool PutValues(std::string& text, std::string_view section, const std::vector<Ke
             edits.push_back({text.size(), text.size(), std::move(added)});
         }
     }
-    if (edits.empty()) return false;
+    if (edits.empty()) return std::nullopt;
     std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
 
     std::size_t grown = text.size();
@@ -326,13 +335,12 @@ bool PutValues(std::string& text, std::string_view section, const std::vector<Ke
     edited.reserve(grown);
     std::size_t copied = 0;
     for (const Edit& edit : edits) {
-        edited.append(text, copied, edit.begin - copied);
+        edited.append(text.substr(copied, edit.begin - copied));
         edited += edit.with;
         copied = edit.end;
     }
-    edited.append(text, copied, std::string::npos);
-    text = std::move(edited);
-    return true;
+    edited.append(text.substr(copied));
+    return edited;
 }
 
 } // namespace platform::profile_text

@@ -98,5 +98,9 @@ enum class NewSection {
 // in one pass over the text. Returns false when the text was left as it was.
 bool PutValues(std::string& text, std::string_view section, const std::vector<KeyValue>& values,
                NewSection where = NewSection::AtEnd);
+// The text those edits give, leaving text as it is; nullopt when they change nothing.
+std::optional<std::string> WithValues(std::string_view text, std::string_view section,
+                                      const std::vector<KeyValue>& values,
+                                      NewSection where = NewSection::AtEnd);
 
 } // namespace platform::profile_text
