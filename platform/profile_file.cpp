@@ -100,6 +100,7 @@ ReadResult ReadFileStart(const fs::path& file, FileStart& start)
 ReadResult ReadWholeFile(const fs::path& file, std::string& bytes)
 {
     bytes.clear();
+    // Non-blocking, as above.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
     struct stat info = {};
