@@ -1,5 +1,6 @@
 // Any bytes as a profile file: reading never fails, a written key reads back, and no other key's
-// value changes, in memory, after a save and reload of the bytes, and through the file functions.
+// value changes, in memory, after a save and reload of the bytes, and through the file functions;
+// keys put in one pass give what puts in turn give.
 #include "fuzz_scratch.h"
 
 #include "platform/profile_file.h"
@@ -115,6 +116,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     document.put(section, key, std::nullopt);
     if (document.find(section, key)) fuzz::Fail("a deleted key still reads");
+
+    // Several keys in one pass give what putting them in turn gives.
+    const std::string other = "m" + key;
+    platform::ProfileDocument inTurn;
+    inTurn.setFileBytes(fileBytes);
+    inTurn.put(section, other, value);
+    inTurn.put(section, key, value);
+    inTurn.put(section, other, "1");
+    platform::ProfileDocument onePass;
+    onePass.setFileBytes(fileBytes);
+    onePass.putAll(section, {{other, value}, {key, value}, {other, "1"}});
+    if (onePass.fileBytes() != inTurn.fileBytes()) fuzz::Fail("one pass differs from puts in turn");
 
     if (throughFiles) {
         const auto file = fuzz::ScratchFile("profile.ini");

@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -15,6 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::size_t Piece = 1 << 16; // what a copy of a kept rest holds at a time
+
 bool WriteAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -24,6 +27,113 @@ bool WriteAll(int fd, std::string_view bytes)
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+    return true;
+}
+
+bool WriteAllAt(int fd, std::string_view bytes, std::uint64_t at)
+{
+    while (!bytes.empty()) {
+        const ssize_t done = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(at));
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(done));
+        at += static_cast<std::uint64_t>(done);
+    }
+    return true;
+}
+
+// Exactly length bytes from at; a file that ends sooner fails with EIO.
+bool ReadExactlyAt(int fd, char* into, std::size_t length, std::uint64_t at)
+{
+    while (length > 0) {
+        const ssize_t got = ::pread(fd, into, length, static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got == 0) errno = EIO;
+            return false;
+        }
+        into += got;
+        length -= static_cast<std::size_t>(got);
+        at += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+// The kept rest of a file, open and checked against the identity it was read with.
+class RestSource
+{
+  public:
+    RestSource() = default;
+    RestSource(const RestSource&) = delete;
+    RestSource& operator=(const RestSource&) = delete;
+    ~RestSource()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+
+    int fd = -1;
+    std::uint64_t from = 0; // first byte kept
+    std::uint64_t to = 0;   // one past the last
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::uint64_t length() const { return to - from; }
+};
+
+std::optional<ReplaceResult> OpenRest(const KeptRest& kept, RestSource& rest)
+{
+    rest.fd = ::open(kept.file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (rest.fd < 0) return ReplaceResult{ReplaceStatus::ChangedSinceRead, errno};
+    struct stat info = {};
+    if (::fstat(rest.fd, &info) != 0) return ReplaceResult{ReplaceStatus::ChangedSinceRead, errno};
+    if (IdentityOfOpenFile(rest.fd) != kept.identity || !S_ISREG(info.st_mode) ||
+        kept.offset > kept.identity.size)
+        return ReplaceResult{ReplaceStatus::ChangedSinceRead, 0};
+    rest.from = kept.offset;
+    rest.to = kept.identity.size;
+    rest.device = info.st_dev;
+    rest.inode = info.st_ino;
+    return std::nullopt;
+}
+
+// Copies the rest to fd from at on, a piece at a time.
+bool CopyRest(int fd, const RestSource& rest, std::uint64_t at)
+{
+    std::string piece(Piece, '\0');
+    for (std::uint64_t done = 0; done < rest.length();) {
+        const std::size_t length =
+            static_cast<std::size_t>(std::min<std::uint64_t>(Piece, rest.length() - done));
+        if (!ReadExactlyAt(rest.fd, piece.data(), length, rest.from + done) ||
+            !WriteAllAt(fd, std::string_view(piece.data(), length), at + done))
+            return false;
+        done += length;
+    }
+    return true;
+}
+
+// Moves the bytes [from, to) of the open file by delta, a piece at a time, in the direction that
+// never overwrites a byte before it has been moved.
+bool ShiftWithin(int fd, std::uint64_t from, std::uint64_t to, std::int64_t delta)
+{
+    std::string piece(Piece, '\0');
+    const auto move = [&](std::uint64_t at, std::size_t length) {
+        return ReadExactlyAt(fd, piece.data(), length, at) &&
+               WriteAllAt(fd, std::string_view(piece.data(), length), at + static_cast<std::uint64_t>(delta));
+    };
+    if (delta > 0) {
+        for (std::uint64_t end = to; end > from;) {
+            const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(Piece, end - from));
+            end -= length;
+            if (!move(end, length)) return false;
+        }
+    } else if (delta < 0) {
+        for (std::uint64_t at = from; at < to;) {
+            const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(Piece, to - at));
+            if (!move(at, length)) return false;
+            at += length;
+        }
     }
     return true;
 }
@@ -155,7 +265,68 @@ void SyncFolder(const fs::path& folder)
     }
 }
 
+// The folder takes no new file, but the file in it may still be written.
+bool FolderRefuses(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Writes bytes (and the rest) over the file itself, which keeps its inode, owner and permissions.
+std::optional<ReplaceResult> WriteInPlace(const fs::path& target, const struct stat& old,
+                                          std::string_view bytes, const RestSource* rest)
+{
+    const bool restHere = rest && rest->device == old.st_dev && rest->inode == old.st_ino;
+    const int fd =
+        ::open(target.c_str(), (restHere ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat now = {};
+    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != old.st_dev ||
+        now.st_ino != old.st_ino) {
+        ::close(fd);
+        return std::nullopt; // something else took the file's place meanwhile
+    }
+    const auto oldSize = static_cast<std::uint64_t>(now.st_size);
+    const std::uint64_t restLength = rest ? rest->length() : 0;
+    const std::uint64_t newSize = bytes.size() + restLength;
+    auto failed = [fd](int error) {
+        ::close(fd);
+        return ReplaceResult{ReplaceStatus::WriteFailed, error, true};
+    };
+    if (newSize > oldSize) {
+        // Claimed before anything is written: a full disk or a size limit stops the save here.
+        const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(newSize));
+        if (error != 0) {
+            (void)!::ftruncate(fd, static_cast<off_t>(oldSize));
+            return failed(error);
+        }
+    }
+    bool ok = true;
+    if (restHere)
+        ok = ShiftWithin(fd, rest->from, rest->to,
+                         static_cast<std::int64_t>(bytes.size()) - static_cast<std::int64_t>(rest->from));
+    ok = ok && WriteAllAt(fd, bytes, 0);
+    if (ok && rest && !restHere) ok = CopyRest(fd, *rest, bytes.size());
+    ok = ok && ::ftruncate(fd, static_cast<off_t>(newSize)) == 0 && ::fsync(fd) == 0;
+    if (!ok) return failed(errno);
+    if (::close(fd) != 0) return ReplaceResult{ReplaceStatus::WriteFailed, errno, true};
+    return ReplaceResult{ReplaceStatus::Replaced, 0, true};
+}
+
 } // namespace
+
+std::optional<FileIdentity> IdentityOfOpenFile(int fd)
+{
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0) return std::nullopt;
+    constexpr std::int64_t Giga = 1'000'000'000;
+    FileIdentity identity;
+    identity.device = static_cast<std::uint64_t>(info.st_dev);
+    identity.inode = static_cast<std::uint64_t>(info.st_ino);
+    identity.size = static_cast<std::uint64_t>(info.st_size);
+    identity.modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * Giga + info.st_mtim.tv_nsec;
+    identity.changedNs = static_cast<std::int64_t>(info.st_ctim.tv_sec) * Giga + info.st_ctim.tv_nsec;
+    return identity;
+}
 
 ReplaceResult ReplaceFileAtomically(const fs::path& file, std::string_view bytes,
                                     const ReplaceOptions& options)
@@ -166,11 +337,19 @@ ReplaceResult ReplaceFileAtomically(const fs::path& file, std::string_view bytes
     if (!exists && errno != ENOENT) return {ReplaceStatus::Unreachable, errno};
     if (exists)
         if (const auto refusal = RefusalOf(target, old)) return *refusal;
+    RestSource rest;
+    if (options.keepRest)
+        if (const auto changed = OpenRest(*options.keepRest, rest)) return *changed;
+    const RestSource* kept = options.keepRest ? &rest : nullptr;
 
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const Temporary temporary = CreateTemporary(folder, target);
-    if (temporary.fd < 0) return {ReplaceStatus::NoTemporaryFile, temporary.error};
-    bool ok = WriteAll(temporary.fd, bytes) &&
+    if (temporary.fd < 0) {
+        if (exists && options.inPlaceWhenFolderRefuses && FolderRefuses(temporary.error))
+            if (const auto written = WriteInPlace(target, old, bytes, kept)) return *written;
+        return {ReplaceStatus::NoTemporaryFile, temporary.error};
+    }
+    bool ok = WriteAll(temporary.fd, bytes) && (!kept || CopyRest(temporary.fd, *kept, bytes.size())) &&
               SetPermissions(temporary.fd, exists ? &old : nullptr, options) && ::fsync(temporary.fd) == 0;
     int error = ok ? 0 : errno;
     if (::close(temporary.fd) != 0 && ok) {

@@ -2,6 +2,7 @@
 // of either, whatever happens in between.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -10,18 +11,43 @@ namespace platform {
 
 enum class ReplaceStatus {
     Replaced,
-    Unreachable,     // the path cannot be looked at: a folder on the way is not searchable, say
-    NotARegularFile, // a folder, a device or a FIFO stands at the path
-    ReadOnlyFile,    // the file's permission bits allow no writing, or this process may not write it
-    NoTemporaryFile, // no file can be created beside it: a missing or read-only folder, a full one
-    WriteFailed,     // writing, flushing or renaming the temporary file failed, on a full disk say
+    Unreachable,      // the path cannot be looked at: a folder on the way is not searchable, say
+    NotARegularFile,  // a folder, a device or a FIFO stands at the path
+    ReadOnlyFile,     // the file's permission bits allow no writing, or this process may not write it
+    NoTemporaryFile,  // no file can be created beside it: a missing or read-only folder, a full one
+    WriteFailed,      // writing, flushing or renaming the temporary file failed, on a full disk say
+    ChangedSinceRead, // the file whose rest was to be kept is no longer the one that was read
 };
 
 struct ReplaceResult
 {
     ReplaceStatus status = ReplaceStatus::Replaced;
-    int error = 0; // errno of the step that failed; 0 when the permission bits alone refused
+    int error = 0;        // errno of the step that failed; 0 when the permission bits alone refused
+    bool inPlace = false; // the file itself was written over, its folder taking no new file
     bool replaced() const { return status == ReplaceStatus::Replaced; }
+};
+
+// What tells one version of a file from another: the same file, unchanged, has the same identity.
+struct FileIdentity
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0; // the last change of the contents, in nanoseconds of the epoch
+    std::int64_t changedNs = 0;  // the last change of the contents or the file's status
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file open at fd, or nullopt when it cannot be looked at.
+std::optional<FileIdentity> IdentityOfOpenFile(int fd);
+
+// The rest of a file that was read only as far as offset: it follows the new bytes, copied in
+// pieces, so that a file of any size is kept without being held.
+struct KeptRest
+{
+    std::filesystem::path file; // most often the file being replaced
+    std::uint64_t offset = 0;
+    FileIdentity identity; // as it was when it was read; any other version is not copied
 };
 
 struct ReplaceOptions
@@ -29,6 +55,12 @@ struct ReplaceOptions
     // The exact permission bits of a file that did not exist yet; without them a new file gets
     // 0666 less the umask, as any other program's would.
     std::optional<std::filesystem::perms> newFilePermissions;
+    std::optional<KeptRest> keepRest = std::nullopt;
+    // Where the folder takes no new file (no permission, a read-only mount) but the file itself may
+    // be written, write it in place: the space it needs is claimed first, so that a full disk stops
+    // the save before any byte changes, then the bytes are written, the file cut to its length and
+    // flushed. A crash in the middle of that can leave a mixed file, which the rename never does.
+    bool inPlaceWhenFolderRefuses = false;
 };
 
 // Writes bytes to a temporary file beside the file, flushes it to the disk, gives it the old file's
@@ -37,6 +69,7 @@ struct ReplaceOptions
 // the file it names gets the bytes. A file whose permission bits allow no writing is left alone,
 // even for root. Whatever fails, the old file is kept as it was and the temporary file is removed.
 // After a success, the temporary files of this file that killed saves left behind are removed.
+// With keepRest, the file named there must still have the identity given, or nothing is written.
 ReplaceResult ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                                     const ReplaceOptions& options = {});
 

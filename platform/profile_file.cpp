@@ -5,6 +5,7 @@
 #include "platform/profile_text.h"
 #include "platform/text_codec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,10 +20,87 @@ namespace codecs = text_codec;
 
 enum class ReadResult { Ok, Missing, Unreadable };
 
+// What a load found: the bytes, and for a file read only in part where its rest begins.
+struct FileStart
+{
+    std::string bytes;
+    std::optional<KeptRest> rest;
+};
+
+// Up to limit bytes of the open file and one unit more, which tells whether the file goes on and
+// whether a CR at the limit is the first half of a CR LF. A smaller file is read as large as it
+// said it was, and one unit more to see whether it grew.
+bool ReadStart(int fd, std::uintmax_t size, std::size_t limit, std::string& bytes)
+{
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uintmax_t>(size, limit)) + 2;
+    bytes.resize(wanted);
+    std::size_t got = 0;
+    while (got < wanted) {
+        const ssize_t n = ::read(fd, bytes.data() + got, wanted - got);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            bytes.clear();
+            return false;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return true;
+}
+
+// The length of the longest start of bytes, at most limit, that ends with a whole line end; bytes
+// holds more than limit. In a UTF-16LE file the line ends are code units after the mark.
+std::size_t WholeLinesLength(std::string_view bytes, std::size_t limit, bool utf16)
+{
+    if (!utf16) {
+        for (std::size_t cut = limit; cut > 0; --cut) {
+            const char last = bytes[cut - 1];
+            if (last == '\n' || (last == '\r' && bytes[cut] != '\n')) return cut;
+        }
+        return 0;
+    }
+    const std::size_t mark = codecs::Utf16LeMark.size();
+    auto unitAt = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    };
+    for (std::size_t cut = mark + (limit - mark) / 2 * 2; cut > mark; cut -= 2) {
+        const unsigned last = unitAt(cut - 2);
+        if (last == '\n' || (last == '\r' && (cut + 1 >= bytes.size() || unitAt(cut) != '\n'))) return cut;
+    }
+    return mark;
+}
+
+ReadResult ReadFileStart(const fs::path& file, FileStart& start)
+{
+    start = FileStart();
+    // Non-blocking, so that a FIFO in place of the file cannot stall the reader; regular files ignore it.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
+    struct stat info = {};
+    const std::optional<FileIdentity> identity = IdentityOfOpenFile(fd);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !identity ||
+        !ReadStart(fd, static_cast<std::uintmax_t>(info.st_size), ProfileReadLimit, start.bytes)) {
+        ::close(fd);
+        start.bytes.clear();
+        return ReadResult::Unreadable;
+    }
+    ::close(fd);
+    if (start.bytes.size() > ProfileReadLimit) {
+        const std::size_t kept = WholeLinesLength(
+            start.bytes, ProfileReadLimit, std::string_view(start.bytes).starts_with(codecs::Utf16LeMark));
+        start.bytes.resize(kept);
+        start.rest = KeptRest{file, kept, *identity};
+    }
+    return ReadResult::Ok;
+}
+
+// The whole file, for the wide reader.
 ReadResult ReadWholeFile(const fs::path& file, std::string& bytes)
 {
     bytes.clear();
-    // Non-blocking, so that a FIFO in place of the file cannot stall the reader; regular files ignore it.
+    // Non-blocking, as above.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
     struct stat info = {};
@@ -84,11 +162,13 @@ std::string BytesOrNothing(const fs::path& file)
 
 bool ProfileDocument::load(const fs::path& file)
 {
-    std::string bytes;
-    const ReadResult result = ReadWholeFile(file, bytes);
-    setFileBytes(bytes);
+    FileStart start;
+    const ReadResult result = ReadFileStart(file, start);
+    setFileBytes(start.bytes);
     m_loadedFrom = file;
     m_unreadable = result == ReadResult::Unreadable;
+    m_rest = std::move(start.rest);
+    if (m_rest) m_oddTail.clear(); // an odd last byte lies in the unread rest, which is kept anyway
     return result == ReadResult::Ok;
 }
 
@@ -109,24 +189,26 @@ void ProfileDocument::setFileBytes(std::string_view bytes)
     m_modified = false;
     m_unreadable = false;
     m_loadedFrom.clear();
-    m_lines.reset();
-}
-
-const std::vector<text::Line>& ProfileDocument::lines() const
-{
-    if (!m_lines.current) {
-        m_lines.lines = text::SplitLines(m_text);
-        m_lines.current = true;
-    }
-    return m_lines.lines;
+    m_rest.reset();
 }
 
 std::optional<std::string> ProfileDocument::find(std::string_view section, std::string_view key,
                                                  std::size_t bufferSize) const
 {
-    if (const auto value = text::FindValue(lines(), section, key))
-        return text::CutToBuffer(*value, bufferSize);
-    return std::nullopt;
+    return std::move(findAll(section, {key}, bufferSize).values.front());
+}
+
+ProfileDocument::FoundValues ProfileDocument::findAll(std::string_view section,
+                                                      const std::vector<std::string_view>& keys,
+                                                      std::size_t bufferSize) const
+{
+    const text::SectionValues found = text::FindValues(m_text, section, keys);
+    FoundValues result;
+    result.hasSection = found.hasSection;
+    result.values.reserve(found.values.size());
+    for (const std::optional<std::string_view>& value : found.values)
+        result.values.push_back(value ? std::optional(text::CutToBuffer(*value, bufferSize)) : std::nullopt);
+    return result;
 }
 
 std::string ProfileDocument::get(std::string_view section, std::string_view key,
@@ -139,15 +221,70 @@ std::string ProfileDocument::get(std::string_view section, std::string_view key,
 void ProfileDocument::put(std::string_view section, std::string_view key,
                           std::optional<std::string_view> value)
 {
-    if (text::PutValue(m_text, section, key, value)) {
-        m_modified = true;
-        m_lines.reset();
+    if (text::PutValue(m_text, section, key, value)) m_modified = true;
+}
+
+void ProfileDocument::putAll(std::string_view section, const std::vector<text::KeyValue>& values)
+{
+    // What is written must lie where the next load, which reads only the start of a large file,
+    // finds it: in a file read only in part, a missing section goes at the start.
+    std::optional<std::string> edited = text::WithValues(
+        m_text, section, values, m_rest ? text::NewSection::AtStart : text::NewSection::AtEnd);
+    if (!edited) return;
+    // Only a text of more than half the limit can reach beyond it, even as UTF-16.
+    if ((m_rest || edited->size() > ProfileReadLimit / 2) && !LoadFinds(*edited, section, values)) {
+        // The section lies so near the end of what is read that its keys would lie beyond: a fresh
+        // copy of it at the start, which is found first from now on. The old copy stays as it was.
+        edited = text::WithValues("", section, values);
+        edited->append(m_text);
     }
+    m_text = std::move(*edited);
+    m_modified = true;
+}
+
+std::string ProfileDocument::Encoded(std::string_view text) const
+{
+    if (!m_utf16) return std::string(text);
+    std::string bytes(codecs::Utf16LeMark);
+    bytes += codecs::Utf8ToUtf16Le(text);
+    return bytes;
+}
+
+bool ProfileDocument::LoadFinds(std::string_view edited, std::string_view section,
+                                const std::vector<text::KeyValue>& values) const
+{
+    // What a load of the file's bytes would take, as text; a UTF-8 file is its own bytes.
+    std::string converted;
+    std::string_view read = edited;
+    if (m_utf16) {
+        const std::string bytes = Encoded(edited);
+        std::string_view start = bytes;
+        if (start.size() > ProfileReadLimit)
+            start = start.substr(0, WholeLinesLength(start, ProfileReadLimit, true));
+        converted = codecs::Utf16ToUtf8(start.substr(codecs::Utf16LeMark.size()),
+                                        codecs::ByteOrder::LittleEndian, codecs::LoneSurrogates::Keep);
+        read = converted;
+    } else if (read.size() > ProfileReadLimit) {
+        read = read.substr(0, WholeLinesLength(read, ProfileReadLimit, false));
+    }
+    std::vector<std::string_view> keys;
+    for (const text::KeyValue& pair : values)
+        keys.push_back(pair.key);
+    const text::SectionValues found = text::FindValues(read, section, keys);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        // A key given twice is written with its last value.
+        std::string_view wanted = values[i].value;
+        for (std::size_t later = i + 1; later < values.size(); ++later)
+            if (text::NamesMatch(text::TrimBlanks(values[later].key), text::TrimBlanks(values[i].key)))
+                wanted = values[later].value;
+        if (found.values[i] != text::RemoveQuotes(text::TrimBlanks(wanted))) return false;
+    }
+    return true;
 }
 
 std::vector<std::string> ProfileDocument::keys(std::string_view section) const
 {
-    return text::KeyNames(lines(), section);
+    return text::KeyNames(text::SplitLines(m_text), section);
 }
 
 std::vector<std::string> ProfileDocument::sections() const
@@ -157,16 +294,12 @@ std::vector<std::string> ProfileDocument::sections() const
 
 bool ProfileDocument::hasSection(std::string_view section) const
 {
-    return text::FindSection(lines(), section).has_value();
+    return text::FindValues(m_text, section, {}).hasSection;
 }
 
 std::string ProfileDocument::fileBytes() const
 {
-    if (!m_utf16) return m_text;
-    std::string bytes(codecs::Utf16LeMark);
-    bytes += codecs::Utf8ToUtf16Le(m_text);
-    bytes += m_oddTail;
-    return bytes;
+    return Encoded(m_text) + m_oddTail;
 }
 
 bool ProfileDocument::save(const fs::path& file) const
@@ -174,7 +307,14 @@ bool ProfileDocument::save(const fs::path& file) const
     const bool sameFile = !m_loadedFrom.empty() && m_loadedFrom == file;
     if (sameFile && m_unreadable) return false; // replacing a file we could not read would lose what it holds
     if (sameFile && !m_modified) return true;
-    return ReplaceFileAtomically(file, fileBytes()).replaced();
+    ReplaceOptions options;
+    options.keepRest = m_rest;
+    options.inPlaceWhenFolderRefuses = true;
+    // A UTF-8 text is its own bytes: no copy of it is made.
+    const std::string encoded = m_utf16 ? fileBytes() : std::string();
+    return ReplaceFileAtomically(file, m_utf16 ? std::string_view(encoded) : std::string_view(m_text),
+                                 options)
+        .replaced();
 }
 
 std::string GetProfileString(const fs::path& file, std::string_view section, std::string_view key,

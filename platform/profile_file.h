@@ -1,7 +1,9 @@
 // Profile (INI) files read and written the way the Windows profile functions do, one key at a time.
 #pragma once
 
+#include "platform/atomic_file.h"
 #include "platform/profile_text.h"
+
 #include <cstddef>
 #include <filesystem>
 
@@ -26,16 +28,22 @@ std::string GetProfileString(const std::filesystem::path& file, std::string_view
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                         std::string_view value);
 
+// The most of a settings file that is read: a larger file is read only as far as the last line end
+// within its first mebibyte, so that a file of any size costs no more than one of this size. The
+// keys beyond are not seen, and a save keeps those bytes as they are.
+inline constexpr std::size_t ProfileReadLimit = std::size_t{1} << 20;
+
 // A profile file held in memory, for callers that read or write many keys at once. get and put
 // behave as GetProfileString and WriteProfileString do; nothing reaches the disk before save.
 // A file that starts with the UTF-16LE byte order mark is held as UTF-8 and saved as UTF-16LE again.
 class ProfileDocument
 {
   public:
-    // Loads the file. A missing file gives an empty document and false. An existing file that cannot
-    // be read also gives false, and save then refuses to replace it, so its contents are never lost.
+    // Loads the file, at most ProfileReadLimit bytes of it. A missing file gives an empty document
+    // and false. An existing file that cannot be read also gives false, and save then refuses to
+    // replace it, so its contents are never lost.
     bool load(const std::filesystem::path& file);
-    // Takes the bytes as if they had been loaded from a file.
+    // Takes the bytes as if they had been loaded from a file, all of them.
     void setFileBytes(std::string_view bytes);
 
     std::string get(std::string_view section, std::string_view key, std::string_view defaultValue,
@@ -43,9 +51,23 @@ class ProfileDocument
     // The stored value as get gives it, or nullopt when the section or the key is missing.
     std::optional<std::string> find(std::string_view section, std::string_view key,
                                     std::size_t bufferSize = 2048) const;
+    // The stored values of many keys of one section, each as find gives it, in one reading.
+    struct FoundValues
+    {
+        bool hasSection = false;
+        std::vector<std::optional<std::string>> values; // one per key asked
+    };
+    FoundValues findAll(std::string_view section, const std::vector<std::string_view>& keys,
+                        std::size_t bufferSize = 2048) const;
     // A null value (std::nullopt) deletes the key's line, as a NULL value does for the Windows
     // function. Names are trimmed; a new key is spelled as given.
     void put(std::string_view section, std::string_view key, std::optional<std::string_view> value);
+    // The same as a put of each pair in turn, in one pass over the text, except that what is put
+    // must lie where the next load finds it: in a file read only in part a missing section goes at
+    // the start of the file, and when the section lies so near the end of what a load reads that
+    // its keys would move beyond, a new copy of the section with every key goes at the start of the
+    // file, ahead of the old one, which is left as it was.
+    void putAll(std::string_view section, const std::vector<profile_text::KeyValue>& values);
 
     // The names of the keys of the first section of that name, in file order, duplicates included.
     std::vector<std::string> keys(std::string_view section) const;
@@ -55,18 +77,26 @@ class ProfileDocument
     bool hasSection(std::string_view section) const;
 
     // Replaces the file atomically: a temporary file beside it, flushed, then renamed over it, keeping
-    // the old file's permissions; a symbolic link is written through. A file whose permission bits
-    // allow no writing is left untouched, even for root. False when the file could not be written;
-    // the old file is then kept as it was. Writes nothing when nothing was put since the load of
-    // that same file.
+    // the old file's permissions; a symbolic link is written through. Where the folder takes no new
+    // file but the file itself may be written, the file is written in place instead. A file whose
+    // permission bits allow no writing is left untouched, even for root. False when the file could
+    // not be written; the old file is then kept as it was. Writes nothing when nothing was put since
+    // the load of that same file. A document read only in part writes its text followed by the
+    // unread rest of the file it was loaded from, byte for byte, and refuses when that file has
+    // changed since.
     bool save(const std::filesystem::path& file) const;
 
-    // The bytes that save writes.
+    // The bytes that save writes (before the unread rest of a file read only in part).
     std::string fileBytes() const;
     bool isModified() const { return m_modified; }
+    // True when the file was larger than ProfileReadLimit and only its start was read.
+    bool isPartial() const { return m_rest.has_value(); }
 
   private:
-    const std::vector<profile_text::Line>& lines() const;
+    std::string Encoded(std::string_view text) const;
+    // True when a load of a file that starts with this text gives every value as written.
+    bool LoadFinds(std::string_view edited, std::string_view section,
+                   const std::vector<profile_text::KeyValue>& values) const;
 
     std::string m_text;    // the file's text; UTF-8 when the file is UTF-16LE
     bool m_utf16 = false;  // the file started with the UTF-16LE byte order mark
@@ -74,25 +104,7 @@ class ProfileDocument
     bool m_modified = false;
     bool m_unreadable = false; // the file exists but could not be read
     std::filesystem::path m_loadedFrom;
-    // The lines of m_text, split once for all the reads between two edits. They point into m_text,
-    // so a copied or moved document splits its own text again.
-    struct LineCache
-    {
-        std::vector<profile_text::Line> lines;
-        bool current = false;
-        LineCache() = default;
-        LineCache(const LineCache&) {}
-        LineCache(LineCache&&) noexcept {}
-        LineCache& operator=(const LineCache&) { return reset(); }
-        LineCache& operator=(LineCache&&) noexcept { return reset(); }
-        LineCache& reset()
-        {
-            lines.clear();
-            current = false;
-            return *this;
-        }
-    };
-    mutable LineCache m_lines;
+    std::optional<KeptRest> m_rest; // the unread part of a file read only in part
 };
 
 // The language manager's header reader, like GetPrivateProfileStringW: a file that starts with the

@@ -1,5 +1,7 @@
 #include "platform/profile_text.h"
 
+#include <algorithm>
+
 namespace platform::profile_text {
 namespace {
 
@@ -55,25 +57,41 @@ bool NamesMatch(std::string_view a, std::string_view b)
     return true;
 }
 
+bool LineReader::next(Line& line)
+{
+    if (m_pos >= m_text.size()) return false;
+    line = Line();
+    line.begin = m_pos;
+    // A plain loop: for the millions of short lines a file may hold, find_first_of costs more.
+    const char* const data = m_text.data();
+    std::size_t stop = m_pos;
+    while (stop < m_text.size() && data[stop] != '\n' && data[stop] != '\r')
+        ++stop;
+    line.end = stop;
+    line.next = line.end;
+    if (line.next < m_text.size()) {
+        const bool crlf =
+            m_text[line.next] == '\r' && line.next + 1 < m_text.size() && m_text[line.next + 1] == '\n';
+        line.next += crlf ? 2 : 1;
+    }
+    Classify(m_text, line);
+    m_pos = line.next;
+    return true;
+}
+
+void LineReader::skipEmptyLines()
+{
+    const char* const data = m_text.data();
+    while (m_pos < m_text.size() && (data[m_pos] == '\n' || data[m_pos] == '\r'))
+        ++m_pos;
+}
+
 std::vector<Line> SplitLines(std::string_view text)
 {
     std::vector<Line> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        Line line;
-        line.begin = pos;
-        const std::size_t stop = text.find_first_of("\r\n", pos);
-        line.end = stop == std::string_view::npos ? text.size() : stop;
-        line.next = line.end;
-        if (line.next < text.size()) {
-            const bool crlf =
-                text[line.next] == '\r' && line.next + 1 < text.size() && text[line.next + 1] == '\n';
-            line.next += crlf ? 2 : 1;
-        }
-        Classify(text, line);
+    LineReader reader(text);
+    for (Line line; reader.next(line);)
         lines.push_back(line);
-        pos = line.next;
-    }
     return lines;
 }
 
@@ -143,62 +161,186 @@ std::vector<std::string> KeyNames(const std::vector<Line>& lines, std::string_vi
 std::vector<std::string> SectionNames(std::string_view text)
 {
     std::vector<std::string> names;
-    for (const Line& line : SplitLines(text)) {
+    LineReader reader(text);
+    for (Line line; reader.next(line);) {
         if (line.kind == LineKind::Section) names.emplace_back(line.name);
     }
     return names;
 }
 
+namespace {
+
+// What an edit of one section needs to know of the text, gathered in one pass.
+struct SectionPlace
+{
+    std::optional<std::size_t> header;         // first byte of the section's line
+    std::size_t appendAt = 0;                  // just after the section's last line that is not blank
+    bool lastLineOpen = false;                 // that line is the text's last and has no line end
+    std::vector<std::optional<Line>> keyLines; // the first line of each key asked, within the section
+};
+
+// Reads as far as the end of the first section of that name; with stopWhenFound, only until every
+// key has been found.
+SectionPlace Locate(std::string_view text, std::string_view section,
+                    const std::vector<std::string_view>& keys, bool stopWhenFound)
+{
+    SectionPlace place;
+    place.keyLines.resize(keys.size());
+    std::size_t missing = keys.size();
+    LineReader reader(text);
+    bool inside = false;
+    // Empty lines count for nothing here, and a file may hold millions of them.
+    for (Line line; (reader.skipEmptyLines(), reader.next(line));) {
+        if (line.kind == LineKind::Section) {
+            if (inside) break; // the section ends at the next section line
+            if (!NamesMatch(line.name, section)) continue;
+            inside = true;
+            place.header = line.begin;
+            place.appendAt = line.next;
+            place.lastLineOpen = line.next == line.end;
+            if (stopWhenFound && missing == 0) break;
+            continue;
+        }
+        if (!inside) continue;
+        if (line.kind != LineKind::Blank) {
+            place.appendAt = line.next;
+            place.lastLineOpen = line.next == line.end;
+        }
+        if (line.kind != LineKind::Key) continue;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (place.keyLines[i] || !NamesMatch(line.name, keys[i])) continue;
+            place.keyLines[i] = line;
+            --missing;
+        }
+        if (stopWhenFound && missing == 0) break;
+    }
+    return place;
+}
+
+std::string NewSectionText(std::string_view section, std::string_view entries)
+{
+    std::string added = "[";
+    added += section;
+    added += ']';
+    added += LineEnd;
+    added += entries;
+    return added;
+}
+
+} // namespace
+
+SectionValues FindValues(std::string_view text, std::string_view section,
+                         const std::vector<std::string_view>& keys)
+{
+    std::vector<std::string_view> trimmed;
+    trimmed.reserve(keys.size());
+    for (const std::string_view key : keys)
+        trimmed.push_back(TrimBlanks(key));
+    const SectionPlace place = Locate(text, TrimBlanks(section), trimmed, true);
+    SectionValues found;
+    found.hasSection = place.header.has_value();
+    for (const std::optional<Line>& line : place.keyLines)
+        found.values.push_back(line ? std::optional(RemoveQuotes(line->value)) : std::nullopt);
+    return found;
+}
+
 bool PutValue(std::string& text, std::string_view section, std::string_view key,
               std::optional<std::string_view> value)
 {
+    if (value) return PutValues(text, section, {KeyValue{key, *value}});
     section = TrimBlanks(section);
     key = TrimBlanks(key);
-    const std::vector<Line> lines = SplitLines(text);
-    const auto range = FindSection(lines, section);
-    const auto index = range ? FindKey(lines, *range, key) : std::nullopt;
-
-    if (!value) {
-        if (!index) return false;
-        const Line& line = lines[*index];
-        text.erase(line.begin, line.next - line.begin);
-        return true;
-    }
-    if (index) {
-        // The stored spelling of the name stays; only this line's text changes.
-        const Line& line = lines[*index];
-        if (line.value == *value) return false;
-        std::string replacement(line.name);
-        replacement += '=';
-        replacement += *value;
-        text.replace(line.begin, line.end - line.begin, replacement);
-        return true;
-    }
-
-    std::string entry(key);
-    entry += '=';
-    entry += *value;
-    entry += LineEnd;
-    if (range) {
-        // After the section's last line that is not blank, so blank lines before the next section
-        // stay where they were.
-        std::size_t last = range->header;
-        for (std::size_t i = range->header + 1; i < range->end; ++i) {
-            if (lines[i].kind != LineKind::Blank) last = i;
-        }
-        const Line& after = lines[last];
-        if (after.next == after.end) // the file's last line, without a line end
-            entry.insert(0, LineEnd);
-        text.insert(after.next, entry);
-        return true;
-    }
-    if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += LineEnd;
-    text += '[';
-    text += section;
-    text += ']';
-    text += LineEnd;
-    text += entry;
+    const SectionPlace place = Locate(text, section, {key}, true);
+    if (!place.keyLines.front()) return false;
+    const Line& line = *place.keyLines.front();
+    text.erase(line.begin, line.next - line.begin);
     return true;
+}
+
+bool PutValues(std::string& text, std::string_view section, const std::vector<KeyValue>& values,
+               NewSection where)
+{
+    std::optional<std::string> edited = WithValues(text, section, values, where);
+    if (!edited) return false;
+    text = std::move(*edited);
+    return true;
+}
+
+std::optional<std::string> WithValues(std::string_view text, std::string_view section,
+                                      const std::vector<KeyValue>& values, NewSection where)
+{
+    section = TrimBlanks(section);
+    // One entry per key, in the order of first mention, with the last value given.
+    std::vector<std::string_view> keys;
+    std::vector<std::string_view> latest;
+    for (const KeyValue& pair : values) {
+        const std::string_view key = TrimBlanks(pair.key);
+        std::size_t i = 0;
+        while (i < keys.size() && !NamesMatch(keys[i], key))
+            ++i;
+        if (i == keys.size()) {
+            keys.push_back(key);
+            latest.push_back(pair.value);
+        } else {
+            latest[i] = pair.value;
+        }
+    }
+    const SectionPlace place = Locate(text, section, keys, false);
+
+    // The edits in the order of their places in the text: changed key lines, then the new keys.
+    struct Edit
+    {
+        std::size_t begin, end; // the bytes replaced
+        std::string with;
+    };
+    std::vector<Edit> edits;
+    std::string entries;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (const std::optional<Line>& line = place.keyLines[i]) {
+            // The stored spelling of the name stays; only this line's text changes.
+            if (line->value == latest[i]) continue;
+            std::string replacement(line->name);
+            replacement += '=';
+            replacement += latest[i];
+            edits.push_back({line->begin, line->end, std::move(replacement)});
+        } else {
+            entries += keys[i];
+            entries += '=';
+            entries += latest[i];
+            entries += LineEnd;
+        }
+    }
+    if (!entries.empty()) {
+        if (place.header) {
+            // After the section's last line that is not blank, so blank lines before the next
+            // section stay where they were.
+            if (place.lastLineOpen) entries.insert(0, LineEnd);
+            edits.push_back({place.appendAt, place.appendAt, std::move(entries)});
+        } else if (where == NewSection::AtStart) {
+            edits.push_back({0, 0, NewSectionText(section, entries)});
+        } else {
+            std::string added;
+            if (!text.empty() && text.back() != '\n' && text.back() != '\r') added = LineEnd;
+            added += NewSectionText(section, entries);
+            edits.push_back({text.size(), text.size(), std::move(added)});
+        }
+    }
+    if (edits.empty()) return std::nullopt;
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+
+    std::size_t grown = text.size();
+    for (const Edit& edit : edits)
+        grown += edit.with.size();
+    std::string edited;
+    edited.reserve(grown);
+    std::size_t copied = 0;
+    for (const Edit& edit : edits) {
+        edited.append(text.substr(copied, edit.begin - copied));
+        edited += edit.with;
+        copied = edit.end;
+    }
+    edited.append(text.substr(copied));
+    return edited;
 }
 
 } // namespace platform::profile_text

@@ -24,6 +24,21 @@ struct Line
 
 std::vector<Line> SplitLines(std::string_view text);
 
+// The lines of a text one at a time, so that a text of millions of lines is never held as a list.
+class LineReader
+{
+  public:
+    explicit LineReader(std::string_view text) : m_text(text) {}
+    // The next line, or false at the end of the text.
+    bool next(Line& line);
+    // Moves past the empty lines that come next, which are Blank lines of no interest to a search.
+    void skipEmptyLines();
+
+  private:
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+};
+
 // Space and tab only; the profile rules know no other blanks.
 std::string_view TrimBlanks(std::string_view text);
 bool NamesMatch(std::string_view a, std::string_view b); // without regard to ASCII case
@@ -56,5 +71,36 @@ std::vector<std::string> SectionNames(std::string_view text);
 // line. Returns false when the text was left as it was.
 bool PutValue(std::string& text, std::string_view section, std::string_view key,
               std::optional<std::string_view> value);
+
+// The values of many keys of the first section of that name, found in one pass that ends as soon
+// as every key has been seen.
+struct SectionValues
+{
+    bool hasSection = false;
+    std::vector<std::optional<std::string_view>> values; // one per key asked, quotes removed
+};
+SectionValues FindValues(std::string_view text, std::string_view section,
+                         const std::vector<std::string_view>& keys);
+
+struct KeyValue
+{
+    std::string_view key;
+    std::string_view value;
+};
+
+// Where a section that is missing goes.
+enum class NewSection {
+    AtEnd,   // the end of the text, as the Windows writer puts it
+    AtStart, // the start of the text, where a reader that reads only the start of a file finds it
+};
+
+// The same edits as PutValue for each pair in turn (a key named twice takes its last value), made
+// in one pass over the text. Returns false when the text was left as it was.
+bool PutValues(std::string& text, std::string_view section, const std::vector<KeyValue>& values,
+               NewSection where = NewSection::AtEnd);
+// The text those edits give, leaving text as it is; nullopt when they change nothing.
+std::optional<std::string> WithValues(std::string_view text, std::string_view section,
+                                      const std::vector<KeyValue>& values,
+                                      NewSection where = NewSection::AtEnd);
 
 } // namespace platform::profile_text

@@ -3,13 +3,19 @@
 
 #include "engine/orrery_calc.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace keypad {
 class Keypad;
+}
+
+namespace platform {
+class ClipboardSelectionReader;
 }
 
 namespace window {
@@ -30,17 +36,31 @@ class TClipboard
 
     // `keypad` gives the X line as shown and the separators; it must outlive the clipboard.
     TClipboard(const keypad::Keypad& keypad, PastedHandler pasted);
+    ~TClipboard();
 
     // The X line exactly as shown: a value with its separators, an entry with its cursor, a prompt
     // or a message.
     void Copy1Click();
     // Reads the clipboard and hands a number it holds to the handler, which pushes it whatever the
     // keypad's state. A number beyond the double range throws as PastedNumber does.
+    // On X11, when another program owns the clipboard, the text is read on a thread of the
+    // clipboard's own and handed over later, on the UI thread, through a queued call (its error
+    // then reaches the application's event guard): the window never waits for an owner that may
+    // not answer. A read that gets no text within a second pastes nothing; a paste while a read
+    // is still going on is dropped. Elsewhere, and from the calculator's own Copy, it is read at
+    // once.
     void Paste1Click();
 
   private:
+    // The text as pasted: its number, if any, goes to the handler.
+    void Deliver(const QString& text);
+
     const keypad::Keypad& m_keypad;
     PastedHandler m_pasted;
+    QObject m_receiver; // the UI thread's end of the reads of other programs' clipboards
+    bool m_pastePending = false;
+    // Destroyed before m_receiver: its thread, which posts to the receiver, ends first.
+    std::unique_ptr<platform::ClipboardSelectionReader> m_reader;
 };
 
 } // namespace window

@@ -291,12 +291,9 @@ void TOrreryMain::KeepOnScreen()
 {
     // A Wayland compositor places its windows itself.
     if (QGuiApplication::platformName() == QLatin1String("wayland")) return;
-    QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens())
-        screens << screen->geometry();
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (screens.isEmpty() || !primary) return;
-    move(ReachablePosition(pos(), size(), screens, primary->availableGeometry()));
+    const QList<ScreenArea> screens = CurrentScreens();
+    if (screens.isEmpty()) return;
+    move(ReachablePosition(pos(), size(), screens, PrimaryAvailableArea()));
 }
 
 void TOrreryMain::About1Click()

@@ -1,7 +1,6 @@
 #include "window/settings.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 namespace window {
@@ -31,14 +30,10 @@ SettingsReadResult TSettings::LoadSettings()
     const SettingsReadResult result = ReadSettings(SettingsPath, stored, m_calc);
     m_storedPosition = QPoint(stored.left, stored.top);
     if (PlacesOwnWindow()) {
-        QList<QRect> screens;
-        for (const QScreen* screen : QGuiApplication::screens())
-            screens << screen->geometry();
-        const QScreen* primary = QGuiApplication::primaryScreen();
-        const QRect available = primary ? primary->availableGeometry() : QRect();
-        m_window.move(screens.isEmpty()
-                          ? m_storedPosition
-                          : ReachablePosition(m_storedPosition, m_window.size(), screens, available));
+        const QList<ScreenArea> screens = CurrentScreens();
+        m_window.move(screens.isEmpty() ? m_storedPosition
+                                        : ReachablePosition(m_storedPosition, m_window.size(), screens,
+                                                            PrimaryAvailableArea()));
     }
     Sound = stored.sound;
     Zoom = stored.zoom;

@@ -240,12 +240,15 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, WindowSetting
     try {
         platform::ProfileDocument document;
         document.load(file);
-        result.hadSection = document.hasSection(Section);
+        std::vector<std::string_view> names;
+        for (const SettingsKey& key : SettingsKeys())
+            names.push_back(key.name);
+        const platform::ProfileDocument::FoundValues stored = document.findAll(Section, names);
+        result.hadSection = stored.hasSection;
         result.stayOnTop = window.stayOnTop;
-        for (const SettingsKey& key : SettingsKeys()) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
             // A missing key keeps the current value itself, not its text form, so nothing is rounded.
-            if (const auto text = document.find(Section, key.name))
-                ApplyValue(key, *text, window, calc, result);
+            if (stored.values[i]) ApplyValue(SettingsKeys()[i], *stored.values[i], window, calc, result);
         }
         result.complete = true;
     } catch (const std::exception&) {
@@ -262,14 +265,19 @@ bool WriteSettings(const std::filesystem::path& file, const WindowSettings& wind
     try {
         platform::ProfileDocument document;
         document.load(file);
-        for (const SettingsKey& key : SettingsKeys()) {
-            if (const std::optional<std::string> text = ValueText(key, window, calc)) {
-                document.put(Section, key.name, *text);
-                continue;
-            }
-            // Every copy goes, or the next one would be read in its place.
-            while (document.find(Section, key.name))
-                document.put(Section, key.name, std::nullopt);
+        // One pass writes every key that has a value; a key without one (an option that is off)
+        // loses every copy, or the next one would be read in its place.
+        std::vector<std::optional<std::string>> texts;
+        for (const SettingsKey& key : SettingsKeys())
+            texts.push_back(ValueText(key, window, calc));
+        std::vector<platform::profile_text::KeyValue> values;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            if (texts[i]) values.push_back({SettingsKeys()[i].name, *texts[i]});
+        document.putAll(Section, values);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (texts[i]) continue;
+            while (document.find(Section, SettingsKeys()[i].name))
+                document.put(Section, SettingsKeys()[i].name, std::nullopt);
         }
         return document.save(file);
     } catch (const std::exception&) {

@@ -32,11 +32,15 @@ struct SettingsReadResult
 };
 
 // Reads every key in order into window and calc, each with the current value as its default. Never
-// throws and never writes; a missing or broken file leaves the defaults.
+// throws and never writes; a missing or broken file leaves the defaults. Of a file larger than a
+// mebibyte only the lines within its first mebibyte are read (platform::ProfileReadLimit).
 SettingsReadResult ReadSettings(const std::filesystem::path& file, WindowSettings& window,
                                 engine::TOrreryCalc& calc);
 
-// Writes every key in order into the file in memory, then replaces the file in one atomic step.
+// Writes every key in order into the file in memory, then replaces the file in one atomic step, or
+// writes it in place where its folder takes no new file. Of a file larger than a mebibyte, the keys
+// within its first mebibyte are edited there, missing keys join the section found there (or a new
+// section in front of the first section found there), and every byte beyond is kept as it was.
 // False when the file could not be written; the old file is then kept as it was.
 bool WriteSettings(const std::filesystem::path& file, const WindowSettings& window,
                    const engine::TOrreryCalc& calc);

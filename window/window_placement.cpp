@@ -1,33 +1,101 @@
 #include "window/window_placement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
+#include <cstdint>
 
 namespace window {
 namespace {
 
-constexpr int MinimumVisible = 32; // enough to grab and drag the window back
-
-// The start of a span of length size moved into [low, high], keeping low when it does not fit.
-int MoveInto(int start, int size, int low, int high)
+// Edges in 64 bits: a stored corner may lie anywhere in int, and its far edge beyond it.
+struct Span
 {
-    return std::max(low, std::min(start, high - size + 1));
+    std::int64_t begin = 0; // first pixel
+    std::int64_t end = 0;   // one past the last pixel
+};
+
+Span Horizontal(const QRect& r)
+{
+    return {r.left(), std::int64_t{r.right()} + 1};
+}
+
+Span Vertical(const QRect& r)
+{
+    return {r.top(), std::int64_t{r.bottom()} + 1};
+}
+
+std::int64_t Overlap(Span a, Span b)
+{
+    return std::max<std::int64_t>(0, std::min(a.end, b.end) - std::max(a.begin, b.begin));
+}
+
+bool Inside(Span inner, Span outer)
+{
+    return inner.begin >= outer.begin && inner.end <= outer.end;
+}
+
+// The start of a span of `length` moved as little as brings it into area; the area's start when
+// it is too long for it. The result lies inside the area, so it fits in int.
+int MoveInto(std::int64_t start, std::int64_t length, Span area)
+{
+    if (length >= area.end - area.begin) return static_cast<int>(area.begin);
+    return static_cast<int>(std::clamp(start, area.begin, area.end - length));
+}
+
+const QRect& UsableArea(const ScreenArea& screen)
+{
+    return screen.available.isValid() ? screen.available : screen.geometry;
 }
 
 } // namespace
 
-QPoint ReachablePosition(QPoint stored, QSize size, const QList<QRect>& screens, QRect primaryAvailable)
+QPoint ReachablePosition(QPoint stored, QSize size, const QList<ScreenArea>& screens, QRect primaryAvailable)
 {
-    const QRect frame(stored, size);
-    const int needWidth = std::clamp(size.width(), 1, MinimumVisible);
-    const int needHeight = std::clamp(size.height(), 1, MinimumVisible);
-    for (const QRect& screen : screens) {
-        const QRect visible = frame.intersected(screen);
-        if (visible.width() >= needWidth && visible.height() >= needHeight) return stored;
+    const std::int64_t width = std::max(size.width(), 0);
+    const std::int64_t height = std::max(size.height(), 0);
+    const Span across{stored.x(), stored.x() + width};
+    const Span down{stored.y(), stored.y() + height};
+
+    // Each overlap is at most the window's own side, so their product stays below 2^62.
+    const ScreenArea* home = nullptr;
+    std::int64_t most = 0;
+    for (const ScreenArea& screen : screens) {
+        const std::int64_t held =
+            Overlap(across, Horizontal(screen.geometry)) * Overlap(down, Vertical(screen.geometry));
+        if (held > most) {
+            most = held;
+            home = &screen;
+        }
     }
-    if (!primaryAvailable.isValid()) return DesignPosition;
-    return QPoint(
-        MoveInto(DesignPosition.x(), size.width(), primaryAvailable.left(), primaryAvailable.right()),
-        MoveInto(DesignPosition.y(), size.height(), primaryAvailable.top(), primaryAvailable.bottom()));
+    QRect area;
+    QPoint from = stored;
+    if (home) {
+        area = UsableArea(*home);
+    } else {
+        area = primaryAvailable;
+        from = DesignPosition;
+    }
+    if (!area.isValid()) return DesignPosition;
+    const Span areaAcross = Horizontal(area);
+    const Span areaDown = Vertical(area);
+    if (home && Inside(across, areaAcross) && Inside(down, areaDown)) return stored;
+    return QPoint(MoveInto(from.x(), width, areaAcross), MoveInto(from.y(), height, areaDown));
+}
+
+QList<ScreenArea> CurrentScreens()
+{
+    QList<ScreenArea> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append({screen->geometry(), screen->availableGeometry()});
+    return screens;
+}
+
+QRect PrimaryAvailableArea()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->availableGeometry() : QRect();
 }
 
 } // namespace window

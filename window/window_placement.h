@@ -1,4 +1,4 @@
-// Where the borderless window may be put so that the user can still reach it.
+// Where the borderless window may be put so that the user can reach all of it.
 #pragma once
 
 #include "window/design_position.h"
@@ -13,9 +13,26 @@ namespace window {
 // Where the window opens when the settings give no position, and where an unreachable one returns.
 inline constexpr QPoint DesignPosition{DesignLeft, DesignTop};
 
-// The stored top-left corner when at least 32 x 32 pixels of the window (all of a smaller window)
-// lie on one of the screens; otherwise the design position, moved as little as needed to bring the
-// whole window into primaryAvailable (its top-left corner first when the window does not fit).
-QPoint ReachablePosition(QPoint stored, QSize size, const QList<QRect>& screens, QRect primaryAvailable);
+// One screen as the window system describes it: all of it, and the part that panels and docks
+// leave to windows.
+struct ScreenArea
+{
+    QRect geometry;
+    QRect available;
+};
+
+// The top-left corner for a window of `size` whose corner is stored at `stored`, any int values
+// at all. The window belongs to the screen whose geometry holds most of it (the first of equals),
+// or to the primary screen, at the design position, when no screen holds any of it. It is kept
+// where it is when it lies wholly inside that screen's available area, and otherwise moved as
+// little as brings it wholly inside; along a side where it is larger than the area, its edge goes
+// to the area's top or left edge. A screen without an available area lends its geometry; with
+// no screen and no primary area the window goes to the design position.
+QPoint ReachablePosition(QPoint stored, QSize size, const QList<ScreenArea>& screens, QRect primaryAvailable);
+
+// The screens the application sees now, and the available area of its primary screen (empty
+// without one).
+QList<ScreenArea> CurrentScreens();
+QRect PrimaryAvailableArea();
 
 } // namespace window

@@ -1,7 +1,12 @@
 // Start-up of whole programs under Xvfb: from launch until the window is mapped, until its first
 // frame is on the screen, and the resident memory once it is shown. Runs the programs in turn in
 // the same X server and prints medians side by side with their ratios to the first.
-// Usage: bench_startup_measure [--runs N] <yardstick program> <program>...
+// Usage: bench_startup_measure [--runs N] [--settings FILE]... [--close] <program>...
+//   --settings: each program runs once with each of these files beside it as its settings file
+//               ("orrery.ini"); the first program with the first file is the yardstick.
+//   --close:    the calculator then gets 5 ENTER keyed and is closed with g EXIT (clicked through
+//               xdotool), which stores its settings; the time from the EXIT click until the
+//               process has ended is measured too.
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -25,12 +30,42 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto Limit = std::chrono::seconds(10);
 
+constexpr auto CloseLimit = std::chrono::seconds(120);
+
 struct Sample
 {
     double mapMs = 0;
     double paintMs = 0;
     double rssMiB = 0;
+    double closeMs = 0;
 };
+
+// One program started with one settings file (none: a first start).
+struct Row
+{
+    std::filesystem::path program;
+    std::optional<std::filesystem::path> settings;
+};
+
+// A click at a point of the root window, through the XTEST extension that xdotool drives; the
+// process id of the xdotool that clicks.
+pid_t StartClickAt(const std::string& display, int x, int y)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", display.c_str(), 1);
+        const std::string xs = std::to_string(x), ys = std::to_string(y);
+        execlp("xdotool", "xdotool", "mousemove", xs.c_str(), ys.c_str(), "click", "1",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+void ClickAt(const std::string& display, int x, int y)
+{
+    waitpid(StartClickAt(display, x, y), nullptr, 0);
+}
 
 double Median(std::vector<double> values)
 {
@@ -90,8 +125,9 @@ bool ShowsDisplayGreen(xcb_connection_t* c, xcb_window_t root, int x, int y)
 }
 
 std::optional<Sample> RunOnce(xcb_connection_t* c, xcb_window_t root, const std::string& display,
-                              const std::filesystem::path& program)
+                              const Row& row, bool close)
 {
+    const std::filesystem::path& program = row.program;
     // Each run starts from a fresh folder and home, as a first start after unpacking would.
     char pattern[] = "/tmp/orrery-bench.XXXXXX";
     const std::filesystem::path folder = mkdtemp(pattern);
@@ -99,6 +135,7 @@ std::optional<Sample> RunOnce(xcb_connection_t* c, xcb_window_t root, const std:
     std::filesystem::copy_file(program, copy);
     std::filesystem::create_directories(folder / "runtime");
     std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
+    if (row.settings) std::filesystem::copy_file(*row.settings, folder / "orrery.ini");
 
     const Clock::time_point start = Clock::now();
     const pid_t pid = fork();
@@ -148,8 +185,30 @@ std::optional<Sample> RunOnce(xcb_connection_t* c, xcb_window_t root, const std:
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    bool ended = false;
+    if (sample && close) {
+        // 5 ENTER, so that the state to store differs from the file's; the shift key, then EXIT:
+        // the calculator stores its settings and ends.
+        ClickAt(display, wx + 124, wy + 304);
+        ClickAt(display, wx + 51, wy + 230);
+        ClickAt(display, wx + 32, wy + 340);
+        // Not waited for: xdotool itself lingers after its click, longer than the close takes.
+        const Clock::time_point closing = Clock::now();
+        const pid_t clicker = StartClickAt(display, wx + 36, wy + 374);
+        while (Clock::now() - closing < CloseLimit && !ended) {
+            ended = waitpid(pid, nullptr, WNOHANG) == pid;
+            if (!ended) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (ended)
+            sample->closeMs = Ms(Clock::now() - closing);
+        else
+            sample.reset();
+        waitpid(clicker, nullptr, 0);
+    }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
     while (xcb_generic_event_t* event = xcb_poll_for_event(c))
         std::free(event);
     std::filesystem::remove_all(folder);
@@ -161,15 +220,26 @@ std::optional<Sample> RunOnce(xcb_connection_t* c, xcb_window_t root, const std:
 int main(int argc, char** argv)
 {
     int runs = 15;
-    std::vector<std::filesystem::path> programs;
+    bool close = false;
+    std::vector<std::filesystem::path> programs, settings;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--settings") == 0 && i + 1 < argc)
+            settings.emplace_back(std::filesystem::absolute(argv[++i]));
+        else if (std::strcmp(argv[i], "--close") == 0)
+            close = true;
         else
             programs.emplace_back(std::filesystem::absolute(argv[i]));
     }
-    if (programs.size() < 2) {
-        std::fprintf(stderr, "usage: %s [--runs N] <yardstick program> <program>...\n", argv[0]);
+    std::vector<Row> rows;
+    for (const std::filesystem::path& program : programs) {
+        if (settings.empty()) rows.push_back({program, std::nullopt});
+        for (const std::filesystem::path& file : settings)
+            rows.push_back({program, file});
+    }
+    if (rows.size() < 2) {
+        std::fprintf(stderr, "usage: %s [--runs N] [--settings FILE]... [--close] <program>...\n", argv[0]);
         return 2;
     }
     const auto xvfb = StartXvfb();
@@ -195,30 +265,37 @@ int main(int argc, char** argv)
     xcb_flush(c);
 
     // Interleaved, so that a slow moment of the machine falls on every program alike.
-    std::vector<std::vector<Sample>> samples(programs.size());
+    std::vector<std::vector<Sample>> samples(rows.size());
     for (int run = 0; run < runs; ++run)
-        for (std::size_t p = 0; p < programs.size(); ++p)
-            if (const auto s = RunOnce(c, root, xvfb->second, programs[p])) samples[p].push_back(*s);
+        for (std::size_t p = 0; p < rows.size(); ++p)
+            if (const auto s = RunOnce(c, root, xvfb->second, rows[p], close)) samples[p].push_back(*s);
     xcb_disconnect(c);
     kill(xvfb->first, SIGTERM);
     waitpid(xvfb->first, nullptr, 0);
 
-    std::printf("start-up under Xvfb, %d runs each, medians (ratio to %s)\n", runs,
-                programs[0].filename().c_str());
-    std::printf("%-24s %8s %14s %16s %14s %6s\n", "program", "runs", "mapped ms", "first frame ms", "RSS MiB",
-                "");
+    auto name = [](const Row& row) {
+        std::string text = row.program.filename().string();
+        if (row.settings) text += " + " + row.settings->filename().string();
+        return text;
+    };
+    std::printf("start-up under Xvfb, %d runs each, medians (ratio to %s)\n", runs, name(rows[0]).c_str());
+    std::printf("%-36s %5s %14s %16s %14s%s\n", "program", "runs", "mapped ms", "first frame ms", "RSS MiB",
+                close ? "       close ms" : "");
     std::vector<double> base;
-    for (std::size_t p = 0; p < programs.size(); ++p) {
-        std::vector<double> map, paint, rss;
+    for (std::size_t p = 0; p < rows.size(); ++p) {
+        std::vector<double> map, paint, rss, shut;
         for (const Sample& s : samples[p]) {
             map.push_back(s.mapMs);
             paint.push_back(s.paintMs);
             rss.push_back(s.rssMiB);
+            shut.push_back(s.closeMs);
         }
-        const double m = Median(map), f = Median(paint), r = Median(rss);
-        if (p == 0) base = {m, f, r};
-        std::printf("%-24s %8zu %7.1f (%.2fx) %9.1f (%.2fx) %7.1f (%.2fx)\n", programs[p].filename().c_str(),
+        const double m = Median(map), f = Median(paint), r = Median(rss), e = Median(shut);
+        if (p == 0) base = {m, f, r, e};
+        std::printf("%-36s %5zu %7.1f (%.2fx) %9.1f (%.2fx) %7.1f (%.2fx)", name(rows[p]).c_str(),
                     samples[p].size(), m, m / base[0], f, f / base[1], r, r / base[2]);
+        if (close) std::printf(" %7.1f (%.2fx)", e, e / base[3]);
+        std::printf("\n");
     }
     return 0;
 }

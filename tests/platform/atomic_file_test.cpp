@@ -1,12 +1,14 @@
 // Replacing a file atomically: what the new file keeps of the old one, and that a replace that
 // fails says why, keeps the old file and leaves no temporary file behind.
 #include "platform/atomic_file.h"
+#include "tests/platform/as_nobody.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -180,5 +182,157 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"FullDisk", [](const fs::path& work) { return OldFileIn(work, 0666); }, 0777,
                     ReplaceStatus::WriteFailed, EFBIG, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Writing a file in place where its folder takes no new file: the bytes given, then the rest of
+// the old file from an offset, which moves right or left as the new start grows or shrinks.
+struct InPlaceCase
+{
+    const char* name;
+    std::string old;
+    std::string head;                  // the new bytes
+    std::optional<std::uint64_t> rest; // the old file's bytes kept from here on
+    std::string expected;
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AtomicFileInPlace : public ::testing::TestWithParam<InPlaceCase>
+{
+};
+
+// Bytes that differ from piece to piece, so that a shift by the wrong amount or in the wrong order
+// shows; longer than the 64 KiB a copy moves at a time.
+std::string Numbered(std::size_t size)
+{
+    std::string text;
+    for (int i = 0; text.size() < size; ++i)
+        text += std::to_string(i) + "\r\n";
+    text.resize(size);
+    return text;
+}
+
+TEST_P(AtomicFileInPlace, WritesTheFileItselfAndKeepsItsRest)
+{
+    const InPlaceCase& c = GetParam();
+    TempFolder folder;
+    ::chmod(folder.path().c_str(), 0777);
+    const fs::path work = folder / "work";
+    fs::create_directory(work);
+    const fs::path file = work / "orrery.ini";
+    WriteBytes(file, c.old);
+    ::chmod(file.c_str(), 0666);
+    struct stat before = {};
+    ::stat(file.c_str(), &before);
+    ::chmod(work.c_str(), 0555);
+    const int exit = RunAsNobody([&] {
+        platform::ReplaceOptions options;
+        options.inPlaceWhenFolderRefuses = true;
+        if (c.rest) {
+            const int fd = ::open(file.c_str(), O_RDONLY);
+            const auto identity = platform::IdentityOfOpenFile(fd);
+            ::close(fd);
+            if (!identity) return 3;
+            options.keepRest = platform::KeptRest{file, *c.rest, *identity};
+        }
+        const platform::ReplaceResult result = ReplaceFileAtomically(file, c.head, options);
+        return result.replaced() && result.inPlace ? 0 : 10 + static_cast<int>(result.status);
+    });
+    ::chmod(work.c_str(), 0777);
+    ASSERT_NE(exit, NoUserToDropTo) << "no user to drop root's rights to";
+    EXPECT_EQ(exit, 0) << "got status " << exit - 10 << " instead";
+    const std::string now = ReadBytes(file);
+    EXPECT_EQ(now.size(), c.expected.size());
+    EXPECT_TRUE(now == c.expected) << "the bytes differ";
+    struct stat after = {};
+    ::stat(file.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced, not written in place";
+    EXPECT_EQ(ModeOf(file), 0666u);
+    EXPECT_EQ(FolderEntries(work), std::vector<std::string>{"orrery.ini"});
+}
+
+const std::string Rest = Numbered(300'000);
+const std::string Start = "[OrreryMain]\r\nLeft=1\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    AtomicFile, AtomicFileInPlace,
+    ::testing::Values(
+        InPlaceCase{"Shorter", OldBytes + "; a long remark\r\n", NewBytes, std::nullopt, NewBytes},
+        InPlaceCase{"Longer", OldBytes, NewBytes + "Top=3\r\n", std::nullopt, NewBytes + "Top=3\r\n"},
+        InPlaceCase{"RestMovesRight", Start + Rest, Start + "Top=169\r\n", Start.size(),
+                    Start + "Top=169\r\n" + Rest},
+        InPlaceCase{"RestMovesLeft", Start + "; gone\r\n" + Rest, "[OrreryMain]\r\n", Start.size() + 8,
+                    "[OrreryMain]\r\n" + Rest},
+        InPlaceCase{"RestStays", Start + Rest, NewBytes, Start.size(), NewBytes + Rest}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Neither a new file beside it nor the file itself can be written: nothing changes.
+TEST(AtomicFile, ReadOnlyFileInReadOnlyFolderIsKept)
+{
+    TempFolder folder;
+    ::chmod(folder.path().c_str(), 0777);
+    const fs::path work = folder / "work";
+    fs::create_directory(work);
+    const fs::path file = OldFileIn(work, 0444);
+    ::chmod(work.c_str(), 0555);
+    const int exit = RunAsNobody([&] {
+        platform::ReplaceOptions options;
+        options.inPlaceWhenFolderRefuses = true;
+        return ReplaceFileAtomically(file, NewBytes, options).status == ReplaceStatus::ReadOnlyFile ? 0 : 1;
+    });
+    ::chmod(work.c_str(), 0777);
+    ASSERT_NE(exit, NoUserToDropTo);
+    EXPECT_EQ(exit, 0);
+    EXPECT_EQ(ReadBytes(file), OldBytes);
+}
+
+// A full disk stops a save in place before any byte changes: the space is claimed first.
+TEST(AtomicFile, InPlaceOnAFullDiskKeepsTheOldFile)
+{
+    TempFolder folder;
+    ::chmod(folder.path().c_str(), 0777);
+    const fs::path work = folder / "work";
+    fs::create_directory(work);
+    const fs::path file = OldFileIn(work, 0666);
+    ::chmod(work.c_str(), 0555);
+    const int exit = RunAsNobody([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        platform::ReplaceOptions options;
+        options.inPlaceWhenFolderRefuses = true;
+        const platform::ReplaceResult result = ReplaceFileAtomically(file, BigText(), options);
+        return result.status == ReplaceStatus::WriteFailed && result.inPlace ? 0 : 1;
+    });
+    ::chmod(work.c_str(), 0777);
+    ASSERT_NE(exit, NoUserToDropTo);
+    EXPECT_EQ(exit, 0);
+    EXPECT_EQ(ReadBytes(file), OldBytes);
+}
+
+// The rest is copied only from the very file that was read; a file changed since is left alone.
+TEST(AtomicFile, RestOfAChangedFileIsNotCopied)
+{
+    TempFolder folder;
+    const fs::path file = folder / "orrery.ini";
+    WriteBytes(file, Start + Rest);
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    const auto identity = platform::IdentityOfOpenFile(fd);
+    ::close(fd);
+    ASSERT_TRUE(identity);
+    const std::string changed = Start + "Top=2\r\n" + Rest;
+    WriteBytes(file, changed);
+    platform::ReplaceOptions options;
+    options.keepRest = platform::KeptRest{file, Start.size(), *identity};
+    EXPECT_EQ(ReplaceFileAtomically(file, NewBytes, options).status, ReplaceStatus::ChangedSinceRead);
+    EXPECT_TRUE(ReadBytes(file) == changed);
+    EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"orrery.ini"});
+}
 
 } // namespace

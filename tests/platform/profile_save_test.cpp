@@ -1,5 +1,7 @@
-// Saving a profile file: one atomic replace, and a file that cannot or must not be written is kept.
+// Saving a profile file: one atomic replace (in place where the folder takes no new file), and a
+// file that cannot or must not be written is kept.
 #include "platform/profile_file.h"
+#include "tests/platform/as_nobody.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -88,16 +90,37 @@ TEST(ProfileSave, MissingFolderOrFolderInPlaceOfFileFails)
     EXPECT_TRUE(fs::is_directory(folder / "orrery.ini"));
 }
 
-TEST(ProfileSave, ReadOnlyFolderKeepsTheOldFile)
+// A folder that takes no new file: a writable file in it is written in place, a read-only one is
+// kept. As another user than root, for whom every folder takes files.
+TEST(ProfileSave, ReadOnlyFolderWritesAWritableFileInPlace)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder; the read-only file test covers root";
     TempFolder folder;
-    const fs::path file = folder / "orrery.ini";
-    WriteBytes(file, OldFile);
-    ::chmod(folder.path().c_str(), 0555);
-    EXPECT_FALSE(platform::WriteProfileString(file, "OrreryMain", "Left", "2"));
-    ::chmod(folder.path().c_str(), 0755);
-    EXPECT_EQ(ReadBytes(file), OldFile);
+    ::chmod(folder.path().c_str(), 0777);
+    const fs::path work = folder / "work";
+    fs::create_directory(work);
+    const fs::path writable = work / "orrery.ini";
+    const fs::path readOnly = work / "kept.ini";
+    WriteBytes(writable, OldFile);
+    WriteBytes(readOnly, OldFile);
+    ::chmod(writable.c_str(), 0666);
+    ::chmod(readOnly.c_str(), 0444);
+    struct stat before = {};
+    ::stat(writable.c_str(), &before);
+    ::chmod(work.c_str(), 0555);
+    const int exit = RunAsNobody([&] {
+        const bool written = platform::WriteProfileString(writable, "OrreryMain", "Left", "2");
+        const bool refused = !platform::WriteProfileString(readOnly, "OrreryMain", "Left", "2");
+        return written && refused ? 0 : 1;
+    });
+    ::chmod(work.c_str(), 0755);
+    ASSERT_NE(exit, NoUserToDropTo) << "no user to drop root's rights to";
+    EXPECT_EQ(exit, 0);
+    EXPECT_EQ(ReadBytes(writable), "[OrreryMain]\r\nLeft=2\r\n; the user's remark\r\n");
+    struct stat after = {};
+    ::stat(writable.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadBytes(readOnly), OldFile);
+    EXPECT_EQ(FolderEntries(work), (std::vector<std::string>{"kept.ini", "orrery.ini"}));
 }
 
 // A full disk, shown by a file size limit: the write fails, the old file and no temporary remain.

@@ -184,11 +184,16 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"GarbageAroundTheSection",
                      RandomBytes(4096, 12) + "\n[OrreryMain]\nOrrery.Stack[0]=8\n" + RandomBytes(4096, 13),
                      "8.000000000", "0.000000000"},
+        // Only the first mebibyte is read: the key after the huge line lies beyond it.
         SettingsCase{"OneHugeLineBetweenKeys",
                      "[OrreryMain]\r\nOrrery.Stack[0]=5\r\n" + HugeLine + "\r\nOrrery.Stack[1]=6\r\n",
-                     "5.000000000", "6.000000000"},
-        // Cut to the reader's buffer, the value is still a number beyond the double range: the
-        // reading ends there and keeps what it read before.
+                     "5.000000000", "0.000000000"},
+        // Twenty megabytes of empty lines before the section: the start reads the first mebibyte
+        // only, and finds nothing there.
+        SettingsCase{"SectionBehindTwentyMegabytesOfEmptyLines",
+                     std::string(20'000'000, '\n') + "[OrreryMain]\r\nOrrery.Stack[0]=8\r\n", "0.000000000",
+                     "0.000000000"},
+        // A number that runs past the first mebibyte is not read at all, nor is what follows it.
         SettingsCase{"OneHugeNumber",
                      "[OrreryMain]\r\nOrrery.Stack[0]=5\r\nOrrery.Stack[1]=" + HugeNumber +
                          "\r\nOrrery.Stack[2]=9\r\n",

@@ -501,3 +501,75 @@ TEST_F(SettingsTest, UnchangedStateDoesNotRewriteTheFile)
 }
 
 } // namespace
+
+namespace {
+
+struct LargeFileCase
+{
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const LargeFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SettingsLargeFile : public SettingsTest, public ::testing::WithParamInterface<LargeFileCase>
+{
+};
+
+// Lines of the user's own, numbered so that a lost or moved line shows.
+std::string UserLines(std::size_t size)
+{
+    std::string text;
+    for (int i = 0; text.size() < size; ++i)
+        text += "; the user's line " + std::to_string(i) + "\r\n";
+    return text;
+}
+
+// A file larger than a mebibyte: the save keeps every byte the user had, in order, and the next
+// start reads back what was saved.
+TEST_P(SettingsLargeFile, SaveKeepsTheUsersBytesAndTheStateComesBack)
+{
+    const std::string& before = GetParam().bytes;
+    Store(before);
+    Read();
+    window::WindowSettings saved;
+    engine::TOrreryCalc savedCalc;
+    LoadSampleState(saved, savedCalc);
+    savedCalc.Stack = {1.5, -2, 1e15, 0.25}; // values the file holds exactly
+    ASSERT_TRUE(window::WriteSettings(m_file, saved, savedCalc));
+
+    const std::string after = ReadBytes(m_file);
+    EXPECT_LT(after.size(), before.size() + 2048) << "more than the keys were added";
+    EXPECT_TRUE(after.ends_with(std::string_view(before).substr(platform::ProfileReadLimit)))
+        << "the bytes beyond the first mebibyte changed";
+    auto userLines = [](std::string_view text) {
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = text.find("; the user's line ", at)) != std::string_view::npos; ++at)
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(userLines(after), userLines(before));
+
+    const window::SettingsReadResult result = Read();
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(m_window.left, saved.left);
+    EXPECT_EQ(m_calc.Stack, savedCalc.Stack);
+    EXPECT_EQ(m_calc.Reg, savedCalc.Reg);
+    EXPECT_EQ(m_calc.FixLen, 4);
+    EXPECT_EQ(result.stayOnTop, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsLargeFile,
+    ::testing::Values(
+        LargeFileCase{"TwentyMegabytesOfEmptyLinesFirst", std::string(20'000'000, '\n') + DefaultStateFile},
+        LargeFileCase{"SectionFirstThenTheUsersLines", DefaultStateFile + UserLines(3 << 20)},
+        LargeFileCase{"SectionRunningPastTheFirstMebibyte",
+                      "[OrreryMain]\r\nOrrery.Stack[0]=8\r\n" + UserLines(3 << 20) + "StayOnTop=1\r\n"},
+        LargeFileCase{"OtherSectionsFirst", "[Other]\r\n" + UserLines(3 << 20) + DefaultStateFile}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

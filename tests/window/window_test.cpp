@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -97,7 +98,7 @@ TEST_F(WindowTest, StayOnTopOffStoresAtOnceAndKeepsTheWindowShownInPlace)
 TEST_F(WindowTest, CloseItemStoresTheStateAndAStartRestoresIt)
 {
     clicks({"im4", "imEnter", "im2", "imAdd"});
-    m_window->move(600, 200);
+    m_window->move(500, 150);
     m_window->Menu().mnStayOnTop->trigger();
     m_window->Menu().Close1->trigger();
     EXPECT_FALSE(m_window->isVisible());
@@ -105,11 +106,50 @@ TEST_F(WindowTest, CloseItemStoresTheStateAndAStartRestoresIt)
 
     window::TOrreryMain restarted(m_tone, settingsFile());
     EXPECT_EQ(restarted.Display().lbDisplay->text(), "6.000000000");
-    EXPECT_EQ(restarted.pos(), QPoint(600, 200));
+    EXPECT_EQ(restarted.pos(), QPoint(500, 150));
     EXPECT_FALSE(restarted.Settings().StayOnTop);
     EXPECT_FALSE(restarted.Menu().mnStayOnTop->isChecked());
     EXPECT_FALSE(restarted.IsShifted());
 }
+
+struct StoredPositionCase
+{
+    const char* name;
+    const char* lines;
+    QPoint expected; // on the offscreen platform's one 800 x 600 screen
+};
+
+void PrintTo(const StoredPositionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StoredPosition : public WindowTest, public ::testing::WithParamInterface<StoredPositionCase>
+{
+};
+
+// Whatever position the file holds, the window starts wholly on the screen.
+TEST_P(StoredPosition, StartsWhollyOnTheScreen)
+{
+    m_window.reset();
+    std::ofstream(settingsFile(), std::ios::binary) << "[OrreryMain]\r\n" << GetParam().lines;
+    m_window = std::make_unique<window::TOrreryMain>(m_tone, settingsFile());
+    const QRect available = m_window->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(m_window->frameGeometry()))
+        << "window at " << m_window->pos().x() << "," << m_window->pos().y();
+    EXPECT_EQ(m_window->pos(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, StoredPosition,
+    ::testing::Values(StoredPositionCase{"Inside", "Left=300\r\nTop=100\r\n", {300, 100}},
+                      StoredPositionCase{"PartlyOffTheRight", "Left=700\r\nTop=100\r\n", {556, 100}},
+                      StoredPositionCase{"PartlyOffTheTop", "Left=10\r\nTop=-300\r\n", {10, 0}},
+                      StoredPositionCase{"TopAtIntMax", "Left=100\r\nTop=2147483647\r\n", {517, 169}},
+                      StoredPositionCase{"LeftNearIntMax", "Left=2147483600\r\nTop=10\r\n", {517, 169}},
+                      StoredPositionCase{
+                          "BothAtIntMin", "Left=-2147483648\r\nTop=-2147483648\r\n", {517, 169}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, StartsAtTheDesignPositionInTheTwoLineLayout)
 {

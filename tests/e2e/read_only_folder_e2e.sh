@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The real calculator under Xvfb, run by an ordinary user, with its settings file in a folder that
+# takes no new files: a writable file keeps the session from one run to the next; a read-only one
+# is left as it was. Everything lives in a temporary folder; processes end by their ids.
+# Usage: read_only_folder_e2e.sh <orrery executable>
+set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
+
+binary="$1"
+work="$(mktemp -d "${TMPDIR:-/tmp}/orrery-rofolder.XXXXXX")"
+xvfb_pid="" app_pid=""
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
+    chmod -R u+w "$work" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2; exit 1; }
+pass() { echo "ok: $*"; }
+
+# Root writes into any folder, so the program runs as nobody; a user other than root is one already.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    command -v setpriv >/dev/null || { echo "SKIP: setpriv is needed to run as an ordinary user"; exit 0; }
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+
+chmod 755 "$work"
+mkdir -p "$work/app" "$work/home/Desktop" "$work/runtime"
+cp "$binary" "$work/app/orrery"
+chmod 755 "$work/app/orrery"
+[ "$(id -u)" -eq 0 ] && chown -R 65534:65534 "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config"
+export XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
+export LC_ALL=C.UTF-8 PULSE_SERVER=unix:/nonexistent
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+
+start_xvfb 1280x1024x24
+
+click_at() { xdotool mousemove $((left + $1)) $((top + $2)) click 1; sleep 0.08; }
+clipboard() { timeout 2 xclip -selection clipboard -o 2>/dev/null || true; }
+
+start_as_user() {
+    "${as_user[@]}" "$work/app/orrery" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    window="$(wait_window '^Sextant Emulator' 100)"
+    [ -n "$window" ] || fail "the window did not appear"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    left=$X top=$Y
+    xdotool mousemove $((left + 6)) $((top + 120))
+    sleep 0.3
+}
+
+# The X line as Copy gives it, asked again until it answers.
+x_line() {
+    local seen=""
+    for _ in $(seq 30); do
+        xdotool key ctrl+c; sleep 0.1
+        seen="$(clipboard)"
+        [ -n "$seen" ] && break
+    done
+    printf '%s' "$seen"
+}
+
+close_with_g_exit() {
+    click_at 32 340
+    click_at 36 374
+    for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$app_pid" 2>/dev/null && fail "g EXIT did not end the program"
+    wait "$app_pid" || fail "the program ended with a failure"
+    app_pid=""
+}
+
+# A session: the stored X is shown, 42 is keyed and entered, g EXIT stores and ends; the next
+# start shows what the file then holds.
+session() {
+    start_as_user
+    [ "$(x_line)" = "5.000000000" ] || fail "$1: the start showed '$(x_line)', not the stored 5"
+    xdotool type --delay 50 42; xdotool key Return; sleep 0.1
+    close_with_g_exit
+    start_as_user
+    after="$(x_line)"
+    close_with_g_exit
+}
+
+stored='[OrreryMain]\r\nOrrery.Stack[0]=5\r\nStayOnTop=1\r\n'
+
+# A writable file in a read-only folder: written in place, the session is kept.
+printf "$stored" >"$work/app/orrery.ini"
+chmod 666 "$work/app/orrery.ini"
+inode_before="$(stat -c %i "$work/app/orrery.ini")"
+chmod 555 "$work/app"
+session "writable file"
+[ "$after" = "42.000000000" ] || fail "after a restart X is '$after', not the 42 of the session"
+[ "$(stat -c %i "$work/app/orrery.ini")" = "$inode_before" ] || fail "the file was replaced, not written"
+tr -d '\r' <"$work/app/orrery.ini" | grep -q '^Orrery.Stack\[0\]=42$' || fail "the file lacks X = 42"
+[ "$(ls -A "$work/app")" = "$(printf 'orrery\norrery.ini')" ] || fail "the folder holds $(ls -A "$work/app")"
+pass "a writable settings file in a read-only folder kept the session (42 after a restart)"
+
+# Neither the folder nor the file takes writes: the file stays as it was, as a read-only file does.
+chmod 755 "$work/app"
+printf "$stored" >"$work/app/orrery.ini"
+chmod 444 "$work/app/orrery.ini"
+chmod 555 "$work/app"
+session "read-only file"
+[ "$after" = "5.000000000" ] || fail "a read-only file changed: X is '$after' after a restart"
+[ "$(cat "$work/app/orrery.ini")" = "$(printf "$stored")" ] || fail "the read-only file changed"
+pass "a read-only settings file in a read-only folder stayed as it was"
+echo "all read-only folder checks passed"
