@@ -119,7 +119,8 @@ Settings file:
   keeps its state in $XDG_CONFIG_HOME/orrery/orrery.ini, which is ~/.config/orrery/orrery.ini
   when XDG_CONFIG_HOME is not set. A copy that is not installed (a build folder, an unpacked
   folder) keeps it beside itself, named after the program with ".ini"; when that folder cannot
-  be written and holds no such file, in the same configuration folder.
+  be written and holds no such file, or that file cannot be written, in the same configuration
+  folder.
   This copy: )";
     text += settingsFile;
     text += R"(

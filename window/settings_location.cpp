@@ -42,16 +42,21 @@ SettingsLocation LocateSettings(const std::filesystem::path& executable)
     std::filesystem::path beside = executable;
     beside.replace_extension(".ini");
     const bool installed = IsInstalledProgram(executable);
+    SettingsHome elsewhere = SettingsHome::Installed;
     if (!installed) {
         std::error_code error;
-        if (std::filesystem::exists(std::filesystem::symlink_status(beside, error)) ||
-            platform::CanCreateFilesIn(beside.parent_path()))
+        const bool exists = std::filesystem::exists(std::filesystem::symlink_status(beside, error));
+        // A regular file that no save could change would keep every session from being stored.
+        const bool frozen =
+            exists && std::filesystem::is_regular_file(beside, error) && !platform::CanRewriteFile(beside);
+        if (!frozen && (exists || platform::CanCreateFilesIn(beside.parent_path())))
             return {beside, SettingsHome::BesideExecutable};
+        elsewhere = frozen ? SettingsHome::FileNotWritable : SettingsHome::FolderNotWritable;
     }
     // Without a home folder there is nowhere else to go.
     const auto file = withTheUser(beside.filename());
     if (!file) return {beside, SettingsHome::BesideExecutable};
-    return {*file, installed ? SettingsHome::Installed : SettingsHome::FolderNotWritable};
+    return {*file, elsewhere};
 }
 
 std::filesystem::path SettingsPathFor(const std::filesystem::path& executable)
@@ -60,9 +65,12 @@ std::filesystem::path SettingsPathFor(const std::filesystem::path& executable)
     std::error_code error;
     if (location.home != SettingsHome::BesideExecutable)
         std::filesystem::create_directories(location.file.parent_path(), error);
-    if (location.home == SettingsHome::Installed && !std::filesystem::exists(location.file, error)) {
+    const bool carriesOver =
+        location.home == SettingsHome::Installed || location.home == SettingsHome::FileNotWritable;
+    if (carriesOver && !std::filesystem::exists(location.file, error)) {
         // Earlier versions kept an installed program's settings beside it whenever that folder was
-        // writable (~/.local/bin): carry them over once, so that nothing stored there is lost.
+        // writable (~/.local/bin), and a copy's unwritable file holds what was stored last: carry
+        // either over once, so that nothing stored there is lost.
         std::filesystem::path beside = executable;
         beside.replace_extension(".ini");
         platform::ProfileDocument old;

@@ -11,6 +11,7 @@ enum class SettingsHome {
     Installed,         // an installed program: the user's configuration folder
     BesideExecutable,  // a copy that is not installed (build folder, unpacked folder, USB stick)
     FolderNotWritable, // such a copy in a folder that takes no new files: the configuration folder
+    FileNotWritable,   // such a copy whose settings file no save can change: the configuration folder
     NoExecutable,      // the executable's path is unknown: the configuration folder
 };
 
@@ -28,11 +29,14 @@ bool IsInstalledProgram(const std::filesystem::path& executable);
 // installed program keeps "orrery.ini" in the "orrery" folder of the user's configuration folder
 // ($XDG_CONFIG_HOME, else ~/.config). A copy that is not installed keeps it beside itself: its path
 // with ".ini" in place of its extension; when that folder takes no new files and no settings file is
-// there yet, the same file name goes to the configuration folder. The path is kept in bytes.
+// there yet, or when the settings file there is one that no save can change (no write permission, a
+// read-only file system), the same file name goes to the configuration folder. The path is kept in
+// bytes.
 SettingsLocation LocateSettings(const std::filesystem::path& executable);
 
-// LocateSettings, then makes the file's folder. An installed program whose configuration folder holds
-// no settings file yet takes over one that an earlier version left beside the executable.
+// LocateSettings, then makes the file's folder. A settings file in the configuration folder that does
+// not exist yet starts as a copy of the one beside the executable, if any: the one an earlier version
+// of an installed program left there, or the unwritable one of a copy, so that nothing stored is lost.
 std::filesystem::path SettingsPathFor(const std::filesystem::path& executable);
 
 } // namespace window

@@ -102,13 +102,16 @@ tr -d '\r' <"$work/app/orrery.ini" | grep -q '^Orrery.Stack\[0\]=42$' || fail "t
 [ "$(ls -A "$work/app")" = "$(printf 'orrery\norrery.ini')" ] || fail "the folder holds $(ls -A "$work/app")"
 pass "a writable settings file in a read-only folder kept the session (42 after a restart)"
 
-# Neither the folder nor the file takes writes: the file stays as it was, as a read-only file does.
+# Neither the folder nor the file takes writes: the file stays as it was, and the sessions go to the
+# user's configuration folder, which starts from what the file held.
 chmod 755 "$work/app"
 printf "$stored" >"$work/app/orrery.ini"
 chmod 444 "$work/app/orrery.ini"
 chmod 555 "$work/app"
 session "read-only file"
-[ "$after" = "5.000000000" ] || fail "a read-only file changed: X is '$after' after a restart"
+[ "$after" = "42.000000000" ] || fail "after a restart X is '$after', not the 42 of the session"
 [ "$(cat "$work/app/orrery.ini")" = "$(printf "$stored")" ] || fail "the read-only file changed"
-pass "a read-only settings file in a read-only folder stayed as it was"
+fallback="$XDG_CONFIG_HOME/orrery/orrery.ini"
+tr -d '\r' <"$fallback" | grep -q '^Orrery.Stack\[0\]=42$' || fail "the user's settings file lacks X = 42"
+pass "a read-only settings file in a read-only folder stayed as it was; the session went to $fallback"
 echo "all read-only folder checks passed"

@@ -34,6 +34,7 @@ struct PathCase
 {
     const char* name;
     bool fileBeside;        // a settings file exists beside the executable already
+    bool fileWritable;      // and the user may write it
     const char* configHome; // XDG_CONFIG_HOME relative to the folder ("" unset, "rel" relative)
     const char* expected;   // relative to the folder
 };
@@ -56,7 +57,10 @@ TEST_P(SettingsPathFallback, ChoosesTheFolder)
     fs::create_directories(bin);
     fs::create_directories(folder / "home");
     fs::create_directories(folder / "xdg");
-    if (GetParam().fileBeside) WriteBytes(bin / "orrery.ini", "[OrreryMain]\r\n");
+    if (GetParam().fileBeside) {
+        WriteBytes(bin / "orrery.ini", "[OrreryMain]\r\n");
+        ::chmod((bin / "orrery.ini").c_str(), GetParam().fileWritable ? 0666 : 0644);
+    }
     ::chmod(bin.c_str(), 0555);
     ::chmod((folder / "home").c_str(), 0777);
     ::chmod((folder / "xdg").c_str(), 0777);
@@ -100,10 +104,13 @@ TEST_P(SettingsPathFallback, ChoosesTheFolder)
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, SettingsPathFallback,
-    ::testing::Values(PathCase{"ConfigHomeWhenFolderIsReadOnly", false, "xdg", "xdg/orrery/orrery.ini"},
-                      PathCase{"DotConfigWithoutConfigHome", false, "", "home/.config/orrery/orrery.ini"},
-                      PathCase{"RelativeConfigHomeIsIgnored", false, "rel", "home/.config/orrery/orrery.ini"},
-                      PathCase{"ExistingFileBesideIsKept", true, "xdg", "bin/orrery.ini"}),
+    ::testing::Values(
+        PathCase{"ConfigHomeWhenFolderIsReadOnly", false, false, "xdg", "xdg/orrery/orrery.ini"},
+        PathCase{"DotConfigWithoutConfigHome", false, false, "", "home/.config/orrery/orrery.ini"},
+        PathCase{"RelativeConfigHomeIsIgnored", false, false, "rel", "home/.config/orrery/orrery.ini"},
+        PathCase{"ExistingWritableFileBesideIsKept", true, true, "xdg", "bin/orrery.ini"},
+        PathCase{"ExistingUnwritableFileBesideGoesToConfigHome", true, false, "xdg",
+                 "xdg/orrery/orrery.ini"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A folder laid out as an installation or a copy would be, with XDG_CONFIG_HOME pointed inside it.
@@ -219,6 +226,53 @@ TEST_F(SettingsHomeTest, FolderNameThatIsNotUtf8StaysInBytes)
     EXPECT_TRUE(window::ReadSettings(window::SettingsPathFor(exe), window, restored).hadSection);
     EXPECT_EQ(restored.Stack[0], 42);
     EXPECT_FALSE(fs::exists(".ini"));
+}
+
+// A copy whose settings file no save can change (here without any write permission, which even root
+// honours) would lose every session: its settings go to the user's folder, starting from what the
+// unwritable file holds, and the next start finds what was stored there rather than the old file.
+TEST_F(SettingsHomeTest, CopyWithAnUnwritableSettingsFileKeepsItsSessionsWithTheUser)
+{
+    const fs::path folder = m_folder / "stick";
+    fs::create_directories(folder);
+    const fs::path exe = folder / "orrery";
+    WriteBytes(exe, "program");
+    const fs::path beside = folder / "orrery.ini";
+    const std::string stored = "[OrreryMain]\r\nOrrery.Stack[0]=5\r\n";
+    WriteBytes(beside, stored);
+    fs::permissions(beside, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    const window::SettingsLocation location = window::LocateSettings(exe);
+    EXPECT_EQ(location.file, ConfigFile());
+    EXPECT_EQ(location.home, window::SettingsHome::FileNotWritable);
+    const fs::path chosen = window::SettingsPathFor(exe);
+    ASSERT_EQ(chosen, ConfigFile());
+    EXPECT_EQ(ReadBytes(chosen), stored) << "the first start takes over what the file beside holds";
+
+    window::WindowSettings window;
+    engine::TOrreryCalc calc;
+    ASSERT_TRUE(window::ReadSettings(chosen, window, calc).hadSection);
+    EXPECT_EQ(calc.Stack[0], 5);
+    calc.Stack[0] = 42;
+    ASSERT_TRUE(window::WriteSettings(chosen, window, calc));
+
+    engine::TOrreryCalc restored;
+    EXPECT_TRUE(window::ReadSettings(window::SettingsPathFor(exe), window, restored).hadSection);
+    EXPECT_EQ(restored.Stack[0], 42);
+    EXPECT_EQ(ReadBytes(beside), stored) << "the unwritable file stays as it was";
+}
+
+// A file the copy can write stays beside it, whatever the folder allows.
+TEST_F(SettingsHomeTest, CopyWithAWritableSettingsFileKeepsItBesideItself)
+{
+    const fs::path folder = m_folder / "stick";
+    fs::create_directories(folder);
+    const fs::path exe = folder / "orrery";
+    WriteBytes(exe, "program");
+    WriteBytes(folder / "orrery.ini", "[OrreryMain]\r\n");
+    const window::SettingsLocation location = window::LocateSettings(exe);
+    EXPECT_EQ(location.file, folder / "orrery.ini");
+    EXPECT_EQ(location.home, window::SettingsHome::BesideExecutable);
 }
 
 TEST_F(SettingsHomeTest, UnknownExecutableKeepsItsSettingsWithTheUser)
