@@ -5,6 +5,7 @@
 # Usage: accessibility_e2e.sh <orrery executable> <python3 with pyatspi>
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/private_home.sh"
 
 binary="$1"
 python="$2"
@@ -20,11 +21,9 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-mkdir -p "$work/app" "$work/home" "$work/runtime"
-chmod 700 "$work/runtime"
+use_private_home "$work"
+mkdir -p "$work/app"
 cp "$binary" "$work/app/orrery"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config"
-export XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
 export LC_ALL=C.UTF-8 PULSE_SERVER=unix:/nonexistent
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 export ORRERY_APP="$work/app/orrery" ORRERY_LOG="$work/app.log"

@@ -9,6 +9,7 @@ set -euo pipefail
 # rightly keeps a signal ignored that its starter chose to ignore.
 set -m
 . "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/private_home.sh"
 
 binary=$1
 probe=$2
@@ -31,11 +32,9 @@ fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$wor
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 pass() { echo "ok: $*"; }
 
-mkdir -p "$work/app" "$work/home/Desktop" "$work/runtime" "$work/elsewhere"
-chmod 700 "$work/runtime"
+use_private_home "$work"
+mkdir -p "$work/app" "$HOME/Desktop" "$work/elsewhere"
 cp "$binary" "$work/app/orrery"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config"
-export XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
 export LC_ALL=C.UTF-8 PULSE_SERVER=unix:/nonexistent
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR DESKTOP_STARTUP_ID
 

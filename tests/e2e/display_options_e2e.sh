@@ -6,6 +6,7 @@
 # Usage: display_options_e2e.sh <orrery executable> [folder for screenshots]
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/private_home.sh"
 
 binary="$1"
 shots="${2:-}"
@@ -26,11 +27,9 @@ pass() { echo "ok: $*"; }
 
 locale -a 2>/dev/null | grep -qix 'de_DE.utf8' || { echo "de_DE.UTF-8 is not generated: skipped"; exit 0; }
 
-mkdir -p "$work/app" "$work/home/Desktop" "$work/runtime"
-chmod 700 "$work/runtime"
+use_private_home "$work"
+mkdir -p "$work/app" "$HOME/Desktop"
 cp "$binary" "$work/app/orrery"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config"
-export XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
 export PULSE_SERVER=unix:/nonexistent
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 

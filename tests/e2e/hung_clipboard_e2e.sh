@@ -6,6 +6,7 @@
 # Usage: hung_clipboard_e2e.sh <orrery executable> <hung_clipboard_owner executable>
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/private_home.sh"
 
 binary="$1"
 owner_binary="$2"
@@ -25,11 +26,9 @@ fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$wor
 pass() { echo "ok: $*"; }
 now_ms() { date +%s%3N; }
 
-mkdir -p "$work/app" "$work/home/Desktop" "$work/runtime"
-chmod 700 "$work/runtime"
+use_private_home "$work"
+mkdir -p "$work/app" "$HOME/Desktop"
 cp "$binary" "$work/app/orrery"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config"
-export XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
 export LC_ALL=C.UTF-8 PULSE_SERVER=unix:/nonexistent
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 

@@ -5,6 +5,7 @@
 # Usage: placement_e2e.sh <orrery executable>
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/private_home.sh"
 
 binary="$1"
 work="$(mktemp -d "${TMPDIR:-/tmp}/orrery-place.XXXXXX")"
@@ -21,11 +22,9 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2; exit 1; }
 pass() { echo "ok: $*"; }
 
-mkdir -p "$work/app" "$work/home/Desktop" "$work/runtime"
-chmod 700 "$work/runtime"
+use_private_home "$work"
+mkdir -p "$work/app" "$HOME/Desktop"
 cp "$binary" "$work/app/orrery"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config"
-export XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
 export LC_ALL=C.UTF-8 PULSE_SERVER=unix:/nonexistent
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 

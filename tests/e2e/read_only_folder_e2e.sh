@@ -5,6 +5,7 @@
 # Usage: read_only_folder_e2e.sh <orrery executable>
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/private_home.sh"
 
 binary="$1"
 work="$(mktemp -d "${TMPDIR:-/tmp}/orrery-rofolder.XXXXXX")"
@@ -30,13 +31,11 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 chmod 755 "$work"
-mkdir -p "$work/app" "$work/home/Desktop" "$work/runtime"
+use_private_home "$work"
+mkdir -p "$work/app" "$HOME/Desktop"
 cp "$binary" "$work/app/orrery"
 chmod 755 "$work/app/orrery"
-[ "$(id -u)" -eq 0 ] && chown -R 65534:65534 "$work/home" "$work/runtime"
-chmod 700 "$work/runtime"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config"
-export XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
+[ "$(id -u)" -eq 0 ] && chown -R 65534:65534 "$HOME" "$XDG_RUNTIME_DIR"
 export LC_ALL=C.UTF-8 PULSE_SERVER=unix:/nonexistent
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 
