@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ranges>
+#include <string_view>
 
 PrivateHome::PrivateHome()
 {
@@ -38,4 +39,13 @@ void PrivateHome::setVariable(const char* name, const std::string& value)
         m_saved.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
     }
     ::setenv(name, value.c_str(), 1);
+}
+
+std::optional<PrivateHome> MainPrivateHome(int argc, char** argv)
+{
+    const bool deathTestChild = std::any_of(argv + 1, argv + argc, [](const char* argument) {
+        return std::string_view(argument).starts_with("--gtest_internal_run_death_test");
+    });
+    if (deathTestChild) return std::optional<PrivateHome>();
+    return std::optional<PrivateHome>(std::in_place);
 }

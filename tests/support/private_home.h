@@ -33,3 +33,8 @@ class PrivateHome
     TempFolder m_folder;
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
+
+// The home that main() puts in place: a fresh private home, except in a death test's child. That
+// child is the test program run again inside its parent's home, and it ends with _Exit, so a home
+// of its own would be left behind in the temporary folder.
+std::optional<PrivateHome> MainPrivateHome(int argc, char** argv);

@@ -12,7 +12,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) qputenv("PULSE_SERVER", "unix:/nonexistent/orrery-test");
-    const PrivateHome home;
+    const std::optional<PrivateHome> home = MainPrivateHome(argc, argv);
 
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

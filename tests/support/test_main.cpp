@@ -5,7 +5,7 @@
 
 int main(int argc, char** argv)
 {
-    const PrivateHome home;
+    const std::optional<PrivateHome> home = MainPrivateHome(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
