@@ -5,32 +5,12 @@
 # Usage: about_wm_e2e.sh <orrery executable> [folder for screenshots]
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/../support/private_home.sh"
 
 binary="$1"
 shots="${2:-}"
-work="$(mktemp -d "${TMPDIR:-/tmp}/orrery-about-wm.XXXXXX")"
-xvfb_pid=""
-wm_pid=""
-app_pid=""
-rival_pid=""
-
-cleanup() {
-    for pid in "$app_pid" "$rival_pid" "$wm_pid"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; done
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2; exit 1; }
-pass() { echo "ok: $*"; }
-
-use_private_home "$work"
-mkdir -p "$work/app" "$HOME/Desktop"
-cp "$binary" "$work/app/orrery"
-export LC_ALL=C.UTF-8 PULSE_SERVER=unix:/nonexistent
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+begin_session about-wm "$binary"
+wm_pid="" rival_pid=""
+end_at_exit rival_pid wm_pid
 
 start_xvfb 1280x1024x24
 openbox --sm-disable >"$work/openbox.log" 2>&1 &

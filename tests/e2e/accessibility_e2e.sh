@@ -5,27 +5,11 @@
 # Usage: accessibility_e2e.sh <orrery executable> <python3 with pyatspi>
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/../support/private_home.sh"
 
 binary="$1"
 python="$2"
-work="$(mktemp -d "${TMPDIR:-/tmp}/orrery-a11y.XXXXXX")"
-xvfb_pid=""
-
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-use_private_home "$work"
-mkdir -p "$work/app"
-cp "$binary" "$work/app/orrery"
-export LC_ALL=C.UTF-8 PULSE_SERVER=unix:/nonexistent
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+begin_session a11y "$binary"
+unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 export ORRERY_APP="$work/app/orrery" ORRERY_LOG="$work/app.log"
 
 start_xvfb 1024x768x24

@@ -9,34 +9,16 @@ set -euo pipefail
 # rightly keeps a signal ignored that its starter chose to ignore.
 set -m
 . "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/../support/private_home.sh"
 
 binary=$1
 probe=$2
-work="$(mktemp -d "${TMPDIR:-/tmp}/orrery-closing.XXXXXX")"
-xvfb_pid=""
+begin_session closing "$binary"
 wm_pid=""
-app_pid=""
-
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2; exit 1; }
+end_at_exit wm_pid
 # A command that fails unexpectedly says where.
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
-pass() { echo "ok: $*"; }
-
-use_private_home "$work"
-mkdir -p "$work/app" "$HOME/Desktop" "$work/elsewhere"
-cp "$binary" "$work/app/orrery"
-export LC_ALL=C.UTF-8 PULSE_SERVER=unix:/nonexistent
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR DESKTOP_STARTUP_ID
+mkdir -p "$work/elsewhere"
+unset DESKTOP_STARTUP_ID
 
 start_xvfb 1280x1024x24
 openbox >"$work/openbox.log" 2>&1 &

@@ -6,32 +6,13 @@
 # Usage: display_options_e2e.sh <orrery executable> [folder for screenshots]
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/../support/private_home.sh"
 
 binary="$1"
 shots="${2:-}"
-work="$(mktemp -d "${TMPDIR:-/tmp}/orrery-e2e-display.XXXXXX")"
-xvfb_pid=""
-app_pid=""
-
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2; exit 1; }
-pass() { echo "ok: $*"; }
 
 locale -a 2>/dev/null | grep -qix 'de_DE.utf8' || { echo "de_DE.UTF-8 is not generated: skipped"; exit 0; }
 
-use_private_home "$work"
-mkdir -p "$work/app" "$HOME/Desktop"
-cp "$binary" "$work/app/orrery"
-export PULSE_SERVER=unix:/nonexistent
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+begin_session e2e-display "$binary"
 
 start_xvfb 1600x1000x24
 

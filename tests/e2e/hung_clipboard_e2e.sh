@@ -6,31 +6,12 @@
 # Usage: hung_clipboard_e2e.sh <orrery executable> <hung_clipboard_owner executable>
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/../support/private_home.sh"
 
 binary="$1"
 owner_binary="$2"
-work="$(mktemp -d "${TMPDIR:-/tmp}/orrery-hungclip.XXXXXX")"
-xvfb_pid="" app_pid="" owner_pid=""
-
-cleanup() {
-    for pid in "$app_pid" "$owner_pid" "$xvfb_pid"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    done
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2; exit 1; }
-pass() { echo "ok: $*"; }
-now_ms() { date +%s%3N; }
-
-use_private_home "$work"
-mkdir -p "$work/app" "$HOME/Desktop"
-cp "$binary" "$work/app/orrery"
-export LC_ALL=C.UTF-8 PULSE_SERVER=unix:/nonexistent
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+begin_session hungclip "$binary"
+owner_pid=""
+end_at_exit owner_pid
 
 start_xvfb 1280x1024x24
 

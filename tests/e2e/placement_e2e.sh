@@ -5,28 +5,9 @@
 # Usage: placement_e2e.sh <orrery executable>
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/../support/private_home.sh"
 
 binary="$1"
-work="$(mktemp -d "${TMPDIR:-/tmp}/orrery-place.XXXXXX")"
-xvfb_pid="" app_pid=""
-
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2; exit 1; }
-pass() { echo "ok: $*"; }
-
-use_private_home "$work"
-mkdir -p "$work/app" "$HOME/Desktop"
-cp "$binary" "$work/app/orrery"
-export LC_ALL=C.UTF-8 PULSE_SERVER=unix:/nonexistent
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+begin_session place "$binary"
 
 stop_app() {
     kill "$app_pid" 2>/dev/null || true

@@ -5,23 +5,8 @@
 # Usage: read_only_folder_e2e.sh <orrery executable>
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/../support/private_home.sh"
 
 binary="$1"
-work="$(mktemp -d "${TMPDIR:-/tmp}/orrery-rofolder.XXXXXX")"
-xvfb_pid="" app_pid=""
-
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
-    chmod -R u+w "$work" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2; exit 1; }
-pass() { echo "ok: $*"; }
 
 # Root writes into any folder, so the program runs as nobody; a user other than root is one already.
 as_user=()
@@ -30,14 +15,9 @@ if [ "$(id -u)" -eq 0 ]; then
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
 
-chmod 755 "$work"
-use_private_home "$work"
-mkdir -p "$work/app" "$HOME/Desktop"
-cp "$binary" "$work/app/orrery"
-chmod 755 "$work/app/orrery"
+begin_session rofolder "$binary"
+chmod 755 "$work" "$work/app" "$work/app/orrery"
 [ "$(id -u)" -eq 0 ] && chown -R 65534:65534 "$HOME" "$XDG_RUNTIME_DIR"
-export LC_ALL=C.UTF-8 PULSE_SERVER=unix:/nonexistent
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 
 start_xvfb 1280x1024x24
 

@@ -5,30 +5,11 @@
 # Usage: hung_sound_e2e.sh <orrery executable>
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/../support/private_home.sh"
 
 binary="$1"
-work="$(mktemp -d "${TMPDIR:-/tmp}/orrery-hung.XXXXXX")"
-xvfb_pid="" app_pid="" server_pid=""
-
-cleanup() {
-    for pid in "$app_pid" "$server_pid" "$xvfb_pid"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    done
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2; exit 1; }
-pass() { echo "ok: $*"; }
-now_ms() { date +%s%3N; }
-
-use_private_home "$work"
-mkdir -p "$work/app" "$HOME/Desktop"
-cp "$binary" "$work/app/orrery"
-export LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+begin_session hung "$binary"
+server_pid=""
+end_at_exit server_pid
 
 # The hung sound server: takes every connection, reads nothing, answers nothing, closes nothing.
 socket="$work/hung-pulse"

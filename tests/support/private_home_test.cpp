@@ -69,4 +69,16 @@ TEST(PrivateHome, GivesEveryVariableItsFormerValueBackAndLeavesNoFolder)
     EXPECT_FALSE(fs::exists(root));
 }
 
+// A death test's child runs the test program again from main(); it must stay in its parent's
+// home, since it ends without removing one of its own.
+TEST(PrivateHome, ADeathTestChildKeepsItsParentsHome)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child runs this test again from the start: only the parent's value is kept.
+    ::setenv("ORRERY_PARENT_HOME", Variable("HOME").c_str(), 0);
+    EXPECT_EXIT(std::_Exit(Variable("HOME") == Variable("ORRERY_PARENT_HOME") ? 0 : 1),
+                ::testing::ExitedWithCode(0), "");
+    ::unsetenv("ORRERY_PARENT_HOME");
+}
+
 } // namespace

@@ -1,6 +1,44 @@
 # Shell helpers for the tests that drive the real calculator under Xvfb, sourced by their scripts.
-# They expect $work (a private folder holding app/orrery) and a fail() function; they set
-# $xvfb_pid, $DISPLAY, $app_pid, $window, $left and $top for the caller to use and clean up.
+# begin_session lays out what each of them starts from; the others set $xvfb_pid, $DISPLAY,
+# $app_pid, $window, $left and $top for the caller to use, and the exit ends what they started.
+. "$(dirname "${BASH_SOURCE[0]}")/private_home.sh"
+
+# A private folder $work named after $1 (removed at exit, with whatever was made read-only in it),
+# the private home inside it, a copy of the program $2 at $work/app/orrery, the C locale, no sound
+# server, and the plain X11 platform at scale 1. A script changes what it needs after this.
+begin_session() {
+    work="$(mktemp -d "${TMPDIR:-/tmp}/orrery-$1.XXXXXX")"
+    xvfb_pid="" app_pid="" session_pid_names=()
+    trap end_session EXIT
+    use_private_home "$work"
+    mkdir -p "$work/app" "$HOME/Desktop"
+    cp "$2" "$work/app/orrery"
+    export LC_ALL=C.UTF-8 PULSE_SERVER=unix:/nonexistent
+    unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+}
+
+# Names the variables that hold the ids of further processes (a window manager, a clipboard owner)
+# for the exit to end, whatever they hold by then.
+end_at_exit() { session_pid_names+=("$@"); }
+
+# The calculator is killed outright: it stores its state on SIGTERM, and that save must not race
+# the removal of its folder.
+end_session() {
+    local name pid
+    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
+    for name in "${session_pid_names[@]}"; do
+        pid="${!name:-}"
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    done
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
+    chmod -R u+w "$work" 2>/dev/null || true
+    rm -rf "$work"
+}
+
+fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2; exit 1; }
+pass() { echo "ok: $*"; }
+now_ms() { date +%s%3N; }
 
 # A display of our own, "WIDTHxHEIGHTxDEPTH" as its screen. Xvfb's own choice of a free display
 # trusts the lock files in /tmp alone, and another X server whose lock file is gone (or that lives
