@@ -28,7 +28,6 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "
 
 ini="$work/app/orrery.ini"
 stored_x() { tr -d '\r' <"$1" 2>/dev/null | sed -n 's/^Orrery\.Stack\[0\]=//p'; }
-clipboard() { timeout 2 xclip -selection clipboard -o 2>/dev/null || true; }
 
 # Starts the executable $1 from folder $2 and gives its window the focus, as a click would.
 start_from() {

@@ -26,7 +26,6 @@ kback() { key 217 231; }
 kroll() { key 104 194; } # R-down
 kexit() { key 36 374; }
 typed() { xdotool type --delay 60 "$1"; sleep 0.1; }
-clipboard() { timeout 2 xclip -selection clipboard -o 2>/dev/null || true; }
 # Copies the X line until it reads as expected or three seconds have passed.
 x_line_is() {
     local copied=""
@@ -38,19 +37,6 @@ x_line_is() {
     fail "$2: the X line copied as '$copied', not '$1'"
 }
 paste_text() { printf '%b' "$1" | xclip -selection clipboard -i; sleep 0.2; xdotool key shift+Insert; sleep 0.2; }
-shot() {
-    [ -n "$shots" ] || return 0
-    mkdir -p "$shots"
-    import -window root "$work/root.png"
-    convert "$work/root.png" -crop "244x415+$left+$top" +repage "$shots/$1"
-    pass "screenshot $shots/$1"
-}
-wait_exit() {
-    for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-    if kill -0 "$app_pid" 2>/dev/null; then fail "$1: the program is still running"; fi
-    wait "$app_pid" || fail "$1: the program ended with a failure"
-    app_pid=""
-}
 stored() { tr -d '\r' <"$work/app/orrery.ini"; }
 
 export LC_ALL=de_DE.UTF-8

@@ -15,23 +15,6 @@ end_at_exit owner_pid
 
 start_xvfb 1280x1024x24
 
-# Bounded, so that a read of the hung owner's selection cannot hang the test itself.
-clipboard() { timeout 2 xclip -selection clipboard -o 2>/dev/null || true; }
-
-# Waits at most the given milliseconds for the X line (as Copy gives it) to read as expected and
-# prints how long that took. Copy makes the calculator the clipboard's owner.
-expect_x_within() {
-    local expected="$1" limit="$2" start seen=""
-    start=$(now_ms)
-    while [ $(( $(now_ms) - start )) -le "$limit" ]; do
-        xdotool key ctrl+c
-        seen="$(clipboard)"
-        [ "$seen" = "$expected" ] && { echo $(( $(now_ms) - start )); return 0; }
-        sleep 0.02
-    done
-    fail "X line '$seen' after ${limit} ms, expected '$expected'"
-}
-
 # A new owner that takes the clipboard and never answers (its arguments: none, or --incr).
 hang_clipboard() {
     [ -n "$owner_pid" ] && kill "$owner_pid" 2>/dev/null || true

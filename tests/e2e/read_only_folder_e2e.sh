@@ -22,7 +22,6 @@ chmod 755 "$work" "$work/app" "$work/app/orrery"
 start_xvfb 1280x1024x24
 
 click_at() { xdotool mousemove $((left + $1)) $((top + $2)) click 1; sleep 0.08; }
-clipboard() { timeout 2 xclip -selection clipboard -o 2>/dev/null || true; }
 
 start_as_user() {
     "${as_user[@]}" "$work/app/orrery" >"$work/app.log" 2>&1 &

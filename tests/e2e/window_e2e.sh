@@ -30,22 +30,6 @@ k8() { key 123 266; }
 kadd() { key 213 374; }
 kshift() { key 32 340; }
 kexit() { key 36 374; }
-# Bounded, so that a selection owner that never answers fails the check instead of hanging it.
-clipboard() { timeout 2 xclip -selection clipboard -o 2>/dev/null || true; }
-shot() {
-    [ -n "$shots" ] || return 0
-    mkdir -p "$shots"
-    import -window root "$work/root.png"
-    convert "$work/root.png" -crop "$((244 * scale))x$((415 * scale))+$left+$top" +repage "$shots/$1"
-    pass "screenshot $shots/$1"
-}
-
-wait_exit() {
-    for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-    if kill -0 "$app_pid" 2>/dev/null; then fail "$1: the program is still running"; fi
-    wait "$app_pid" || fail "$1: the program ended with a failure"
-    app_pid=""
-}
 
 start_app
 [ "$left,$top" = "517,169" ] || fail "first start at $left,$top, not 517,169"

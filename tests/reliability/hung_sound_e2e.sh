@@ -37,22 +37,6 @@ click_at() { xdotool mousemove $((left + $1)) $((top + $2)) click 1; }
 k5() { click_at 124 304; }
 kshift() { click_at 32 340; }
 kexit() { click_at 36 374; }
-# Bounded: a read that starts while the old owner hands over a large selection and then quits
-# would otherwise wait for the rest for ever.
-clipboard() { timeout 2 xclip -selection clipboard -o 2>/dev/null || true; }
-
-# The X line as Copy gives it, waiting at most the given milliseconds for the expected text.
-expect_x_within() {
-    local expected="$1" limit="$2" start seen=""
-    start=$(now_ms)
-    while [ $(( $(now_ms) - start )) -le "$limit" ]; do
-        xdotool key ctrl+c
-        seen="$(clipboard)"
-        [ "$seen" = "$expected" ] && { echo $(( $(now_ms) - start )); return 0; }
-        sleep 0.02
-    done
-    fail "X line '$seen' after ${limit} ms, expected '$expected'"
-}
 
 start_app
 [ "$left,$top" = "517,169" ] || fail "first start at $left,$top, not 517,169"

@@ -98,3 +98,39 @@ start_app() {
     xdotool mousemove $((left + 6)) $((top + 120))
     sleep 0.3  # the first frame
 }
+
+# The clipboard's text. Bounded, so that an owner that never answers (or quits while it hands over
+# a large selection) fails a check instead of hanging it.
+clipboard() { timeout 2 xclip -selection clipboard -o 2>/dev/null || true; }
+
+# Waits at most the given milliseconds for the X line, as Copy gives it, to read as expected and
+# prints how long that took. Copy makes the calculator the clipboard's owner.
+expect_x_within() {
+    local expected="$1" limit="$2" start seen=""
+    start=$(now_ms)
+    while [ $(( $(now_ms) - start )) -le "$limit" ]; do
+        xdotool key ctrl+c
+        seen="$(clipboard)"
+        [ "$seen" = "$expected" ] && { echo $(( $(now_ms) - start )); return 0; }
+        sleep 0.02
+    done
+    fail "X line '$seen' after ${limit} ms, expected '$expected'"
+}
+
+# The calculator's window as a picture, into the screenshot folder $shots when the run names one;
+# $scale is the scale the window is drawn at.
+shot() {
+    [ -n "${shots:-}" ] || return 0
+    mkdir -p "$shots"
+    import -window root "$work/root.png"
+    convert "$work/root.png" -crop "$((244 * ${scale:-1}))x$((415 * ${scale:-1}))+$left+$top" +repage "$shots/$1"
+    pass "screenshot $shots/$1"
+}
+
+# Waits up to five seconds for the calculator to end of itself, successfully ($1 names the step).
+wait_exit() {
+    for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+    if kill -0 "$app_pid" 2>/dev/null; then fail "$1: the program is still running"; fi
+    wait "$app_pid" || fail "$1: the program ended with a failure"
+    app_pid=""
+}
