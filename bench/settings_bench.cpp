@@ -1,10 +1,10 @@
 // Loading and saving a full settings file, side by side with reading and writing the same bytes
 // with plain file I/O. Run with --benchmark_repetitions=N to get medians.
+#include "bench/full_settings_state.h"
 #include "window/settings_file.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -16,20 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A state whose numbers all need their 15 digits, so every value has its longest form.
-void FullState(window::WindowSettings& w, engine::TOrreryCalc& c, double scale)
-{
-    w = {1234, 567, false, false};
-    c.Mode = engine::DisplayMode::Scientific;
-    c.TrigMode = engine::AngleMode::Grads;
-    c.FixLen = 7;
-    c.LastX = -std::acos(-1.0) * scale;
-    for (std::size_t i = 0; i < c.Stack.size(); ++i)
-        c.Stack[i] = (1.0 / 3.0 + static_cast<double>(i)) * scale * 1e-7;
-    for (std::size_t i = 0; i < c.Reg.size(); ++i)
-        c.Reg[i] = std::sqrt(2.0 + static_cast<double>(i)) * scale * 1e20;
-}
 
 class SettingsFolder
 {

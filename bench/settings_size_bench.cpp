@@ -3,11 +3,11 @@
 // Usage: settings_size_bench [--write-files FOLDER]
 //   With --write-files, the files are also left in FOLDER as settings-<row>.ini, for the start-up
 //   measurement (`cmake --build <build> --target bench_settings_size` runs both).
+#include "bench/full_settings_state.h"
 #include "window/settings_file.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,20 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// A state whose numbers all need their 15 digits, so every value has its longest form.
-void FullState(window::WindowSettings& w, engine::TOrreryCalc& c, double scale)
-{
-    w = {1234, 567, false, false};
-    c.Mode = engine::DisplayMode::Scientific;
-    c.TrigMode = engine::AngleMode::Grads;
-    c.FixLen = 7;
-    c.LastX = -std::acos(-1.0) * scale;
-    for (std::size_t i = 0; i < c.Stack.size(); ++i)
-        c.Stack[i] = (1.0 / 3.0 + static_cast<double>(i)) * scale * 1e-7;
-    for (std::size_t i = 0; i < c.Reg.size(); ++i)
-        c.Reg[i] = std::sqrt(2.0 + static_cast<double>(i)) * scale * 1e20;
-}
 
 std::string ReadBytes(const fs::path& file)
 {
