@@ -13,10 +13,7 @@ wm_pid="" rival_pid=""
 end_at_exit rival_pid wm_pid
 
 start_xvfb 1280x1024x24
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+start_openbox --sm-disable
 
 # Window properties, one value a line. Atoms as names, windows as decimal ids.
 atoms() { xprop -id "$1" "$2" 2>/dev/null | sed -n 's/^[^=]*= //p' | tr -d ' ' | tr ',' '\n'; }
@@ -100,8 +97,5 @@ pass "without Stay On Top the About box opens over the calculator and is not kep
 close_about
 
 menu Up Return
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app_pid" 2>/dev/null && fail "Close left the program running"
-wait "$app_pid" || fail "the program ended with a failure"
-app_pid=""
+wait_exit "Close"
 echo "all About box window-manager checks passed"

@@ -21,10 +21,7 @@ mkdir -p "$work/elsewhere"
 unset DESKTOP_STARTUP_ID
 
 start_xvfb 1280x1024x24
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+start_openbox
 
 ini="$work/app/orrery.ini"
 stored_x() { tr -d '\r' <"$1" 2>/dev/null | sed -n 's/^Orrery\.Stack\[0\]=//p'; }
@@ -67,13 +64,7 @@ expect_clean_end() {
 # A restart from folder $2 shows X = $3 on the display: Ctrl+C copies it.
 expect_restart_shows() {
     start_from "$1" "$2"
-    local copied=""
-    for _ in $(seq 30); do
-        xdotool key ctrl+c; sleep 0.1
-        copied="$(clipboard)"
-        [ "$copied" = "$3.000000000" ] && break
-    done
-    [ "$copied" = "$3.000000000" ] || fail "the restart shows '$copied', not $3"
+    expect_x_within "$3.000000000" 3000 "the restart" >/dev/null
     kill -TERM "$app_pid"
     expect_clean_end "the restart"
 }

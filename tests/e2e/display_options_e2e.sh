@@ -27,15 +27,7 @@ kroll() { key 104 194; } # R-down
 kexit() { key 36 374; }
 typed() { xdotool type --delay 60 "$1"; sleep 0.1; }
 # Copies the X line until it reads as expected or three seconds have passed.
-x_line_is() {
-    local copied=""
-    for _ in $(seq 30); do
-        xdotool key ctrl+Insert; sleep 0.1
-        copied="$(clipboard)"
-        [ "$copied" = "$1" ] && return 0
-    done
-    fail "$2: the X line copied as '$copied', not '$1'"
-}
+x_line_is() { expect_x_within "$1" 3000 "$2" >/dev/null; }
 paste_text() { printf '%b' "$1" | xclip -selection clipboard -i; sleep 0.2; xdotool key shift+Insert; sleep 0.2; }
 stored() { tr -d '\r' <"$work/app/orrery.ini"; }
 

@@ -23,46 +23,21 @@ start_xvfb 1280x1024x24
 
 click_at() { xdotool mousemove $((left + $1)) $((top + $2)) click 1; sleep 0.08; }
 
-start_as_user() {
-    "${as_user[@]}" "$work/app/orrery" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    window="$(wait_window '^Sextant Emulator' 100)"
-    [ -n "$window" ] || fail "the window did not appear"
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    left=$X top=$Y
-    xdotool mousemove $((left + 6)) $((top + 120))
-    sleep 0.3
-}
-
-# The X line as Copy gives it, asked again until it answers.
-x_line() {
-    local seen=""
-    for _ in $(seq 30); do
-        xdotool key ctrl+c; sleep 0.1
-        seen="$(clipboard)"
-        [ -n "$seen" ] && break
-    done
-    printf '%s' "$seen"
-}
-
 close_with_g_exit() {
     click_at 32 340
     click_at 36 374
-    for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-    kill -0 "$app_pid" 2>/dev/null && fail "g EXIT did not end the program"
-    wait "$app_pid" || fail "the program ended with a failure"
-    app_pid=""
+    wait_exit "g EXIT"
 }
 
 # A session: the stored X is shown, 42 is keyed and entered, g EXIT stores and ends; the next
-# start shows what the file then holds.
+# start shows the 42 that the file then holds.
 session() {
-    start_as_user
-    [ "$(x_line)" = "5.000000000" ] || fail "$1: the start showed '$(x_line)', not the stored 5"
+    start_app "${as_user[@]}"
+    expect_x_within "5.000000000" 3000 "$1: the start" >/dev/null
     xdotool type --delay 50 42; xdotool key Return; sleep 0.1
     close_with_g_exit
-    start_as_user
-    after="$(x_line)"
+    start_app "${as_user[@]}"
+    expect_x_within "42.000000000" 3000 "$1: after a restart" >/dev/null
     close_with_g_exit
 }
 
@@ -74,7 +49,6 @@ chmod 666 "$work/app/orrery.ini"
 inode_before="$(stat -c %i "$work/app/orrery.ini")"
 chmod 555 "$work/app"
 session "writable file"
-[ "$after" = "42.000000000" ] || fail "after a restart X is '$after', not the 42 of the session"
 [ "$(stat -c %i "$work/app/orrery.ini")" = "$inode_before" ] || fail "the file was replaced, not written"
 tr -d '\r' <"$work/app/orrery.ini" | grep -q '^Orrery.Stack\[0\]=42$' || fail "the file lacks X = 42"
 [ "$(ls -A "$work/app")" = "$(printf 'orrery\norrery.ini')" ] || fail "the folder holds $(ls -A "$work/app")"
@@ -87,7 +61,6 @@ printf "$stored" >"$work/app/orrery.ini"
 chmod 444 "$work/app/orrery.ini"
 chmod 555 "$work/app"
 session "read-only file"
-[ "$after" = "42.000000000" ] || fail "after a restart X is '$after', not the 42 of the session"
 [ "$(cat "$work/app/orrery.ini")" = "$(printf "$stored")" ] || fail "the read-only file changed"
 fallback="$XDG_CONFIG_HOME/orrery/orrery.ini"
 tr -d '\r' <"$fallback" | grep -q '^Orrery.Stack\[0\]=42$' || fail "the user's settings file lacks X = 42"

@@ -111,13 +111,7 @@ scale=2
 start_app
 # The keyboard alone, before any click. A slow machine may still be mapping the window when the
 # first key arrives, so the copy is asked for again until it answers or three seconds have passed.
-copied=""
-for _ in $(seq 30); do
-    xdotool key ctrl+c; sleep 0.1
-    copied="$(clipboard)"
-    [ "$copied" = "-2500.000000000" ] && break
-done
-[ "$copied" = "-2500.000000000" ] || fail "restart showed '$copied'"
+expect_x_within "-2500.000000000" 3000 "the restart" >/dev/null
 pass "a restart at scale 2 shows the stored X"
 shot "calculator-scale2.png"
 key 6 120 3; sleep 0.4

@@ -24,6 +24,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 script=$(readlink -f "$0")
 . "$(dirname "$script")/../support/private_home.sh"
+. "$(dirname "$script")/../support/x_server.sh"
 id=org.example.Orrery
 
 # Window-relative centres of the hot spots used here.
@@ -31,30 +32,6 @@ declare -A key=([4]="79 303" [2]="123 340" [ENTER]="51 230" [+]="213 374" [g]="3
 DesignGeometry="517 169 244 415"
 
 # ---------------------------------------------------------------- inside the user's session
-
-start_display() {
-    # -noreset: between two starts no client is connected, and the server is to stay as it is.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    local deadline=$((SECONDS + 10))
-    until [ -s "$work/display" ]; do
-        kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-        ((SECONDS < deadline)) || fail "Xvfb gave no display number within 10 s"
-        sleep 0.1
-    done
-    export DISPLAY=":$(head -n1 "$work/display")"
-}
-
-start_window_manager() {
-    openbox >"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    local deadline=$((SECONDS + 10))
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        kill -0 "$wm_pid" 2>/dev/null || { cat "$work/openbox.log"; fail "openbox did not start"; }
-        ((SECONDS < deadline)) || fail "openbox did not take the display within 10 s"
-        sleep 0.1
-    done
-}
 
 # Prints the id of the program's visible window; $1 is xdotool's search criterion.
 wait_window() {
@@ -118,7 +95,7 @@ expect_only_ini() {
 # start must find X and Y again, so + leaves 84. The settings must be at $ini and nowhere else.
 two_starts() {
     local exe=$1 pid
-    start_display
+    start_xvfb 1280x1024x24
 
     "$exe" >"$work/run1.log" 2>&1 &
     pid=$!
@@ -176,7 +153,7 @@ inner_launch() {
     local prefix=$root/usr
     export PATH="$prefix/bin:$PATH" XDG_DATA_DIRS="$prefix/share:/usr/share"
     ini="$XDG_CONFIG_HOME/orrery/orrery.ini"
-    start_display
+    start_xvfb 1280x1024x24
     grep -qx 'StartupNotify=true' "$prefix/share/applications/$id.desktop" ||
         fail "the menu entry does not ask for startup notification"
     launch_and_close "$prefix/share/applications/$id.desktop" "$prefix/bin/orrery" "the menu entry"
@@ -273,8 +250,8 @@ expect_startup_removed() {
 # was killed leaves nothing that delays the next start.
 inner_one_per_settings() {
     local probe=$1 exe=$root/usr/bin/orrery stick=$work/stick first second copy copy_pid started
-    start_display
-    start_window_manager
+    start_xvfb 1280x1024x24
+    start_openbox
     "$probe" startup-messages >"$work/startup.log" 2>&1 &
     local probe_pid=$!
     local deadline=$((SECONDS + 5))

@@ -2,6 +2,7 @@
 # begin_session lays out what each of them starts from; the others set $xvfb_pid, $DISPLAY,
 # $app_pid, $window, $left and $top for the caller to use, and the exit ends what they started.
 . "$(dirname "${BASH_SOURCE[0]}")/private_home.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 
 # A private folder $work named after $1 (removed at exit, with whatever was made read-only in it),
 # the private home inside it, a copy of the program $2 at $work/app/orrery, the C locale, no sound
@@ -40,40 +41,6 @@ fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$wor
 pass() { echo "ok: $*"; }
 now_ms() { date +%s%3N; }
 
-# A display of our own, "WIDTHxHEIGHTxDEPTH" as its screen. Xvfb's own choice of a free display
-# trusts the lock files in /tmp alone, and another X server whose lock file is gone (or that lives
-# where this /tmp is not) still holds its sockets: such a display is skipped, and a server that
-# could not listen on all of its sockets is ended and the next display tried. Xvfb writes the
-# number once it listens. It never resets: a passing client (the accessibility bus's launcher
-# marks the root window and leaves) must not take the display away from the next one.
-start_xvfb() {
-    local first=$((20 + $$ % 400)) n
-    for n in $(seq "$first" $((first + 40))); do
-        if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] ||
-            grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null; then
-            continue
-        fi
-        : >"$work/display"
-        exec 3>"$work/display"
-        Xvfb ":$n" -displayfd 3 -screen 0 "$1" -nolisten tcp -br -noreset >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        exec 3>&-
-        for _ in $(seq 100); do
-            [ -s "$work/display" ] && break
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            sleep 0.05
-        done
-        if [ -s "$work/display" ] && ! grep -q -e "already running" -e "CreateListener() failed" "$work/xvfb.log"; then
-            export DISPLAY=":$n"
-            return 0
-        fi
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-        xvfb_pid=""
-    done
-    fail "Xvfb did not start"
-}
-
 # Prints the id of the first shown window whose name matches the pattern, waiting up to the given
 # number of tenths of a second; prints nothing when none appears in that time.
 wait_window() {
@@ -86,9 +53,10 @@ wait_window() {
     printf '%s' "$found"
 }
 
-# Starts the calculator and waits until its window is shown and has had its first frame.
+# Starts the calculator, behind the command and arguments given (none: as it is), and waits until
+# its window is shown and has had its first frame.
 start_app() {
-    "$work/app/orrery" >"$work/app.log" 2>&1 &
+    "$@" "$work/app/orrery" >"$work/app.log" 2>&1 &
     app_pid=$!
     window="$(wait_window '^Sextant Emulator' 100)"
     [ -n "$window" ] || fail "the window did not appear"
@@ -104,9 +72,10 @@ start_app() {
 clipboard() { timeout 2 xclip -selection clipboard -o 2>/dev/null || true; }
 
 # Waits at most the given milliseconds for the X line, as Copy gives it, to read as expected and
-# prints how long that took. Copy makes the calculator the clipboard's owner.
+# prints how long that took; $3, when given, names the step in the failure. Copy makes the
+# calculator the clipboard's owner.
 expect_x_within() {
-    local expected="$1" limit="$2" start seen=""
+    local expected="$1" limit="$2" step="${3:+$3: }" start seen=""
     start=$(now_ms)
     while [ $(( $(now_ms) - start )) -le "$limit" ]; do
         xdotool key ctrl+c
@@ -114,7 +83,7 @@ expect_x_within() {
         [ "$seen" = "$expected" ] && { echo $(( $(now_ms) - start )); return 0; }
         sleep 0.02
     done
-    fail "X line '$seen' after ${limit} ms, expected '$expected'"
+    fail "${step}X line '$seen' after ${limit} ms, expected '$expected'"
 }
 
 # The calculator's window as a picture, into the screenshot folder $shots when the run names one;
