@@ -1,6 +1,7 @@
 # The full state that both settings benchmarks load and save (header only).
 add_library(orrery_bench_settings_state INTERFACE)
 orrery_headers(orrery_bench_settings_state INTERFACE)
+orrery_headers(orrery_bench_settings_state INTERFACE tests)
 target_link_libraries(orrery_bench_settings_state INTERFACE orrery_settings)
 
 # The settings file's load and save, beside plain reads and writes of the same bytes.

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -20,25 +19,13 @@ namespace fs = std::filesystem;
 class SettingsFolder
 {
   public:
-    SettingsFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "orrery-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        m_folder = pattern;
-        window::WindowSettings w;
-        engine::TOrreryCalc c;
-        FullState(w, c, 1.0);
-        window::WriteSettings(file(), w, c);
-        std::ifstream in(file(), std::ios::binary);
-        m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    ~SettingsFolder() { fs::remove_all(m_folder); }
+    SettingsFolder() : m_bytes(WriteFullSettings(file())) {}
     fs::path file() const { return m_folder / "orrery.ini"; }
     fs::path plainFile() const { return m_folder / "plain.ini"; }
     const std::string& bytes() const { return m_bytes; }
 
   private:
-    fs::path m_folder;
+    TempFolder m_folder;
     std::string m_bytes;
 };
 

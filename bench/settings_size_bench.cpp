@@ -9,11 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <malloc.h>
 #include <optional>
 #include <string>
@@ -25,18 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string ReadBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes)
-{
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 struct Shape
 {
@@ -167,17 +153,9 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--write-files") == 0) keep = argv[i + 1];
 
-    std::string pattern = (fs::temp_directory_path() / "orrery-size-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return 1;
-    const fs::path folder = pattern;
+    const TempFolder folder;
     const fs::path file = folder / "orrery.ini";
-    {
-        window::WindowSettings w;
-        engine::TOrreryCalc c;
-        FullState(w, c, 1.0);
-        window::WriteSettings(file, w, c);
-    }
-    const std::string own = ReadBytes(file);
+    const std::string own = WriteFullSettings(file);
 
     std::printf(
         "settings file load (start-up) and save (close), medians; ratios to the program's own file\n");
@@ -202,6 +180,5 @@ int main(int argc, char** argv)
             WriteBytes(*keep / name, bytes);
         }
     }
-    fs::remove_all(folder);
     return 0;
 }
