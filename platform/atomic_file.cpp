@@ -301,6 +301,12 @@ std::optional<ReplaceResult> WriteInPlace(const fs::path& target, const struct s
 
 } // namespace
 
+bool CanRewriteFile(const fs::path& file)
+{
+    struct stat status = {};
+    return ::stat(file.c_str(), &status) == 0 && !RefusalOf(file, status);
+}
+
 std::optional<FileIdentity> IdentityOfOpenFile(int fd)
 {
     struct stat info = {};
