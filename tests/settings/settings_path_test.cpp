@@ -1,6 +1,7 @@
 // Where the settings file lives: with the user's configuration for an installed program, beside the
 // executable for a copy that is not installed, or with the user's configuration when that copy's
 // folder takes no files.
+#include "tests/support/private_home.h"
 #include "tests/support/temp_folder.h"
 #include "window/settings_file.h"
 #include "window/settings_location.h"
@@ -117,8 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 class SettingsHomeTest : public ::testing::Test
 {
   protected:
-    void SetUp() override { ::setenv("XDG_CONFIG_HOME", (m_folder / "xdg").c_str(), 1); }
-    void TearDown() override { ::unsetenv("XDG_CONFIG_HOME"); }
+    void SetUp() override { m_home.setVariable("XDG_CONFIG_HOME", (m_folder / "xdg").string()); }
 
     // PREFIX/bin/orrery, with the menu entry as the install rules lay it down.
     fs::path Install(const fs::path& prefix, const char* binFolder = "bin",
@@ -135,6 +135,7 @@ class SettingsHomeTest : public ::testing::Test
     fs::path ConfigFile() const { return m_folder / "xdg" / "orrery" / "orrery.ini"; }
 
     TempFolder m_folder;
+    PrivateHome m_home; // gives XDG_CONFIG_HOME main()'s value back after the test
 };
 
 struct HomeCase
