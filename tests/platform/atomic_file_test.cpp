@@ -1,7 +1,7 @@
 // Replacing a file atomically: what the new file keeps of the old one, and that a replace that
 // fails says why, keeps the old file and leaves no temporary file behind.
 #include "platform/atomic_file.h"
-#include "tests/platform/as_nobody.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -137,9 +137,7 @@ TEST_P(AtomicFileFailure, SaysWhyAndLeavesTheFolderAsItWas)
     const FailureCase& c = GetParam();
     if (c.byOtherUser && ::geteuid() != 0) GTEST_SKIP() << "only root can run a replace as another user";
     TempFolder folder;
-    ::chmod(folder.path().c_str(), 0755);
-    const fs::path work = folder / "work";
-    fs::create_directory(work);
+    const fs::path work = WorkFolderFor(folder);
     ::chmod(work.c_str(), 0777);
     const fs::path file = c.prepare(work);
     const std::vector<std::string> before = FolderEntries(work);
@@ -238,9 +236,7 @@ TEST_P(AtomicFileInPlace, WritesTheFileItselfAndKeepsItsRest)
 {
     const InPlaceCase& c = GetParam();
     TempFolder folder;
-    ::chmod(folder.path().c_str(), 0777);
-    const fs::path work = folder / "work";
-    fs::create_directory(work);
+    const fs::path work = WorkFolderFor(folder);
     const fs::path file = work / "orrery.ini";
     WriteBytes(file, c.old);
     ::chmod(file.c_str(), 0666);
