@@ -6,9 +6,6 @@
 #include "platform/atomic_file.h"
 #include "platform/text_codec.h"
 
-#include <fstream>
-#include <system_error>
-
 namespace lang {
 
 LangFile LangFile::Open(const std::filesystem::path& file)

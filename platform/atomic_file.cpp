@@ -18,19 +18,6 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t Piece = 1 << 16; // what a copy of a kept rest holds at a time
 
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(done));
-    }
-    return true;
-}
-
 bool WriteAllAt(int fd, std::string_view bytes, std::uint64_t at)
 {
     while (!bytes.empty()) {
@@ -314,6 +301,12 @@ std::optional<ReplaceResult> WriteInPlace(const fs::path& target, const struct s
 
 } // namespace
 
+bool CanRewriteFile(const fs::path& file)
+{
+    struct stat status = {};
+    return ::stat(file.c_str(), &status) == 0 && !RefusalOf(file, status);
+}
+
 std::optional<FileIdentity> IdentityOfOpenFile(int fd)
 {
     struct stat info = {};
@@ -349,7 +342,7 @@ ReplaceResult ReplaceFileAtomically(const fs::path& file, std::string_view bytes
             if (const auto written = WriteInPlace(target, old, bytes, kept)) return *written;
         return {ReplaceStatus::NoTemporaryFile, temporary.error};
     }
-    bool ok = WriteAll(temporary.fd, bytes) && (!kept || CopyRest(temporary.fd, *kept, bytes.size())) &&
+    bool ok = WriteAllAt(temporary.fd, bytes, 0) && (!kept || CopyRest(temporary.fd, *kept, bytes.size())) &&
               SetPermissions(temporary.fd, exists ? &old : nullptr, options) && ::fsync(temporary.fd) == 0;
     int error = ok ? 0 : errno;
     if (::close(temporary.fd) != 0 && ok) {

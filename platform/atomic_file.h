@@ -73,4 +73,10 @@ struct ReplaceOptions
 ReplaceResult ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                                     const ReplaceOptions& options = {});
 
+// True when the file exists as a regular file (through a link) that a save can still change: its
+// permission bits allow writing and the OS lets this process write it (root included; a read-only
+// file system refuses). A file that fails this is one that no save can update, in place or not:
+// ReplaceFileAtomically refuses it by the same rule.
+bool CanRewriteFile(const std::filesystem::path& file);
+
 } // namespace platform

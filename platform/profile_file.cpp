@@ -2,12 +2,14 @@
 
 #include "codec/utf8.h"
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 #include "platform/profile_text.h"
 #include "platform/text_codec.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,35 +98,6 @@ ReadResult ReadFileStart(const fs::path& file, FileStart& start)
     return ReadResult::Ok;
 }
 
-// The whole file, for the wide reader.
-ReadResult ReadWholeFile(const fs::path& file, std::string& bytes)
-{
-    bytes.clear();
-    // Non-blocking, as above.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
-    struct stat info = {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return ReadResult::Unreadable;
-    }
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            bytes.clear();
-            return ReadResult::Unreadable;
-        }
-        bytes.append(chunk, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return ReadResult::Ok;
-}
-
 std::string CutUtf8(std::string_view value, std::size_t characters)
 {
     // Counts characters as the wide reader's buffer does: one unit each, two above U+FFFF.
@@ -150,12 +123,13 @@ std::string WideReaderText(std::string_view bytes)
     return codecs::AnsiToUtf8(bytes);
 }
 
-// A file that cannot be read reads as an empty one, as for the Windows reader.
+// A file that cannot be read reads as an empty one, as for the Windows reader. A file of any size is
+// read: the bound is one less than the largest, as the reader reads one byte past its bound to see a
+// file that grew beyond it.
 std::string BytesOrNothing(const fs::path& file)
 {
-    std::string bytes;
-    if (ReadWholeFile(file, bytes) != ReadResult::Ok) bytes.clear();
-    return bytes;
+    constexpr std::uintmax_t AnySize = std::numeric_limits<std::uintmax_t>::max() - 1;
+    return ReadRegularFile(file, AnySize).bytes;
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <pwd.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -27,17 +26,6 @@ bool CanCreateFilesIn(const std::filesystem::path& folder)
 {
     const std::filesystem::path target = folder.empty() ? std::filesystem::path(".") : folder;
     return ::access(target.c_str(), W_OK | X_OK) == 0;
-}
-
-bool CanRewriteFile(const std::filesystem::path& file)
-{
-    struct stat status
-    {
-    };
-    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-    // The same rule as the save's: no write bit means no write, even for root.
-    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
-    return ::access(file.c_str(), W_OK) == 0;
 }
 
 std::optional<std::filesystem::path> UserConfigFolder()

@@ -14,11 +14,6 @@ std::filesystem::path ExecutablePath();
 // True when the process may create files in the folder (as the OS decides, root included).
 bool CanCreateFilesIn(const std::filesystem::path& folder);
 
-// True when the file exists as a regular file (through a link) that a save can still change: its
-// permission bits allow writing and the OS lets this process write it (root included; a read-only
-// file system refuses). A file that fails this is one that no save can update, in place or not.
-bool CanRewriteFile(const std::filesystem::path& file);
-
 // XDG_CONFIG_HOME when it is an absolute path, else ~/.config; nullopt when no home folder is known.
 std::optional<std::filesystem::path> UserConfigFolder();
 

@@ -151,11 +151,11 @@ InstanceClaim InstanceClaim::Claim(const fs::path& settingsFile)
     fs::path canonical = fs::weakly_canonical(fs::absolute(settingsFile, error), error);
     if (error) canonical = settingsFile;
     const std::string name = "orrery-" + PathDigest(canonical.native());
-    claim.m_lockPath = *runtime / (name + ".lock");
+    const fs::path lockPath = *runtime / (name + ".lock");
     claim.m_socket = *runtime / (name + ".socket");
     sockaddr_un address;
     if (!FillAddress(claim.m_socket, address)) return claim;
-    claim.m_lock = ::open(claim.m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    claim.m_lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (claim.m_lock < 0) return claim;
     claim.m_outcome = claim.TryLock() ? Outcome::Own : Outcome::AnotherRuns;
     return claim;
@@ -175,7 +175,7 @@ bool InstanceClaim::TryLock()
 
 InstanceClaim::InstanceClaim(InstanceClaim&& other) noexcept
     : m_outcome(other.m_outcome), m_lock(other.m_lock), m_listener(other.m_listener),
-      m_lockPath(std::move(other.m_lockPath)), m_socket(std::move(other.m_socket))
+      m_socket(std::move(other.m_socket))
 {
     other.m_lock = other.m_listener = -1;
     other.m_outcome = Outcome::Unguarded;

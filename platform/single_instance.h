@@ -97,7 +97,6 @@ class InstanceClaim
     Outcome m_outcome = Outcome::Unguarded;
     int m_lock = -1;
     int m_listener = -1;
-    std::filesystem::path m_lockPath;
     std::filesystem::path m_socket;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/x11_selection.h"
 
+#include "codec/utf8.h"
+
 #include <xcb/xcb.h>
 
 #include <cerrno>
@@ -27,15 +29,8 @@ std::string Latin1ToUtf8(std::string_view bytes)
 {
     std::string text;
     text.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            text += c;
-        } else {
-            text += static_cast<char>(0xC0 | (byte >> 6));
-            text += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
+    for (const char c : bytes)
+        codec::AppendUtf8(text, static_cast<unsigned char>(c));
     return text;
 }
 

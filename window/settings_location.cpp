@@ -1,5 +1,6 @@
 #include "window/settings_location.h"
 
+#include "platform/atomic_file.h"
 #include "platform/profile_file.h"
 #include "platform/profile_location.h"
 

@@ -1,7 +1,7 @@
 // Replacing a file atomically: what the new file keeps of the old one, and that a replace that
 // fails says why, keeps the old file and leaves no temporary file behind.
 #include "platform/atomic_file.h"
-#include "tests/platform/as_nobody.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,6 @@ using platform::ReplaceStatus;
 
 const std::string OldBytes = "[OrreryMain]\r\nLeft=1\r\n";
 const std::string NewBytes = "[OrreryMain]\r\nLeft=2\r\n";
-constexpr uid_t Nobody = 65534;
 
 TEST(AtomicFile, ReplacedFileKeepsItsPermissionBits)
 {
@@ -84,9 +83,11 @@ struct FailureCase
     std::function<fs::path(const fs::path& work)> prepare;
     mode_t workMode; // the permission bits of work while the replace runs
     ReplaceStatus status;
-    int error;                // errno the result names
-    bool byOtherUser = false; // the replace runs as a user other than the files' owner
-    bool fullDisk = false;    // the replace runs under a file size limit
+    std::optional<int> error;    // errno the result names; nullopt: not looked at
+    bool byOtherUser = false;    // the replace runs as a user other than the files' owner
+    bool fullDisk = false;       // the replace runs under a file size limit
+    bool inPlace = false;        // the replace may write the file itself where the folder refuses
+    bool writtenInPlace = false; // the result says the file itself was written
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os)
@@ -115,21 +116,20 @@ std::string BigText()
 // where asked under a file size limit, the way a full disk shows.
 int StatusOfReplaceInChild(const FailureCase& c, const fs::path& file)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) ::_exit(100);
+    return RunAsNobody([&] {
         if (c.fullDisk) {
             ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{4096, 4096};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
-        const platform::ReplaceResult result = ReplaceFileAtomically(file, c.fullDisk ? BigText() : NewBytes);
-        ::_exit(result.status == c.status && result.error == c.error ? 0
-                                                                     : 10 + static_cast<int>(result.status));
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        platform::ReplaceOptions options;
+        options.inPlaceWhenFolderRefuses = c.inPlace;
+        const platform::ReplaceResult result =
+            ReplaceFileAtomically(file, c.fullDisk ? BigText() : NewBytes, options);
+        const bool expected = result.status == c.status && (!c.error || result.error == *c.error) &&
+                              result.inPlace == c.writtenInPlace;
+        return expected ? 0 : 10 + static_cast<int>(result.status);
+    });
 }
 
 TEST_P(AtomicFileFailure, SaysWhyAndLeavesTheFolderAsItWas)
@@ -137,9 +137,7 @@ TEST_P(AtomicFileFailure, SaysWhyAndLeavesTheFolderAsItWas)
     const FailureCase& c = GetParam();
     if (c.byOtherUser && ::geteuid() != 0) GTEST_SKIP() << "only root can run a replace as another user";
     TempFolder folder;
-    ::chmod(folder.path().c_str(), 0755);
-    const fs::path work = folder / "work";
-    fs::create_directory(work);
+    const fs::path work = WorkFolderFor(folder);
     ::chmod(work.c_str(), 0777);
     const fs::path file = c.prepare(work);
     const std::vector<std::string> before = FolderEntries(work);
@@ -148,7 +146,7 @@ TEST_P(AtomicFileFailure, SaysWhyAndLeavesTheFolderAsItWas)
     const int exit = StatusOfReplaceInChild(c, file);
     ::chmod(work.c_str(), 0777);
 
-    ASSERT_NE(exit, 100) << "no user to drop root's rights to";
+    ASSERT_NE(exit, NoUserToDropTo) << "no user to drop root's rights to";
     EXPECT_EQ(exit, 0) << "got status " << exit - 10 << " instead";
     EXPECT_EQ(FolderEntries(work), before) << "a temporary file was left, or the old file went";
     if (fs::is_regular_file(work / "orrery.ini")) {
@@ -180,7 +178,23 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"FolderThatCannotBeSearched", [](const fs::path& work) { return OldFileIn(work, 0666); },
                     0666, ReplaceStatus::Unreachable, EACCES},
         FailureCase{"FullDisk", [](const fs::path& work) { return OldFileIn(work, 0666); }, 0777,
-                    ReplaceStatus::WriteFailed, EFBIG, false, true}),
+                    ReplaceStatus::WriteFailed, EFBIG, false, true},
+        // Neither a new file beside it nor the file itself can be written: nothing changes.
+        FailureCase{.name = "ReadOnlyFileInReadOnlyFolderInPlace",
+                    .prepare = [](const fs::path& work) { return OldFileIn(work, 0444); },
+                    .workMode = 0555,
+                    .status = ReplaceStatus::ReadOnlyFile,
+                    .error = std::nullopt,
+                    .inPlace = true},
+        // A full disk stops a save in place before any byte changes: the space is claimed first.
+        FailureCase{.name = "FullDiskInPlace",
+                    .prepare = [](const fs::path& work) { return OldFileIn(work, 0666); },
+                    .workMode = 0555,
+                    .status = ReplaceStatus::WriteFailed,
+                    .error = std::nullopt,
+                    .fullDisk = true,
+                    .inPlace = true,
+                    .writtenInPlace = true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
@@ -222,9 +236,7 @@ TEST_P(AtomicFileInPlace, WritesTheFileItselfAndKeepsItsRest)
 {
     const InPlaceCase& c = GetParam();
     TempFolder folder;
-    ::chmod(folder.path().c_str(), 0777);
-    const fs::path work = folder / "work";
-    fs::create_directory(work);
+    const fs::path work = WorkFolderFor(folder);
     const fs::path file = work / "orrery.ini";
     WriteBytes(file, c.old);
     ::chmod(file.c_str(), 0666);
@@ -258,78 +270,33 @@ TEST_P(AtomicFileInPlace, WritesTheFileItselfAndKeepsItsRest)
 }
 
 const std::string Rest = Numbered(300'000);
-const std::string Start = "[OrreryMain]\r\nLeft=1\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     AtomicFile, AtomicFileInPlace,
     ::testing::Values(
         InPlaceCase{"Shorter", OldBytes + "; a long remark\r\n", NewBytes, std::nullopt, NewBytes},
         InPlaceCase{"Longer", OldBytes, NewBytes + "Top=3\r\n", std::nullopt, NewBytes + "Top=3\r\n"},
-        InPlaceCase{"RestMovesRight", Start + Rest, Start + "Top=169\r\n", Start.size(),
-                    Start + "Top=169\r\n" + Rest},
-        InPlaceCase{"RestMovesLeft", Start + "; gone\r\n" + Rest, "[OrreryMain]\r\n", Start.size() + 8,
+        InPlaceCase{"RestMovesRight", OldBytes + Rest, OldBytes + "Top=169\r\n", OldBytes.size(),
+                    OldBytes + "Top=169\r\n" + Rest},
+        InPlaceCase{"RestMovesLeft", OldBytes + "; gone\r\n" + Rest, "[OrreryMain]\r\n", OldBytes.size() + 8,
                     "[OrreryMain]\r\n" + Rest},
-        InPlaceCase{"RestStays", Start + Rest, NewBytes, Start.size(), NewBytes + Rest}),
+        InPlaceCase{"RestStays", OldBytes + Rest, NewBytes, OldBytes.size(), NewBytes + Rest}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Neither a new file beside it nor the file itself can be written: nothing changes.
-TEST(AtomicFile, ReadOnlyFileInReadOnlyFolderIsKept)
-{
-    TempFolder folder;
-    ::chmod(folder.path().c_str(), 0777);
-    const fs::path work = folder / "work";
-    fs::create_directory(work);
-    const fs::path file = OldFileIn(work, 0444);
-    ::chmod(work.c_str(), 0555);
-    const int exit = RunAsNobody([&] {
-        platform::ReplaceOptions options;
-        options.inPlaceWhenFolderRefuses = true;
-        return ReplaceFileAtomically(file, NewBytes, options).status == ReplaceStatus::ReadOnlyFile ? 0 : 1;
-    });
-    ::chmod(work.c_str(), 0777);
-    ASSERT_NE(exit, NoUserToDropTo);
-    EXPECT_EQ(exit, 0);
-    EXPECT_EQ(ReadBytes(file), OldBytes);
-}
-
-// A full disk stops a save in place before any byte changes: the space is claimed first.
-TEST(AtomicFile, InPlaceOnAFullDiskKeepsTheOldFile)
-{
-    TempFolder folder;
-    ::chmod(folder.path().c_str(), 0777);
-    const fs::path work = folder / "work";
-    fs::create_directory(work);
-    const fs::path file = OldFileIn(work, 0666);
-    ::chmod(work.c_str(), 0555);
-    const int exit = RunAsNobody([&] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        platform::ReplaceOptions options;
-        options.inPlaceWhenFolderRefuses = true;
-        const platform::ReplaceResult result = ReplaceFileAtomically(file, BigText(), options);
-        return result.status == ReplaceStatus::WriteFailed && result.inPlace ? 0 : 1;
-    });
-    ::chmod(work.c_str(), 0777);
-    ASSERT_NE(exit, NoUserToDropTo);
-    EXPECT_EQ(exit, 0);
-    EXPECT_EQ(ReadBytes(file), OldBytes);
-}
 
 // The rest is copied only from the very file that was read; a file changed since is left alone.
 TEST(AtomicFile, RestOfAChangedFileIsNotCopied)
 {
     TempFolder folder;
     const fs::path file = folder / "orrery.ini";
-    WriteBytes(file, Start + Rest);
+    WriteBytes(file, OldBytes + Rest);
     const int fd = ::open(file.c_str(), O_RDONLY);
     const auto identity = platform::IdentityOfOpenFile(fd);
     ::close(fd);
     ASSERT_TRUE(identity);
-    const std::string changed = Start + "Top=2\r\n" + Rest;
+    const std::string changed = OldBytes + "Top=2\r\n" + Rest;
     WriteBytes(file, changed);
     platform::ReplaceOptions options;
-    options.keepRest = platform::KeptRest{file, Start.size(), *identity};
+    options.keepRest = platform::KeptRest{file, OldBytes.size(), *identity};
     EXPECT_EQ(ReplaceFileAtomically(file, NewBytes, options).status, ReplaceStatus::ChangedSinceRead);
     EXPECT_TRUE(ReadBytes(file) == changed);
     EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"orrery.ini"});

@@ -1,7 +1,7 @@
 // Many keys written in one pass, and files larger than what a load reads: which lines are read,
 // where a save puts what it writes, and that every byte beyond stays as it was.
 #include "platform/profile_file.h"
-#include "tests/platform/as_nobody.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -241,9 +241,7 @@ TEST(ProfilePartSave, FileChangedSinceTheLoadIsKept)
 TEST(ProfilePartSave, ReadOnlyFolderWritesInPlace)
 {
     TempFolder folder;
-    ::chmod(folder.path().c_str(), 0777);
-    const fs::path work = folder / "work";
-    fs::create_directory(work);
+    const fs::path work = WorkFolderFor(folder);
     const fs::path file = work / "big.ini";
     WriteBytes(file, "[S]\r\nA=1\r\n; note\r\n" + Far);
     ::chmod(file.c_str(), 0666);

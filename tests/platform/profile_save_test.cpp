@@ -1,7 +1,7 @@
 // Saving a profile file: one atomic replace (in place where the folder takes no new file), and a
 // file that cannot or must not be written is kept.
 #include "platform/profile_file.h"
-#include "tests/platform/as_nobody.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -95,9 +95,7 @@ TEST(ProfileSave, MissingFolderOrFolderInPlaceOfFileFails)
 TEST(ProfileSave, ReadOnlyFolderWritesAWritableFileInPlace)
 {
     TempFolder folder;
-    ::chmod(folder.path().c_str(), 0777);
-    const fs::path work = folder / "work";
-    fs::create_directory(work);
+    const fs::path work = WorkFolderFor(folder);
     const fs::path writable = work / "orrery.ini";
     const fs::path readOnly = work / "kept.ini";
     WriteBytes(writable, OldFile);

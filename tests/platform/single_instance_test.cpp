@@ -2,6 +2,7 @@
 // the holder, and that a killed holder, a holder still starting or a silent one neither blocks the
 // next start nor keeps it waiting for ever.
 #include "platform/single_instance.h"
+#include "tests/support/private_home.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +22,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Claim = platform::InstanceClaim;
 
+// Each test gets a runtime folder of its own, and XDG_RUNTIME_DIR gets main()'s value back after it.
 class SingleInstance : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        fs::create_directories(m_runtime);
-        ::chmod(m_runtime.c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
-    }
-    void TearDown() override { ::unsetenv("XDG_RUNTIME_DIR"); }
-
     // What the running calculator does while its event loop waits: accept, read, answer.
     static std::optional<platform::InstanceRequest> Serve(Claim& holder, std::chrono::milliseconds limit)
     {
@@ -55,8 +49,9 @@ class SingleInstance : public ::testing::Test
         return std::nullopt;
     }
 
+    PrivateHome m_home;
+    fs::path m_runtime = m_home.runtime();
     TempFolder m_folder;
-    fs::path m_runtime = m_folder / "runtime";
     fs::path m_settings = m_folder / "orrery.ini";
 };
 

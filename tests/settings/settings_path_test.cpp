@@ -1,6 +1,8 @@
 // Where the settings file lives: with the user's configuration for an installed program, beside the
 // executable for a copy that is not installed, or with the user's configuration when that copy's
 // folder takes no files.
+#include "tests/support/as_nobody.h"
+#include "tests/support/private_home.h"
 #include "tests/support/temp_folder.h"
 #include "window/settings_file.h"
 #include "window/settings_location.h"
@@ -12,14 +14,11 @@
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int NoUserToDropTo = 2; // the child's exit code when root could not become nobody
 
 TEST(SettingsPath, IsBesideAWritableExecutable)
 {
@@ -67,11 +66,8 @@ TEST_P(SettingsPathFallback, ChoosesTheFolder)
 
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int exit = RunAsNobody([&] {
         ::close(pipeEnds[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(NoUserToDropTo);
         ::setenv("HOME", (folder / "home").c_str(), 1);
         const std::string configHome = GetParam().configHome;
         if (configHome.empty())
@@ -83,20 +79,19 @@ TEST_P(SettingsPathFallback, ChoosesTheFolder)
         const std::string chosen = window::SettingsPathFor(bin / "orrery").string();
         const bool created = fs::is_directory(fs::path(chosen).parent_path());
         const std::string answer = chosen + (created ? "\n1" : "\n0");
-        ::_exit(::write(pipeEnds[1], answer.data(), answer.size()) == ssize_t(answer.size()) ? 0 : 3);
-    }
+        return ::write(pipeEnds[1], answer.data(), answer.size()) == ssize_t(answer.size()) ? 0 : 3;
+    });
+    // The answer is a line or two, which the pipe holds until the child has ended.
     ::close(pipeEnds[1]);
     std::string answer;
     char buffer[4096];
     for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
         answer.append(buffer, static_cast<std::size_t>(got));
     ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
     ::chmod(bin.c_str(), 0755);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == NoUserToDropTo)
+    if (exit == NoUserToDropTo)
         GTEST_SKIP() << "root cannot drop its rights here, so no folder is read-only for it";
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    ASSERT_EQ(exit, 0) << "child exit " << exit;
     const std::size_t split = answer.rfind('\n');
     EXPECT_EQ(answer.substr(0, split), (folder / GetParam().expected).string());
     EXPECT_EQ(answer.substr(split + 1), "1") << "the chosen folder exists";
@@ -117,8 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 class SettingsHomeTest : public ::testing::Test
 {
   protected:
-    void SetUp() override { ::setenv("XDG_CONFIG_HOME", (m_folder / "xdg").c_str(), 1); }
-    void TearDown() override { ::unsetenv("XDG_CONFIG_HOME"); }
+    void SetUp() override { m_home.setVariable("XDG_CONFIG_HOME", (m_folder / "xdg").string()); }
 
     // PREFIX/bin/orrery, with the menu entry as the install rules lay it down.
     fs::path Install(const fs::path& prefix, const char* binFolder = "bin",
@@ -135,6 +129,7 @@ class SettingsHomeTest : public ::testing::Test
     fs::path ConfigFile() const { return m_folder / "xdg" / "orrery" / "orrery.ini"; }
 
     TempFolder m_folder;
+    PrivateHome m_home; // gives XDG_CONFIG_HOME main()'s value back after the test
 };
 
 struct HomeCase
