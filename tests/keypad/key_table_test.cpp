@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <numbers>
 #include <optional>
 #include <ostream>
@@ -64,28 +63,14 @@ void PrintTo(const KeyPress& p, std::ostream* os)
     *os << p.name();
 }
 
-bool Near(double a, double b)
-{
-    return a == b || std::fabs(a - b) <= 1e-12 * std::fmax(std::fabs(a), std::fabs(b));
-}
-
-std::string Labels(const DisplayModel& display)
-{
-    std::string joined;
-    for (const auto& label : display.lbMenu)
-        joined += (label.shown ? label.text : std::string()) + "|";
-    joined.pop_back();
-    return joined;
-}
-
 // What the common outcomes look like.
 Outcome Result(Levels stack)
 {
-    return {.stack = stack, .lastX = Start[0], .prompt = Prompt::None, .labels = "|||||"};
+    return {.stack = stack, .lastX = Start[0], .prompt = Prompt::None, .labels = NoLabels};
 }
 // The key only ended the (empty) entry: nothing changed, LastX included.
 const Outcome Nothing{
-    .stack = Start, .lastX = StartLastX, .x = "0.250000000", .prompt = Prompt::None, .labels = "|||||"};
+    .stack = Start, .lastX = StartLastX, .x = "0.250000000", .prompt = Prompt::None, .labels = NoLabels};
 Outcome Digit(const char* line)
 {
     return {.stack = Start, .lastX = StartLastX, .x = line};
@@ -105,7 +90,7 @@ Outcome Opened(Prompt prompt, const char* line)
 // A display item: the stack stays, the menu is gone and X shows in the item's form.
 Outcome Shown(const char* line)
 {
-    return {.stack = Start, .lastX = StartLastX, .x = line, .prompt = Prompt::None, .labels = "|||||"};
+    return {.stack = Start, .lastX = StartLastX, .x = line, .prompt = Prompt::None, .labels = NoLabels};
 }
 Outcome Menu(const char* labels)
 {
