@@ -53,8 +53,6 @@ class Keypad
     void Backspace();
     void EndEntry();
     void PushEntry();
-    // ENTER on a finished value: a copy of X as it is stored, not as it is shown.
-    void PushCopyOfX();
 
     // Register prompts (keypad/prompts.cpp): true when the prompt was pending and took the key.
     bool HandleStoPrompt(int code);
@@ -73,6 +71,9 @@ class Keypad
 
   private:
     void Perform(KeyBinding binding);
+    // ENTER on a finished value (keypad/entry_line.cpp): a copy of X as it is stored, not as it is
+    // shown.
+    void PushCopyOfX();
     void SetAngle(engine::AngleMode trigMode, std::string_view annunciator);
     void HandleFixPrompt(int code);
     void OpenPrompt(bool& flag, std::string_view text);
