@@ -85,13 +85,13 @@ void Keypad::Perform(KeyBinding binding)
         OpenPrompt(RclPrompt, "RCL _");
         break;
     case KeyAction::Degrees:
-        SetAngle(engine::AngleMode::Degrees, "");
+        SetAngle(engine::AngleMode::Degrees);
         break;
     case KeyAction::Radians:
-        SetAngle(engine::AngleMode::Radians, "RAD");
+        SetAngle(engine::AngleMode::Radians);
         break;
     case KeyAction::Grads:
-        SetAngle(engine::AngleMode::Grads, "GRAD");
+        SetAngle(engine::AngleMode::Grads);
         break;
     case KeyAction::AngleMenu:
         OpenMenu(AngleMenu);
@@ -158,10 +158,10 @@ void Keypad::AppException(const std::string& message)
     UpdateDisplay();
 }
 
-void Keypad::SetAngle(engine::AngleMode trigMode, std::string_view annunciator)
+void Keypad::SetAngle(engine::AngleMode trigMode)
 {
     m_calc.TrigMode = trigMode;
-    Display.lbTrig = annunciator;
+    ShowStoredTrigMode();
 }
 
 void Keypad::ShowStoredTrigMode()

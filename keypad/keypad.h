@@ -74,7 +74,8 @@ class Keypad
     // ENTER on a finished value (keypad/entry_line.cpp): a copy of X as it is stored, not as it is
     // shown.
     void PushCopyOfX();
-    void SetAngle(engine::AngleMode trigMode, std::string_view annunciator);
+    // The angle mode with its annunciator as the angle keys show it.
+    void SetAngle(engine::AngleMode trigMode);
     void HandleFixPrompt(int code);
     void OpenPrompt(bool& flag, std::string_view text);
     void OpenMenu(const SoftMenu& menu);

@@ -60,9 +60,11 @@ void Keypad::ChooseRadixItem(engine::RadixMark radix, std::string_view mark)
     ExitMenu();
 }
 
+// The menu items write their own lower-case annunciator over the one the angle keys show.
 void Keypad::ChooseAngleItem(engine::AngleMode trigMode, std::string_view annunciator)
 {
-    SetAngle(trigMode, annunciator);
+    SetAngle(trigMode);
+    Display.lbTrig = annunciator;
     ExitMenu();
 }
 
