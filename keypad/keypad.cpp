@@ -45,8 +45,7 @@ void Keypad::KeyClick(int code)
     m_gShift = false;
     if (m_refreshWanted) UpdateDisplay();
     m_fShift = false;
-    Display.imShift = false;
-    Display.imFShift = false;
+    ShowShifts();
 
     if (Trace) Trace(TraceLine(m_calc.Stack, LastKey));
 }
@@ -135,8 +134,7 @@ void Keypad::UpdateDisplay()
     Display.lbYDisplay = m_calc.FormatValue(m_calc.Stack[1]);
     m_xLineIsMessage = !m_calc.ErrorText.empty();
     Display.lbDisplay = m_calc.DisplayX();
-    Display.imShift = m_gShift;
-    Display.imFShift = m_fShift;
+    ShowShifts();
 }
 
 void Keypad::lbFClick(ShiftSender sender)
@@ -148,6 +146,11 @@ void Keypad::lbFClick(ShiftSender sender)
         m_fShift = !m_fShift;
         m_gShift = false;
     }
+    ShowShifts();
+}
+
+void Keypad::ShowShifts()
+{
     Display.imShift = m_gShift;
     Display.imFShift = m_fShift;
 }

@@ -84,6 +84,8 @@ class Keypad
     void ChooseAllItem();
     void ChooseRadixItem(engine::RadixMark radix, std::string_view mark);
     void SetXLine(std::string text);
+    // The shift annunciators as the shift states stand.
+    void ShowShifts();
     double XLineValue() const;
 
     engine::TOrreryCalc& m_calc;
