@@ -9,7 +9,6 @@ void Keypad::ShowMenu(const std::vector<std::string>& texts, const std::vector<i
 {
     Display.yShown = false;
     Display.xLineTop = MenuXLineTop;
-    Display.xTagTop = Display.xLineTop + XTagOffset;
     for (std::size_t slot = 0; slot < Display.lbMenu.size(); ++slot) {
         MenuLabel& label = Display.lbMenu[slot];
         label.text = slot < texts.size() ? texts[slot] : std::string();
@@ -25,7 +24,6 @@ void Keypad::ExitMenu()
     Display.topRowCodes = StandardTopRowCodes;
     Display.yShown = true;
     Display.xLineTop = TwoLineXLineTop;
-    Display.xTagTop = Display.xLineTop + XTagOffset;
     for (MenuLabel& label : Display.lbMenu)
         label.shown = false;
 }

@@ -119,7 +119,7 @@ TEST_P(KeySequenceTest, LeavesDisplayEngineAndKeypadAsExpected)
     if (e.menuLayout) {
         EXPECT_EQ(d.yShown, !*e.menuLayout);
         EXPECT_EQ(d.xLineTop, *e.menuLayout ? 54 : 72);
-        EXPECT_EQ(d.xTagTop, d.xLineTop + 2);
+        EXPECT_EQ(d.xTagTop(), d.xLineTop + 2);
     }
     if (e.labels) {
         EXPECT_EQ(Labels(d), *e.labels);
