@@ -145,4 +145,10 @@ Digits SignificantDigits(long double value, int count)
     return SignificantDigits(static_cast<double>(value), count);
 }
 
+void DropTrailingZeros(Digits& digits)
+{
+    while (digits.count > 1 && digits.d[static_cast<std::size_t>(digits.count - 1)] == '0')
+        --digits.count;
+}
+
 } // namespace engine::detail

@@ -24,4 +24,7 @@ Digits SignificantDigits(double value, int count);
 // The same for an extended value.
 Digits SignificantDigits(long double value, int count);
 
+// Drops the zeros at the end of the digits, keeping at least one digit; the exponent stays.
+void DropTrailingZeros(Digits& digits);
+
 } // namespace engine::detail

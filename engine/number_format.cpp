@@ -126,8 +126,7 @@ std::string allForm(double value, const NumberSeparators& separators)
     if (ext::IsZero(value)) return "0";
     detail::Digits digits = detail::SignificantDigits(value, ExpansionDigits);
     roundTo(digits, AllDigits);
-    while (digits.count > 1 && digits.d[static_cast<std::size_t>(digits.count - 1)] == '0')
-        --digits.count;
+    detail::DropTrailingZeros(digits);
 
     std::string out = value < 0 ? "-" : "";
     if (digits.exponent < SmallestFixedExponent || digits.exponent >= FirstExponentFormExponent) {

@@ -73,8 +73,7 @@ std::string FloatToText(double value, std::string_view decimalSeparator)
     if (value == 0) return "0";
 
     detail::Digits digits = detail::SignificantDigits(value, GeneralDigits);
-    while (digits.count > 1 && digits.d[static_cast<std::size_t>(digits.count - 1)] == '0')
-        --digits.count;
+    detail::DropTrailingZeros(digits);
     const std::string_view significant(digits.d.data(), static_cast<std::size_t>(digits.count));
 
     std::string out = value < 0 ? "-" : "";

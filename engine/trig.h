@@ -5,8 +5,6 @@
 #include "engine/extended_math.h"
 #include "engine/orrery_calc.h"
 
-#include <cstdint>
-
 namespace engine::trig {
 
 // Degrees and grads give the double nearest the true value at every finite angle: sine and cosine

@@ -59,17 +59,10 @@ Conversion Clipboard(std::string_view text, const engine::NumberSeparators& sepa
     return Run([&] { return engine::TryPastedTextToFloat(text, separators); });
 }
 
+// The entry line always gives a number: a text that stands for none reads as 0.
 Conversion Entry(std::string_view text, const engine::NumberSeparators& separators)
 {
-    try {
-        const double value = keypad::EntryValue(text, separators);
-        if (!std::isfinite(value)) fuzz::Fail("an entry converted to a non-finite number");
-        return {Outcome::Number, value};
-    } catch (const engine::FloatingPointFault& fault) {
-        if (!dynamic_cast<const engine::OverflowFault*>(&fault))
-            fuzz::Fail("an entry fault other than overflow");
-        return {Outcome::Overflow};
-    }
+    return Run([&] { return std::optional<double>(keypad::EntryValue(text, separators)); });
 }
 
 bool SameNumber(double a, double b)

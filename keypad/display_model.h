@@ -28,12 +28,13 @@ struct DisplayModel
     std::string lbY = "Y:";
     bool yShown = true; // Y line and Y tag; false in the menu layout
     int xLineTop = TwoLineXLineTop;
-    int xTagTop = TwoLineXLineTop + XTagOffset;
     std::array<MenuLabel, 6> lbMenu; // lbMenu1 .. lbMenu6
     std::array<int, 6> topRowCodes = StandardTopRowCodes;
     std::string lbTrig = "rad"; // angle annunciator (design text until the settings set it)
     bool imShift = false;       // shift annunciator shown: exactly while g is set
     bool imFShift = false;      // f annunciator shown: exactly while f is set
+
+    int xTagTop() const { return xLineTop + XTagOffset; } // the X tag follows the X line
 };
 
 } // namespace keypad

@@ -1,4 +1,5 @@
-// Reading the X line back as a number: the keyed entry, or a rendered value that ENTER pushes.
+// The X line while a number is keyed: the entry's length limit and cursor, and the keyed text read
+// back as a number.
 #pragma once
 
 #include "engine/orrery_calc.h"

@@ -45,8 +45,7 @@ void Keypad::KeyClick(int code)
     m_gShift = false;
     if (m_refreshWanted) UpdateDisplay();
     m_fShift = false;
-    Display.imShift = false;
-    Display.imFShift = false;
+    ShowShifts();
 
     if (Trace) Trace(TraceLine(m_calc.Stack, LastKey));
 }
@@ -85,13 +84,13 @@ void Keypad::Perform(KeyBinding binding)
         OpenPrompt(RclPrompt, "RCL _");
         break;
     case KeyAction::Degrees:
-        SetAngle(engine::AngleMode::Degrees, "");
+        SetAngle(engine::AngleMode::Degrees);
         break;
     case KeyAction::Radians:
-        SetAngle(engine::AngleMode::Radians, "RAD");
+        SetAngle(engine::AngleMode::Radians);
         break;
     case KeyAction::Grads:
-        SetAngle(engine::AngleMode::Grads, "GRAD");
+        SetAngle(engine::AngleMode::Grads);
         break;
     case KeyAction::AngleMenu:
         OpenMenu(AngleMenu);
@@ -135,8 +134,7 @@ void Keypad::UpdateDisplay()
     Display.lbYDisplay = m_calc.FormatValue(m_calc.Stack[1]);
     m_xLineIsMessage = !m_calc.ErrorText.empty();
     Display.lbDisplay = m_calc.DisplayX();
-    Display.imShift = m_gShift;
-    Display.imFShift = m_fShift;
+    ShowShifts();
 }
 
 void Keypad::lbFClick(ShiftSender sender)
@@ -148,6 +146,11 @@ void Keypad::lbFClick(ShiftSender sender)
         m_fShift = !m_fShift;
         m_gShift = false;
     }
+    ShowShifts();
+}
+
+void Keypad::ShowShifts()
+{
     Display.imShift = m_gShift;
     Display.imFShift = m_fShift;
 }
@@ -158,10 +161,10 @@ void Keypad::AppException(const std::string& message)
     UpdateDisplay();
 }
 
-void Keypad::SetAngle(engine::AngleMode trigMode, std::string_view annunciator)
+void Keypad::SetAngle(engine::AngleMode trigMode)
 {
     m_calc.TrigMode = trigMode;
-    Display.lbTrig = annunciator;
+    ShowStoredTrigMode();
 }
 
 void Keypad::ShowStoredTrigMode()

@@ -53,8 +53,6 @@ class Keypad
     void Backspace();
     void EndEntry();
     void PushEntry();
-    // ENTER on a finished value: a copy of X as it is stored, not as it is shown.
-    void PushCopyOfX();
 
     // Register prompts (keypad/prompts.cpp): true when the prompt was pending and took the key.
     bool HandleStoPrompt(int code);
@@ -73,7 +71,11 @@ class Keypad
 
   private:
     void Perform(KeyBinding binding);
-    void SetAngle(engine::AngleMode trigMode, std::string_view annunciator);
+    // ENTER on a finished value (keypad/entry_line.cpp): a copy of X as it is stored, not as it is
+    // shown.
+    void PushCopyOfX();
+    // The angle mode with its annunciator as the angle keys show it.
+    void SetAngle(engine::AngleMode trigMode);
     void HandleFixPrompt(int code);
     void OpenPrompt(bool& flag, std::string_view text);
     void OpenMenu(const SoftMenu& menu);
@@ -82,6 +84,8 @@ class Keypad
     void ChooseAllItem();
     void ChooseRadixItem(engine::RadixMark radix, std::string_view mark);
     void SetXLine(std::string text);
+    // The shift annunciators as the shift states stand.
+    void ShowShifts();
     double XLineValue() const;
 
     engine::TOrreryCalc& m_calc;

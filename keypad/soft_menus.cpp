@@ -9,7 +9,6 @@ void Keypad::ShowMenu(const std::vector<std::string>& texts, const std::vector<i
 {
     Display.yShown = false;
     Display.xLineTop = MenuXLineTop;
-    Display.xTagTop = Display.xLineTop + XTagOffset;
     for (std::size_t slot = 0; slot < Display.lbMenu.size(); ++slot) {
         MenuLabel& label = Display.lbMenu[slot];
         label.text = slot < texts.size() ? texts[slot] : std::string();
@@ -25,7 +24,6 @@ void Keypad::ExitMenu()
     Display.topRowCodes = StandardTopRowCodes;
     Display.yShown = true;
     Display.xLineTop = TwoLineXLineTop;
-    Display.xTagTop = Display.xLineTop + XTagOffset;
     for (MenuLabel& label : Display.lbMenu)
         label.shown = false;
 }
@@ -60,9 +58,11 @@ void Keypad::ChooseRadixItem(engine::RadixMark radix, std::string_view mark)
     ExitMenu();
 }
 
+// The menu items write their own lower-case annunciator over the one the angle keys show.
 void Keypad::ChooseAngleItem(engine::AngleMode trigMode, std::string_view annunciator)
 {
-    SetAngle(trigMode, annunciator);
+    SetAngle(trigMode);
+    Display.lbTrig = annunciator;
     ExitMenu();
 }
 

@@ -1,4 +1,4 @@
-// The two soft menus and the positions of the display's two layouts.
+// The two soft menus, angle and display: the texts and key codes of their six labels.
 #pragma once
 
 #include "keypad/key_codes.h"

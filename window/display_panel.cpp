@@ -131,7 +131,7 @@ void TDisplayPanel::Render(const keypad::DisplayModel& d)
     lbYDisplay->setVisible(d.yShown);
     lbY->setVisible(d.yShown);
     lbDisplay->SetDesignTop(d.xLineTop);
-    lbX->SetDesignTop(d.xTagTop);
+    lbX->SetDesignTop(d.xTagTop());
     for (std::size_t slot = 0; slot < MenuLabels.size(); ++slot) {
         const keypad::MenuLabel& item = d.lbMenu[slot];
         MenuLabels[slot]->ShowText(QString::fromStdString(item.text));

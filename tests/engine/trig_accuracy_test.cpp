@@ -102,8 +102,8 @@ Probe probe(AngleMode trigMode, const AngleKind& kind, std::mt19937_64& random)
     Probe p;
     for (int i = 0; i < AnglesPerKind; ++i) {
         const double a = kind.draw(random);
-        const Quad sine = ReferenceSine(a, static_cast<std::uint8_t>(trigMode));
-        const Quad cosine = ReferenceCosine(a, static_cast<std::uint8_t>(trigMode));
+        const Quad sine = ReferenceSine(a, trigMode);
+        const Quad cosine = ReferenceCosine(a, trigMode);
         if (const auto got = execute(trigMode, opSin, {a, 0, 0, 0}))
             note(p.sine, (*got)[0], sine, a);
         else
@@ -112,7 +112,7 @@ Probe probe(AngleMode trigMode, const AngleKind& kind, std::mt19937_64& random)
             note(p.cosine, (*got)[0], cosine, a);
         else
             ++p.cosine.wrong;
-        const auto tangent = ReferenceTangent(a, static_cast<std::uint8_t>(trigMode));
+        const auto tangent = ReferenceTangent(a, trigMode);
         const auto got = execute(trigMode, opTan, {a, 0, 0, 0});
         if (got && tangent)
             note(p.tangent, (*got)[0], *tangent, a);

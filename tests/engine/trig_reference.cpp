@@ -13,10 +13,10 @@ namespace {
 const Quad QuadPi = 4 * atanq(1);
 
 // Half a turn in the unit, or empty for radians.
-std::optional<Quad> halfTurn(std::uint8_t trigMode)
+std::optional<Quad> halfTurn(AngleMode trigMode)
 {
-    if (trigMode == 0) return Quad{180};
-    if (trigMode == 2) return Quad{200};
+    if (trigMode == AngleMode::Degrees) return Quad{180};
+    if (trigMode == AngleMode::Grads) return Quad{200};
     return std::nullopt;
 }
 
@@ -33,21 +33,21 @@ Quad sineWithinTurn(Quad a, Quad half)
 
 } // namespace
 
-Quad ReferenceSine(double angle, std::uint8_t trigMode)
+Quad ReferenceSine(double angle, AngleMode trigMode)
 {
     const auto half = halfTurn(trigMode);
     if (!half) return sinq(angle);
     return sineWithinTurn(fmodq(angle, 2 * *half), *half);
 }
 
-Quad ReferenceCosine(double angle, std::uint8_t trigMode)
+Quad ReferenceCosine(double angle, AngleMode trigMode)
 {
     const auto half = halfTurn(trigMode);
     if (!half) return cosq(angle);
     return sineWithinTurn(fmodq(angle, 2 * *half) + *half / 2, *half);
 }
 
-std::optional<Quad> ReferenceTangent(double angle, std::uint8_t trigMode)
+std::optional<Quad> ReferenceTangent(double angle, AngleMode trigMode)
 {
     const Quad cosine = ReferenceCosine(angle, trigMode);
     if (cosine == 0) return std::nullopt;

@@ -2,19 +2,20 @@
 // the distance of a double from such a value in units in the last place.
 #pragma once
 
-#include <cstdint>
+#include "engine/orrery_calc.h"
+
 #include <optional>
 
 namespace engine::test {
 
 using Quad = __float128;
 
-// TrigMode 0 degrees, 1 radians, 2 grads. Degrees and grads are reduced exactly in quad precision
-// and folded into a quarter turn around zero by symmetries other than the engine's own.
-Quad ReferenceSine(double angle, std::uint8_t trigMode);
-Quad ReferenceCosine(double angle, std::uint8_t trigMode);
+// Degrees and grads are reduced exactly in quad precision and folded into a quarter turn around
+// zero by symmetries other than the engine's own.
+Quad ReferenceSine(double angle, AngleMode trigMode);
+Quad ReferenceCosine(double angle, AngleMode trigMode);
 // Empty at a pole.
-std::optional<Quad> ReferenceTangent(double angle, std::uint8_t trigMode);
+std::optional<Quad> ReferenceTangent(double angle, AngleMode trigMode);
 
 // |got - reference| in units of the last place of the double nearest the reference; an exact zero
 // reference allows only an exact zero.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <functional>
 #include <numbers>
 #include <optional>
@@ -61,20 +60,6 @@ void PrintTo(const KeyCase& c, std::ostream* os)
 std::function<void(engine::TOrreryCalc&)> StackOf(Levels levels)
 {
     return [levels](engine::TOrreryCalc& c) { c.Stack = levels; };
-}
-
-bool Near(double a, double b)
-{
-    return a == b || std::fabs(a - b) <= 1e-12 * std::fmax(std::fabs(a), std::fabs(b));
-}
-
-std::string Labels(const keypad::DisplayModel& display)
-{
-    std::string joined;
-    for (const auto& label : display.lbMenu)
-        joined += (label.shown ? label.text : std::string()) + "|";
-    joined.pop_back();
-    return joined;
 }
 
 class KeySequenceTest : public ::testing::TestWithParam<KeyCase>
@@ -134,7 +119,7 @@ TEST_P(KeySequenceTest, LeavesDisplayEngineAndKeypadAsExpected)
     if (e.menuLayout) {
         EXPECT_EQ(d.yShown, !*e.menuLayout);
         EXPECT_EQ(d.xLineTop, *e.menuLayout ? 54 : 72);
-        EXPECT_EQ(d.xTagTop, d.xLineTop + 2);
+        EXPECT_EQ(d.xTagTop(), d.xLineTop + 2);
     }
     if (e.labels) {
         EXPECT_EQ(Labels(d), *e.labels);
@@ -170,7 +155,6 @@ constexpr double Pi = std::numbers::pi;
 constexpr std::array<int, 6> Standard{105, 104, 112, 107, 111, 201};
 constexpr std::array<int, 6> AngleCodes{123, 124, 125, -1, -1, -1};
 constexpr std::array<int, 6> DisplayCodes{120, 121, 122, 126, 127, 128};
-const char* const NoLabels = "|||||";
 
 // Entry line, ENTER and the stack lift.
 // clang-format off

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <numbers>
 #include <optional>
 #include <ostream>
@@ -36,9 +35,9 @@ struct Outcome
     std::optional<Levels> stack = std::nullopt;
     std::optional<double> lastX = std::nullopt;
     std::optional<std::string> x = std::nullopt;
-    std::optional<int> trigMode = std::nullopt;
+    std::optional<engine::AngleMode> trigMode = std::nullopt;
     std::optional<std::string> trig = std::nullopt;
-    std::optional<int> mode = std::nullopt;
+    std::optional<engine::DisplayMode> mode = std::nullopt;
     std::optional<Prompt> prompt = std::nullopt;
     std::optional<std::string> labels = std::nullopt; // shown menu texts joined by "|"
     bool randomX = false;                             // X is a fresh value in [0, 1), the rest lifted
@@ -50,8 +49,8 @@ struct KeyPress
     int code;
     Shift shift;
     Outcome outcome;
-    std::optional<int> startTrigMode = std::nullopt;
-    std::optional<int> startMode = std::nullopt;
+    std::optional<engine::AngleMode> startTrigMode = std::nullopt;
+    std::optional<engine::DisplayMode> startMode = std::nullopt;
 
     std::string name() const
     {
@@ -64,37 +63,23 @@ void PrintTo(const KeyPress& p, std::ostream* os)
     *os << p.name();
 }
 
-bool Near(double a, double b)
-{
-    return a == b || std::fabs(a - b) <= 1e-12 * std::fmax(std::fabs(a), std::fabs(b));
-}
-
-std::string Labels(const DisplayModel& display)
-{
-    std::string joined;
-    for (const auto& label : display.lbMenu)
-        joined += (label.shown ? label.text : std::string()) + "|";
-    joined.pop_back();
-    return joined;
-}
-
 // What the common outcomes look like.
 Outcome Result(Levels stack)
 {
-    return {.stack = stack, .lastX = Start[0], .prompt = Prompt::None, .labels = "|||||"};
+    return {.stack = stack, .lastX = Start[0], .prompt = Prompt::None, .labels = NoLabels};
 }
 // The key only ended the (empty) entry: nothing changed, LastX included.
 const Outcome Nothing{
-    .stack = Start, .lastX = StartLastX, .x = "0.250000000", .prompt = Prompt::None, .labels = "|||||"};
+    .stack = Start, .lastX = StartLastX, .x = "0.250000000", .prompt = Prompt::None, .labels = NoLabels};
 Outcome Digit(const char* line)
 {
     return {.stack = Start, .lastX = StartLastX, .x = line};
 }
-Outcome Angle(int trigMode, const char* annunciator)
+Outcome Angle(engine::AngleMode trigMode, const char* annunciator)
 {
     return {.stack = Start, .lastX = StartLastX, .trigMode = trigMode, .trig = annunciator};
 }
-Outcome DigitsPrompt(int mode, const char* line)
+Outcome DigitsPrompt(engine::DisplayMode mode, const char* line)
 {
     return {.stack = Start, .lastX = StartLastX, .x = line, .mode = mode, .prompt = Prompt::Digits};
 }
@@ -105,7 +90,7 @@ Outcome Opened(Prompt prompt, const char* line)
 // A display item: the stack stays, the menu is gone and X shows in the item's form.
 Outcome Shown(const char* line)
 {
-    return {.stack = Start, .lastX = StartLastX, .x = line, .prompt = Prompt::None, .labels = "|||||"};
+    return {.stack = Start, .lastX = StartLastX, .x = line, .prompt = Prompt::None, .labels = NoLabels};
 }
 Outcome Menu(const char* labels)
 {
@@ -149,6 +134,12 @@ constexpr double Exp = 1.2840254166877415;
 constexpr auto N = Shift::None;
 constexpr auto G = Shift::G;
 constexpr auto F = Shift::F;
+constexpr auto Deg = engine::AngleMode::Degrees;
+constexpr auto Rad = engine::AngleMode::Radians;
+constexpr auto Grad = engine::AngleMode::Grads;
+constexpr auto Fix = engine::DisplayMode::Fixed;
+constexpr auto Sci = engine::DisplayMode::Scientific;
+constexpr auto Eng = engine::DisplayMode::Engineering;
 
 const char* const AngleMenu = "DEG|RAD|GRAD||RECT|POLAR";
 const char* const DisplayMenu = "FIX|SCI|ENG|ALL|RDX.|RDX,";
@@ -163,9 +154,9 @@ const KeyPress Presses[] = {
     {"Digit4", 4, N, Digit("4_")}, {"Digit4", 4, G, Nothing}, {"Digit4", 4, F, Nothing},
     {"Digit5", 5, N, Digit("5_")}, {"Digit5", 5, G, Nothing}, {"Digit5", 5, F, Nothing},
     {"Digit6", 6, N, Digit("6_")}, {"Digit6", 6, G, Nothing}, {"Digit6", 6, F, Nothing},
-    {"Digit7", 7, N, Digit("7_")}, {"Digit7", 7, G, Angle(0, ""), 1}, {"Digit7", 7, F, Angle(1, "RAD"), 1},
-    {"Digit8", 8, N, Digit("8_")}, {"Digit8", 8, G, Angle(1, "RAD")}, {"Digit8", 8, F, Angle(0, "")},
-    {"Digit9", 9, N, Digit("9_")}, {"Digit9", 9, G, Angle(2, "GRAD")}, {"Digit9", 9, F, Angle(0, "")},
+    {"Digit7", 7, N, Digit("7_")}, {"Digit7", 7, G, Angle(Deg, ""), Rad}, {"Digit7", 7, F, Angle(Rad, "RAD"), Rad},
+    {"Digit8", 8, N, Digit("8_")}, {"Digit8", 8, G, Angle(Rad, "RAD")}, {"Digit8", 8, F, Angle(Deg, "")},
+    {"Digit9", 9, N, Digit("9_")}, {"Digit9", 9, G, Angle(Grad, "GRAD")}, {"Digit9", 9, F, Angle(Deg, "")},
     {"Back", KeyBack, N, {.stack = One(0), .lastX = StartLastX}},
     {"Back", KeyBack, G, {.stack = One(0), .lastX = StartLastX}},
     {"Back", KeyBack, F, {.stack = One(0), .lastX = StartLastX}},
@@ -198,16 +189,17 @@ const KeyPress Presses[] = {
     {"Sto", KeySto, F, Result(One(0.25))},
     {"Rcl", KeyRcl, N, Opened(Prompt::Rcl, "RCL _")}, {"Rcl", KeyRcl, G, Opened(Prompt::Rcl, "RCL _")},
     {"Rcl", KeyRcl, F, Opened(Prompt::Rcl, "RCL _")},
-    {"Fix", KeyFix, N, DigitsPrompt(0, "FIX _"), {}, 1}, {"Fix", KeyFix, G, DigitsPrompt(0, "FIX _"), {}, 1},
-    {"Fix", KeyFix, F, DigitsPrompt(0, "FIX _"), {}, 1},
-    {"Sci", KeySci, N, DigitsPrompt(1, "SCI _")}, {"Sci", KeySci, G, DigitsPrompt(1, "SCI _")},
-    {"Sci", KeySci, F, DigitsPrompt(1, "SCI _")},
-    {"Eng", KeyEng, N, DigitsPrompt(2, "ENG _")}, {"Eng", KeyEng, G, DigitsPrompt(2, "ENG _")},
-    {"Eng", KeyEng, F, DigitsPrompt(2, "ENG _")},
-    {"Deg", KeyDeg, N, Angle(0, ""), 2}, {"Deg", KeyDeg, G, Angle(0, ""), 2}, {"Deg", KeyDeg, F, Angle(0, ""), 2},
-    {"Rad", KeyRad, N, Angle(1, "rad")}, {"Rad", KeyRad, G, Angle(1, "rad")}, {"Rad", KeyRad, F, Angle(1, "rad")},
-    {"Grad", KeyGrad, N, Angle(2, "grad")}, {"Grad", KeyGrad, G, Angle(2, "grad")},
-    {"Grad", KeyGrad, F, Angle(2, "grad")},
+    {"Fix", KeyFix, N, DigitsPrompt(Fix, "FIX _"), {}, Sci}, {"Fix", KeyFix, G, DigitsPrompt(Fix, "FIX _"), {}, Sci},
+    {"Fix", KeyFix, F, DigitsPrompt(Fix, "FIX _"), {}, Sci},
+    {"Sci", KeySci, N, DigitsPrompt(Sci, "SCI _")}, {"Sci", KeySci, G, DigitsPrompt(Sci, "SCI _")},
+    {"Sci", KeySci, F, DigitsPrompt(Sci, "SCI _")},
+    {"Eng", KeyEng, N, DigitsPrompt(Eng, "ENG _")}, {"Eng", KeyEng, G, DigitsPrompt(Eng, "ENG _")},
+    {"Eng", KeyEng, F, DigitsPrompt(Eng, "ENG _")},
+    {"Deg", KeyDeg, N, Angle(Deg, ""), Grad}, {"Deg", KeyDeg, G, Angle(Deg, ""), Grad},
+    {"Deg", KeyDeg, F, Angle(Deg, ""), Grad},
+    {"Rad", KeyRad, N, Angle(Rad, "rad")}, {"Rad", KeyRad, G, Angle(Rad, "rad")}, {"Rad", KeyRad, F, Angle(Rad, "rad")},
+    {"Grad", KeyGrad, N, Angle(Grad, "grad")}, {"Grad", KeyGrad, G, Angle(Grad, "grad")},
+    {"Grad", KeyGrad, F, Angle(Grad, "grad")},
     {"All", KeyAll, N, Shown("0.25")}, {"All", KeyAll, G, Shown("0.25")}, {"All", KeyAll, F, Shown("0.25")},
     {"RadixPoint", KeyRadixPoint, N, Shown("0.250000000")}, {"RadixPoint", KeyRadixPoint, G, Shown("0.250000000")},
     {"RadixPoint", KeyRadixPoint, F, Shown("0.250000000")},
@@ -228,8 +220,8 @@ TEST_P(KeyTableTest, PerformsTheKeysOperation)
     Harness h(PointComma);
     h.calc.Stack = Start;
     h.calc.LastX = StartLastX;
-    h.calc.TrigMode = static_cast<engine::AngleMode>(p.startTrigMode.value_or(0));
-    h.calc.Mode = static_cast<engine::DisplayMode>(p.startMode.value_or(0));
+    h.calc.TrigMode = p.startTrigMode.value_or(engine::AngleMode::Degrees);
+    h.calc.Mode = p.startMode.value_or(engine::DisplayMode::Fixed);
     h.Start();
     h.pad.ShowStoredTrigMode();
     if (p.shift == Shift::G) h.Press("g");
@@ -259,13 +251,13 @@ TEST_P(KeyTableTest, PerformsTheKeysOperation)
         EXPECT_EQ(d.lbDisplay, *e.x);
     }
     if (e.trigMode) {
-        EXPECT_EQ(static_cast<int>(h.calc.TrigMode), *e.trigMode);
+        EXPECT_EQ(h.calc.TrigMode, *e.trigMode);
     }
     if (e.trig) {
         EXPECT_EQ(d.lbTrig, *e.trig);
     }
     if (e.mode) {
-        EXPECT_EQ(static_cast<int>(h.calc.Mode), *e.mode);
+        EXPECT_EQ(h.calc.Mode, *e.mode);
     }
     if (e.prompt) {
         EXPECT_EQ(h.pad.StoPrompt, *e.prompt == Prompt::Sto);

@@ -3,6 +3,7 @@
 #include "keypad/key_codes.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -36,6 +37,20 @@ int SlotOf(std::string_view token, std::string_view prefix)
 }
 
 } // namespace
+
+bool Near(double a, double b)
+{
+    return a == b || std::fabs(a - b) <= 1e-12 * std::fmax(std::fabs(a), std::fabs(b));
+}
+
+std::string Labels(const keypad::DisplayModel& display)
+{
+    std::string joined;
+    for (const auto& label : display.lbMenu)
+        joined += (label.shown ? label.text : std::string()) + "|";
+    joined.pop_back();
+    return joined;
+}
 
 Harness::Harness(const engine::NumberSeparators& separators)
 {

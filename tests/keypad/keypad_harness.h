@@ -20,6 +20,14 @@ inline const engine::NumberSeparators PointUngrouped{".", ""};
 inline const engine::NumberSeparators ArabicMarks{"\u066B", "\u066C"};
 inline const engine::NumberSeparators CommaNarrowSpace{",", "\u202F"};
 
+// Equal, or apart by at most 1E-12 of the larger magnitude.
+bool Near(double a, double b);
+
+// The menu label texts joined by "|", "" for a hidden label.
+std::string Labels(const keypad::DisplayModel& display);
+// What Labels gives while no label is shown.
+inline constexpr const char* NoLabels = "|||||";
+
 struct Harness
 {
     explicit Harness(const engine::NumberSeparators& separators);
