@@ -278,7 +278,6 @@ void TOrreryMain::ApplyZoom()
     const int zoom = m_settings->Zoom;
     setFixedSize(ScaleSize(SkinSize, zoom));
     if (m_corners == CornerStyle::Shaped) setMask(CaseShape(zoom));
-    m_skin.SetZoom(zoom);
     imRoot->SetZoom(zoom);
     for (THotSpot* spot : findChildren<THotSpot*>(QString(), Qt::FindDirectChildrenOnly))
         spot->SetZoom(zoom);
