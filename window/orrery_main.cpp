@@ -210,7 +210,7 @@ void TOrreryMain::FormMouseMove(QPoint, QPoint global)
     if (delta.isNull()) return;
     // A Wayland compositor places its windows itself: there the drag is its interactive move,
     // begun once the pointer has left the click's neighbourhood.
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    if (!PlacesOwnWindow()) {
         if (delta.manhattanLength() >= QGuiApplication::styleHints()->startDragDistance() && windowHandle())
             m_systemMove = windowHandle()->startSystemMove();
         return;
@@ -288,11 +288,7 @@ void TOrreryMain::ApplyZoom()
 
 void TOrreryMain::KeepOnScreen()
 {
-    // A Wayland compositor places its windows itself.
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) return;
-    const QList<ScreenArea> screens = CurrentScreens();
-    if (screens.isEmpty()) return;
-    move(ReachablePosition(pos(), size(), screens, PrimaryAvailableArea()));
+    if (PlacesOwnWindow()) move(ReachableNow(pos(), size()));
 }
 
 void TOrreryMain::About1Click()
