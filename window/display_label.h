@@ -29,7 +29,6 @@ class TDisplayLabel : public QLabel
     void SetZoom(int zoom);
     // Moves the label to a new design top (the X line between the two layouts).
     void SetDesignTop(int top);
-    const QRect& DesignGeometry() const { return m_design; }
 
     // The text as the keypad wrote it; screen readers are told of the change.
     void ShowText(const QString& text);

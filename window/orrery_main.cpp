@@ -18,9 +18,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
 #include <QWheelEvent>
