@@ -263,6 +263,9 @@ int TOrreryMain::Zoom() const
 void TOrreryMain::SetZoom(int zoom)
 {
     const int wanted = IsZoomSize(zoom) ? zoom : DesignZoom;
+    // Larger at the largest size, smaller at the smallest, or the size the window has: the window
+    // stays as it is.
+    if (wanted == m_settings->Zoom) return;
     const bool grows = wanted > m_settings->Zoom;
     m_settings->Zoom = wanted;
     ApplyZoom();
