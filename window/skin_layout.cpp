@@ -164,7 +164,7 @@ void AddShiftLegends(std::vector<SkinText>& texts, Faces& faces, const std::map<
 
 QFont SkinFont(int pixelSize, bool bold)
 {
-    QFont font(QStringLiteral("DejaVu Sans Condensed"));
+    QFont font(SkinFontFamily);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
