@@ -3,6 +3,8 @@
 // a press, release or click does is wired by the owner.
 #pragma once
 
+#include "window/zoom_sizes.h"
+
 #include <QLabel>
 
 namespace window {
@@ -58,7 +60,7 @@ class TDisplayLabel : public QLabel
     QRect m_design;
     QFont m_designFont;
     QString m_narrowFamily;
-    int m_zoom = 100;
+    int m_zoom = DesignZoom;
 };
 
 } // namespace window
