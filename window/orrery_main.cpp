@@ -117,8 +117,8 @@ void TOrreryMain::WireMenu()
     item(m_menu->Close1, [this] { imCloseClick(m_menu->Close1); });
     for (std::size_t i = 0; i < ZoomSizes.size(); ++i)
         item(m_menu->mnSizes[i], [this, zoom = ZoomSizes[i]] { SetZoom(zoom); });
-    item(m_menu->mnZoomIn, [this] { SetZoom(LargerZoom(Zoom())); });
-    item(m_menu->mnZoomOut, [this] { SetZoom(SmallerZoom(Zoom())); });
+    item(m_menu->mnZoomIn, [this] { StepZoom(true); });
+    item(m_menu->mnZoomOut, [this] { StepZoom(false); });
 }
 
 THotSpot* TOrreryMain::HotSpot(const char* name) const
@@ -272,6 +272,11 @@ void TOrreryMain::SetZoom(int zoom)
     if (grows) KeepOnScreen();
 }
 
+void TOrreryMain::StepZoom(bool larger)
+{
+    SetZoom(larger ? LargerZoom(Zoom()) : SmallerZoom(Zoom()));
+}
+
 // Every control of the window takes its place at the size from the design; the skin is painted
 // anew at it the next time it is shown.
 void TOrreryMain::ApplyZoom()
@@ -344,7 +349,7 @@ void TOrreryMain::wheelEvent(QWheelEvent* event)
     while (m_wheelSteps >= Notch || m_wheelSteps <= -Notch) {
         const bool larger = m_wheelSteps > 0;
         m_wheelSteps -= larger ? Notch : -Notch;
-        Guarded([this, larger] { SetZoom(larger ? LargerZoom(Zoom()) : SmallerZoom(Zoom())); });
+        Guarded([this, larger] { StepZoom(larger); });
     }
 }
 
