@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 
 #include <chrono>
+#include <optional>
 
 namespace window {
 namespace {
@@ -25,11 +26,6 @@ bool ReadsAside()
 }
 
 } // namespace
-
-std::optional<double> PastedNumber(const QString& text, const engine::NumberSeparators& separators)
-{
-    return engine::TryPastedTextToFloat(text.toStdString(), separators);
-}
 
 TClipboard::TClipboard(const keypad::Keypad& keypad, PastedHandler pasted)
     : m_keypad(keypad), m_pasted(std::move(pasted))
@@ -69,7 +65,8 @@ void TClipboard::Paste1Click()
 
 void TClipboard::Deliver(const QString& text)
 {
-    const std::optional<double> value = PastedNumber(text, m_keypad.Calc().DisplaySeparators());
+    const std::optional<double> value =
+        engine::TryPastedTextToFloat(text.toStdString(), m_keypad.Calc().DisplaySeparators());
     if (value) m_pasted(*value);
 }
 

@@ -1,14 +1,11 @@
 // Copy and paste of the X line: what goes onto the clipboard and what a pasted text stands for.
 #pragma once
 
-#include "engine/orrery_calc.h"
-
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace keypad {
 class Keypad;
@@ -19,12 +16,6 @@ class ClipboardSelectionReader;
 }
 
 namespace window {
-
-// The number a pasted text stands for, read with the display's separators as
-// engine::TryPastedTextToFloat reads it: white space around it and digit grouping as the display
-// writes it are taken. nullopt for any other text. A number beyond the range of a double throws
-// engine::OverflowFault.
-std::optional<double> PastedNumber(const QString& text, const engine::NumberSeparators& separators);
 
 // The desktop's CLIPBOARD for the calculator: the X line goes out as shown, a number comes in.
 // The X11 primary selection is left alone.
@@ -42,7 +33,7 @@ class TClipboard
     // or a message.
     void Copy1Click();
     // Reads the clipboard and hands a number it holds to the handler, which pushes it whatever the
-    // keypad's state. A number beyond the double range throws as PastedNumber does.
+    // keypad's state. A number beyond the double range throws engine::OverflowFault.
     // On X11, when another program owns the clipboard, the text is read on a thread of the
     // clipboard's own and handed over later, on the UI thread, through a queued call (its error
     // then reaches the application's event guard): the window never waits for an owner that may
@@ -52,7 +43,9 @@ class TClipboard
     void Paste1Click();
 
   private:
-    // The text as pasted: its number, if any, goes to the handler.
+    // The text as pasted: its number, if any, goes to the handler. It is read with the display's
+    // separators as engine::TryPastedTextToFloat reads it: white space around it and digit grouping
+    // as the display writes it are taken.
     void Deliver(const QString& text);
 
     const keypad::Keypad& m_keypad;

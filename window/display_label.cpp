@@ -1,5 +1,6 @@
 #include "window/display_label.h"
 
+#include "window/control_click.h"
 #include "window/zoom.h"
 
 #include <QAccessible>
@@ -7,13 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QTimer>
 
 namespace window {
 namespace {
-
-// How long an assistive technology's press shows before the release, as a button's animated click.
-constexpr int ClickHoldMs = 100;
 
 bool Fits(const QString& text, const QFont& font, int width)
 {
@@ -89,12 +86,7 @@ void TDisplayLabel::paintEvent(QPaintEvent*)
 
 void TDisplayLabel::Click()
 {
-    const QPoint middle = rect().center();
-    emit pressed(Qt::LeftButton, middle);
-    QTimer::singleShot(ClickHoldMs, this, [this, middle] {
-        emit clicked();
-        emit released(Qt::LeftButton, middle);
-    });
+    ClickInTheMiddle(*this);
 }
 
 void TDisplayLabel::mousePressEvent(QMouseEvent* event)

@@ -3,6 +3,8 @@
 // a press, release or click does is wired by the owner.
 #pragma once
 
+#include "window/zoom_sizes.h"
+
 #include <QLabel>
 
 namespace window {
@@ -29,7 +31,6 @@ class TDisplayLabel : public QLabel
     void SetZoom(int zoom);
     // Moves the label to a new design top (the X line between the two layouts).
     void SetDesignTop(int top);
-    const QRect& DesignGeometry() const { return m_design; }
 
     // The text as the keypad wrote it; screen readers are told of the change.
     void ShowText(const QString& text);
@@ -59,7 +60,7 @@ class TDisplayLabel : public QLabel
     QRect m_design;
     QFont m_designFont;
     QString m_narrowFamily;
-    int m_zoom = 100;
+    int m_zoom = DesignZoom;
 };
 
 } // namespace window

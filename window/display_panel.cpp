@@ -28,8 +28,6 @@ QFont DisplayFont(int pixelSize)
     return PixelFont("DejaVu Sans", pixelSize);
 }
 
-const QString DisplayNarrowFamily = QStringLiteral("DejaVu Sans Condensed");
-
 QFont NarrowFont(int pixelSize, bool bold = false)
 {
     return PixelFont("Liberation Sans Narrow", pixelSize, bold);
@@ -51,9 +49,8 @@ TDisplayPanel::TDisplayPanel(QWidget& window, const std::array<THotSpot*, 6>& to
         l->setPalette(palette);
         return l;
     };
-    lbYDisplay =
-        label("lbYDisplay", LabelRole::Plain, {40, 52, 169, 21}, DisplayFont(19), DisplayNarrowFamily);
-    lbDisplay = label("lbDisplay", LabelRole::Plain, {41, 71, 174, 21}, DisplayFont(19), DisplayNarrowFamily);
+    lbYDisplay = label("lbYDisplay", LabelRole::Plain, {40, 52, 169, 21}, DisplayFont(19), SkinFontFamily);
+    lbDisplay = label("lbDisplay", LabelRole::Plain, {41, 71, 174, 21}, DisplayFont(19), SkinFontFamily);
     lbY = label("lbY", LabelRole::Plain, {24, 53, 17, 21}, DisplayFont(16));
     lbX = label("lbX", LabelRole::Plain, {24, 73, 17, 21}, DisplayFont(16));
     lbY->setText(QStringLiteral("Y:"));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "keypad/display_model.h"
+#include "window/zoom_sizes.h"
 
 #include <array>
 
@@ -44,7 +45,7 @@ class TDisplayPanel
   private:
     void SizeTrigLabel();
 
-    int m_zoom = 100;
+    int m_zoom = DesignZoom;
 };
 
 } // namespace window

@@ -1,17 +1,11 @@
 #include "window/hot_spot.h"
 
+#include "window/control_click.h"
 #include "window/zoom.h"
 
 #include <QMouseEvent>
-#include <QTimer>
 
 namespace window {
-namespace {
-
-// How long an assistive technology's press shows before the release, as a button's animated click.
-constexpr int ClickHoldMs = 100;
-
-} // namespace
 
 THotSpot::THotSpot(const HotSpotEntry& entry, QWidget* parent)
     : QWidget(parent), Tag(entry.tag), m_entry(entry)
@@ -45,12 +39,7 @@ void THotSpot::Release()
 
 void THotSpot::Click()
 {
-    const QPoint middle = rect().center();
-    emit pressed(Qt::LeftButton, middle);
-    QTimer::singleShot(ClickHoldMs, this, [this, middle] {
-        emit clicked();
-        emit released(Qt::LeftButton, middle);
-    });
+    ClickInTheMiddle(*this);
 }
 
 void THotSpot::mousePressEvent(QMouseEvent* event)

@@ -18,9 +18,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
 #include <QWheelEvent>
@@ -119,8 +117,8 @@ void TOrreryMain::WireMenu()
     item(m_menu->Close1, [this] { imCloseClick(m_menu->Close1); });
     for (std::size_t i = 0; i < ZoomSizes.size(); ++i)
         item(m_menu->mnSizes[i], [this, zoom = ZoomSizes[i]] { SetZoom(zoom); });
-    item(m_menu->mnZoomIn, [this] { SetZoom(LargerZoom(Zoom())); });
-    item(m_menu->mnZoomOut, [this] { SetZoom(SmallerZoom(Zoom())); });
+    item(m_menu->mnZoomIn, [this] { StepZoom(true); });
+    item(m_menu->mnZoomOut, [this] { StepZoom(false); });
 }
 
 THotSpot* TOrreryMain::HotSpot(const char* name) const
@@ -210,7 +208,7 @@ void TOrreryMain::FormMouseMove(QPoint, QPoint global)
     if (delta.isNull()) return;
     // A Wayland compositor places its windows itself: there the drag is its interactive move,
     // begun once the pointer has left the click's neighbourhood.
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    if (!PlacesOwnWindow()) {
         if (delta.manhattanLength() >= QGuiApplication::styleHints()->startDragDistance() && windowHandle())
             m_systemMove = windowHandle()->startSystemMove();
         return;
@@ -265,10 +263,18 @@ int TOrreryMain::Zoom() const
 void TOrreryMain::SetZoom(int zoom)
 {
     const int wanted = IsZoomSize(zoom) ? zoom : DesignZoom;
+    // Larger at the largest size, smaller at the smallest, or the size the window has: the window
+    // stays as it is.
+    if (wanted == m_settings->Zoom) return;
     const bool grows = wanted > m_settings->Zoom;
     m_settings->Zoom = wanted;
     ApplyZoom();
     if (grows) KeepOnScreen();
+}
+
+void TOrreryMain::StepZoom(bool larger)
+{
+    SetZoom(larger ? LargerZoom(Zoom()) : SmallerZoom(Zoom()));
 }
 
 // Every control of the window takes its place at the size from the design; the skin is painted
@@ -278,7 +284,6 @@ void TOrreryMain::ApplyZoom()
     const int zoom = m_settings->Zoom;
     setFixedSize(ScaleSize(SkinSize, zoom));
     if (m_corners == CornerStyle::Shaped) setMask(CaseShape(zoom));
-    m_skin.SetZoom(zoom);
     imRoot->SetZoom(zoom);
     for (THotSpot* spot : findChildren<THotSpot*>(QString(), Qt::FindDirectChildrenOnly))
         spot->SetZoom(zoom);
@@ -289,11 +294,7 @@ void TOrreryMain::ApplyZoom()
 
 void TOrreryMain::KeepOnScreen()
 {
-    // A Wayland compositor places its windows itself.
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) return;
-    const QList<ScreenArea> screens = CurrentScreens();
-    if (screens.isEmpty()) return;
-    move(ReachablePosition(pos(), size(), screens, PrimaryAvailableArea()));
+    if (PlacesOwnWindow()) move(ReachableNow(pos(), size()));
 }
 
 void TOrreryMain::About1Click()
@@ -348,7 +349,7 @@ void TOrreryMain::wheelEvent(QWheelEvent* event)
     while (m_wheelSteps >= Notch || m_wheelSteps <= -Notch) {
         const bool larger = m_wheelSteps > 0;
         m_wheelSteps -= larger ? Notch : -Notch;
-        Guarded([this, larger] { SetZoom(larger ? LargerZoom(Zoom()) : SmallerZoom(Zoom())); });
+        Guarded([this, larger] { StepZoom(larger); });
     }
 }
 

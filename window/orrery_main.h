@@ -138,6 +138,8 @@ class TOrreryMain : public QWidget
     void ApplyStoredOptions(bool stayOnTop);
     void ApplyStayOnTop();
     void ApplyZoom();
+    // One size up or down: Ctrl+plus and Ctrl+minus, and a notch of the wheel with Ctrl.
+    void StepZoom(bool larger);
     // After the window grew: back onto the screen if it now reaches past its edge.
     void KeepOnScreen();
     // After each paint of the skin; the first one announces FirstFrameShown.

@@ -60,7 +60,7 @@ TPopupMenu::TPopupMenu(QWidget& window)
     mnZoomOut = new QAction(QStringLiteral("Smaller"), PopupMenu1);
     mnZoomOut->setObjectName(QStringLiteral("mnZoomOut"));
     mnZoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    for (QAction* shortcut : {Copy1, Paste1, mnSizes[0], mnZoomIn, mnZoomOut}) {
+    for (QAction* shortcut : Shortcuts()) {
         shortcut->setShortcutContext(Qt::WindowShortcut);
         window.addAction(shortcut);
     }
@@ -69,6 +69,11 @@ TPopupMenu::TPopupMenu(QWidget& window)
         mnStayOnTop->setEnabled(false);
         mnStayOnTop->setToolTip(QStringLiteral("Not available on Wayland"));
     }
+}
+
+std::array<QAction*, 5> TPopupMenu::Shortcuts() const
+{
+    return {Copy1, Paste1, mnSizes[0], mnZoomIn, mnZoomOut};
 }
 
 void TPopupMenu::PopupAt(QPoint global)
@@ -84,7 +89,7 @@ bool TPopupMenu::ShortcutKey(const QKeyEvent& event)
     const auto key = static_cast<Qt::Key>(event.key());
     const QKeySequence pressed(QKeyCombination(modifiers, key));
     const QKeySequence unshifted(QKeyCombination(modifiers & ~Qt::ShiftModifier, key));
-    for (QAction* action : {Copy1, Paste1, mnSizes[0], mnZoomIn, mnZoomOut}) {
+    for (QAction* action : Shortcuts()) {
         if (action->shortcuts().contains(pressed) ||
             (action == mnZoomIn && action->shortcuts().contains(unshifted))) {
             action->trigger();

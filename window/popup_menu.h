@@ -44,6 +44,10 @@ class TPopupMenu
     QAction* Paste1 = nullptr;
     QAction* About1 = nullptr;
     QAction* Close1 = nullptr;
+
+  private:
+    // The items with the window's shortcuts.
+    std::array<QAction*, 5> Shortcuts() const;
 };
 
 } // namespace window

@@ -1,18 +1,8 @@
 #include "window/settings.h"
 
-#include <QGuiApplication>
 #include <QWidget>
 
 namespace window {
-namespace {
-
-bool PlacesOwnWindow()
-{
-    // A Wayland compositor neither tells a client where its window is nor lets it choose.
-    return QGuiApplication::platformName() != QLatin1String("wayland");
-}
-
-} // namespace
 
 TSettings::TSettings(QWidget& window, engine::TOrreryCalc& calc, std::filesystem::path settingsPath)
     : SettingsPath(std::move(settingsPath)), m_window(window), m_calc(calc)
@@ -29,12 +19,7 @@ SettingsReadResult TSettings::LoadSettings()
     stored.zoom = Zoom;
     const SettingsReadResult result = ReadSettings(SettingsPath, stored, m_calc);
     m_storedPosition = QPoint(stored.left, stored.top);
-    if (PlacesOwnWindow()) {
-        const QList<ScreenArea> screens = CurrentScreens();
-        m_window.move(screens.isEmpty() ? m_storedPosition
-                                        : ReachablePosition(m_storedPosition, m_window.size(), screens,
-                                                            PrimaryAvailableArea()));
-    }
+    if (PlacesOwnWindow()) m_window.move(ReachableNow(m_storedPosition, m_window.size()));
     Sound = stored.sound;
     Zoom = stored.zoom;
     return result;

@@ -5,6 +5,7 @@
 #include "engine/orrery_calc.h"
 #include "window/settings_file.h"
 #include "window/window_placement.h"
+#include "window/zoom_sizes.h"
 
 #include <QPoint>
 
@@ -30,7 +31,7 @@ class TSettings
 
     bool Sound = true;
     bool StayOnTop = true;
-    int Zoom = 100; // the window's size in percent of the design size, one of ZoomSizes
+    int Zoom = DesignZoom; // the window's size in percent of the design size, one of ZoomSizes
     const std::filesystem::path SettingsPath;
 
   private:

@@ -3,6 +3,7 @@
 
 #include "engine/orrery_calc.h"
 #include "window/design_position.h"
+#include "window/zoom_sizes.h"
 
 #include <filesystem>
 #include <optional>
@@ -16,7 +17,7 @@ struct WindowSettings
     int top = DesignTop;
     bool sound = true;
     bool stayOnTop = true;
-    int zoom = 100; // percent of the design size, one of ZoomSizes
+    int zoom = DesignZoom; // percent of the design size, one of ZoomSizes
 };
 
 struct SettingsReadResult

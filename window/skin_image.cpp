@@ -21,7 +21,7 @@ TSkinImage::TSkinImage(TSkin& skin, QWidget* parent) : QWidget(parent), m_skin(s
 
 void TSkinImage::SetZoom(int zoom)
 {
-    m_zoom = zoom;
+    m_skin.SetZoom(zoom);
     setGeometry(QRect(QPoint(0, 0), ScaleSize(SkinSize, zoom)));
 }
 
@@ -38,7 +38,7 @@ void TSkinImage::ShowKey(const HotSpotEntry& key, bool pressed)
 QRect TSkinImage::PressedArea(const QRect& cap) const
 {
     // The cap with its shadow and the row above, and a design pixel to spare each way.
-    return ScaleRect(cap.adjusted(-1, -2, 2, 3), m_zoom);
+    return ScaleRect(cap.adjusted(-1, -2, 2, 3), m_skin.Zoom());
 }
 
 void TSkinImage::paintEvent(QPaintEvent*)
@@ -57,9 +57,10 @@ void TSkinImage::paintEvent(QPaintEvent*)
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const qreal dpr = skin.devicePixelRatio();
-    const qreal step = ZoomFactor(m_zoom); // one design pixel
+    const int zoom = m_skin.Zoom();
+    const qreal step = ZoomFactor(zoom); // one design pixel
     for (const QRect& cap : m_pressedCaps) {
-        const QRectF face(ScaleRect(cap, m_zoom));
+        const QRectF face(ScaleRect(cap, zoom));
         const QRectF source(face.x() * dpr, face.y() * dpr, face.width() * dpr,
                             (face.height() + 2 * step) * dpr);
         p.drawImage(QRectF(face.x(), face.y() - step, face.width() + step, face.height() + step), skin,

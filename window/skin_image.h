@@ -20,7 +20,7 @@ class TSkinImage : public QWidget
     // `skin` must outlive the control.
     TSkinImage(TSkin& skin, QWidget* parent);
 
-    // The control at the window's size (percent): the whole client area.
+    // The control and the skin it shows at the window's size (percent): the whole client area.
     void SetZoom(int zoom);
     // Shows the key's cap pressed (its face one design pixel higher and one wider and taller, over
     // two more design rows of the skin, the shadow), or as the skin has it.
@@ -45,7 +45,6 @@ class TSkinImage : public QWidget
 
     TSkin& m_skin;
     std::vector<QRect> m_pressedCaps; // design pixels
-    int m_zoom = 100;
 };
 
 // A shift annunciator: the g shift's bent arrow (imShift) or the f shift's letter (imFShift).

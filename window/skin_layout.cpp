@@ -1,5 +1,7 @@
 #include "window/skin_layout.h"
 
+#include "keypad/key_codes.h"
+
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -162,7 +164,7 @@ void AddShiftLegends(std::vector<SkinText>& texts, Faces& faces, const std::map<
 
 QFont SkinFont(int pixelSize, bool bold)
 {
-    QFont font(QStringLiteral("DejaVu Sans Condensed"));
+    QFont font(SkinFontFamily);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -183,9 +185,9 @@ KeyLook LookOf(const HotSpotEntry& entry)
     if (entry.role == HotSpotRole::PaintedOnly) return KeyLook::Inert;
     if (entry.role == HotSpotRole::ShiftG) return KeyLook::Shift;
     const int tag = entry.tag;
-    const bool digit = entry.role == HotSpotRole::Key && tag >= 0 && tag <= 9;
-    const bool arithmetic = tag >= 100 && tag <= 103;
-    if (digit || arithmetic || tag == 115 || tag == 116) return KeyLook::Number;
+    const bool digit = entry.role == HotSpotRole::Key && keypad::IsDigitCode(tag);
+    const bool arithmetic = tag >= keypad::KeyMul && tag <= keypad::KeyAdd;
+    if (digit || arithmetic || tag == keypad::KeyPt || tag == keypad::KeyEnter) return KeyLook::Number;
     return KeyLook::Function;
 }
 

@@ -52,6 +52,7 @@ struct SkinText
 std::vector<SkinText> KeyLegends();
 
 // Every text of the skin is in one face, so that painting it loads a single font file.
+inline const QString SkinFontFamily = QStringLiteral("DejaVu Sans Condensed");
 QFont SkinFont(int pixelSize, bool bold);
 
 } // namespace window

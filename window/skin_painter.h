@@ -3,6 +3,7 @@
 #pragma once
 
 #include "window/skin_layout.h"
+#include "window/zoom_sizes.h"
 
 #include <QImage>
 
@@ -18,7 +19,7 @@ inline const QColor CaseEdgeColor{96, 100, 108};
 
 // Paints the whole skin at the zoom (percent of the design size) into an image of the zoomed size
 // times the ratio in device pixels, carrying that ratio. Outside the rounded case it is transparent.
-QImage PaintSkin(qreal devicePixelRatio, int zoom = 100);
+QImage PaintSkin(qreal devicePixelRatio, int zoom = DesignZoom);
 
 // Draws one text of the skin's layout with a painter set up in design pixels, as PaintSkin does.
 void PaintSkinText(QPainter& p, const SkinText& text);
@@ -46,7 +47,7 @@ class TSkin
     };
     Painted m_painted;
     std::future<Painted> m_prepared;
-    int m_zoom = 100;
+    int m_zoom = DesignZoom;
 };
 
 } // namespace window

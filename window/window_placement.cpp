@@ -98,4 +98,15 @@ QRect PrimaryAvailableArea()
     return primary ? primary->availableGeometry() : QRect();
 }
 
+bool PlacesOwnWindow()
+{
+    return QGuiApplication::platformName() != QLatin1String("wayland");
+}
+
+QPoint ReachableNow(QPoint at, QSize size)
+{
+    const QList<ScreenArea> screens = CurrentScreens();
+    return screens.isEmpty() ? at : ReachablePosition(at, size, screens, PrimaryAvailableArea());
+}
+
 } // namespace window

@@ -35,4 +35,12 @@ QPoint ReachablePosition(QPoint stored, QSize size, const QList<ScreenArea>& scr
 QList<ScreenArea> CurrentScreens();
 QRect PrimaryAvailableArea();
 
+// Whether the application places its own window. A Wayland compositor neither tells a client where
+// its window is nor lets it choose.
+bool PlacesOwnWindow();
+
+// ReachablePosition of a window of `size` at `at` among the screens of now; `at` as it is while
+// there is no screen to judge it by.
+QPoint ReachableNow(QPoint at, QSize size);
+
 } // namespace window

@@ -10,18 +10,13 @@
 #include <QWindow>
 
 #include <csignal>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 namespace {
 
 std::string StoredX(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string all = text.str();
+    const std::string all = ReadBytes(file);
     const std::string key = "Orrery.Stack[0]=";
     const std::size_t at = all.find(key);
     if (at == std::string::npos) return "(not stored)";

@@ -13,19 +13,10 @@
 
 #include <chrono>
 #include <fstream>
-#include <sstream>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST_F(WindowTest, DraggingTheBareSkinMovesTheWindowByThePointersMovement)
 {
@@ -88,11 +79,11 @@ TEST_F(WindowTest, StayOnTopOffStoresAtOnceAndKeepsTheWindowShownInPlace)
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(m_window->pos(), at);
     EXPECT_FALSE(m_window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_NE(ReadFile(settingsFile()).find("StayOnTop=0"), std::string::npos);
+    EXPECT_NE(ReadBytes(settingsFile()).find("StayOnTop=0"), std::string::npos);
 
     m_window->Menu().mnStayOnTop->trigger();
     EXPECT_TRUE(m_window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_NE(ReadFile(settingsFile()).find("StayOnTop=1"), std::string::npos);
+    EXPECT_NE(ReadBytes(settingsFile()).find("StayOnTop=1"), std::string::npos);
 }
 
 TEST_F(WindowTest, CloseItemStoresTheStateAndAStartRestoresIt)
@@ -102,7 +93,7 @@ TEST_F(WindowTest, CloseItemStoresTheStateAndAStartRestoresIt)
     m_window->Menu().mnStayOnTop->trigger();
     m_window->Menu().Close1->trigger();
     EXPECT_FALSE(m_window->isVisible());
-    EXPECT_NE(ReadFile(settingsFile()).find("Orrery.Stack[0]=6"), std::string::npos);
+    EXPECT_NE(ReadBytes(settingsFile()).find("Orrery.Stack[0]=6"), std::string::npos);
 
     window::TOrreryMain restarted(m_tone, settingsFile());
     EXPECT_EQ(restarted.Display().lbDisplay->text(), "6.000000000");

@@ -12,9 +12,6 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
 
 // Design rectangles scaled by hand, which the window must reproduce.
@@ -197,10 +194,8 @@ TEST_F(WindowTest, StoresTheSizeAndAStartComesBackAtIt)
 {
     m_window->SetZoom(200);
     m_window->Menu().Close1->trigger();
-    std::ifstream in(settingsFile(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("\r\nZoom=200\r\n"), std::string::npos) << text.str();
+    const std::string stored = ReadBytes(settingsFile());
+    EXPECT_NE(stored.find("\r\nZoom=200\r\n"), std::string::npos) << stored;
 
     window::TOrreryMain restarted(m_tone, settingsFile());
     EXPECT_EQ(restarted.Zoom(), 200);
