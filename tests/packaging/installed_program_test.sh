@@ -377,6 +377,14 @@ outer() {
     # A system installation cannot be written; a prefix in the user's home can.
     if [ "$mode" = settings-deb ]; then chmod -R a-w "$root"; fi
 
+    # The user the program runs as may not reach the source tree (a checkout in a private folder):
+    # it runs a copy of this script and of the helpers that it sources.
+    local copy=$work/scripts/packaging/${script##*/} helper
+    install -D -m 755 "$script" "$copy"
+    for helper in private_home.sh x_server.sh; do
+        install -D -m 644 "$(dirname "$script")/../support/$helper" "$work/scripts/support/$helper"
+    done
+
     local home=$work/home variables envs
     variables=$(private_home_variables "$work")
     mapfile -t envs <<<"$variables"
@@ -389,9 +397,9 @@ outer() {
         chown -R nobody:nogroup "$home" "$work/runtime" "$work/session"
         if [ "$mode" != settings-deb ]; then chown -R nobody:nogroup "$root"; fi
         setpriv --reuid=nobody --regid=nogroup --clear-groups \
-            env -i "${envs[@]}" USER=nobody bash "$script" __inner "$inner_mode" "$root" "$work/session" "${extra[@]}"
+            env -i "${envs[@]}" USER=nobody bash "$copy" __inner "$inner_mode" "$root" "$work/session" "${extra[@]}"
     else
-        env -i "${envs[@]}" USER="$(id -un)" bash "$script" __inner "$inner_mode" "$root" "$work/session" "${extra[@]}"
+        env -i "${envs[@]}" USER="$(id -un)" bash "$copy" __inner "$inner_mode" "$root" "$work/session" "${extra[@]}"
     fi
 }
 
