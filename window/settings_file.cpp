@@ -240,6 +240,8 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, WindowSetting
     try {
         platform::ProfileDocument document;
         document.load(file);
+        result.unreadable = document.isUnreadable();
+        result.readError = document.readError();
         std::vector<std::string_view> names;
         for (const SettingsKey& key : SettingsKeys())
             names.push_back(key.name);
@@ -259,12 +261,11 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, WindowSetting
 }
 
 bool WriteSettings(const std::filesystem::path& file, const WindowSettings& window,
-                   const engine::TOrreryCalc& calc)
+                   const engine::TOrreryCalc& calc, platform::ReplaceResult* outcome)
 {
+    platform::ReplaceResult result{platform::ReplaceStatus::WriteFailed, 0};
     // Writing never reports anything to the user; a fault keeps the old file.
     try {
-        platform::ProfileDocument document;
-        document.load(file);
         // One pass writes every key that has a value; a key without one (an option that is off)
         // loses every copy, or the next one would be read in its place.
         std::vector<std::optional<std::string>> texts;
@@ -273,16 +274,26 @@ bool WriteSettings(const std::filesystem::path& file, const WindowSettings& wind
         std::vector<platform::profile_text::KeyValue> values;
         for (std::size_t i = 0; i < texts.size(); ++i)
             if (texts[i]) values.push_back({SettingsKeys()[i].name, *texts[i]});
-        document.putAll(Section, values);
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            if (texts[i]) continue;
-            while (document.find(Section, SettingsKeys()[i].name))
-                document.put(Section, SettingsKeys()[i].name, std::nullopt);
+        // A file that changed while it was saved (an edit by hand, another copy's save) is read
+        // again and the keys merged into that version, so that its change is kept too.
+        constexpr int Attempts = 8;
+        for (int attempt = 0; attempt < Attempts; ++attempt) {
+            platform::ProfileDocument document;
+            document.load(file);
+            document.putAll(Section, values);
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                if (texts[i]) continue;
+                while (document.find(Section, SettingsKeys()[i].name))
+                    document.put(Section, SettingsKeys()[i].name, std::nullopt);
+            }
+            result = document.saveFile(file);
+            if (result.status != platform::ReplaceStatus::ChangedSinceRead) break;
         }
-        return document.save(file);
     } catch (const std::exception&) {
-        return false;
+        result = {platform::ReplaceStatus::WriteFailed, 0};
     }
+    if (outcome) *outcome = result;
+    return result.replaced();
 }
 
 } // namespace window
