@@ -240,7 +240,7 @@ void TOrreryMain::SetStayOnTop(bool value)
 {
     if (value != m_settings->StayOnTop) {
         m_settings->StayOnTop = value;
-        m_settings->SaveSettings();
+        m_settings->SaveSettingsInBackground();
     }
     ApplyStayOnTop();
 }
@@ -304,7 +304,7 @@ void TOrreryMain::About1Click()
 
 void TOrreryMain::SystemSettingsChanged()
 {
-    m_settings->SaveSettings();
+    m_settings->SaveSettingsInBackground();
 }
 
 void TOrreryMain::keyPressEvent(QKeyEvent* event)

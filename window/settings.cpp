@@ -1,12 +1,41 @@
 #include "window/settings.h"
 
+#include "window/settings_store.h"
+
 #include <QWidget>
 
+#include <atomic>
+#include <cstdlib>
+
 namespace window {
+namespace {
+
+// The settings that a call of exit() stores: Qt's X11 platform ends the program that way when the
+// display goes away, without closing any window.
+std::atomic<TSettings*> g_storedAtExit{nullptr};
+
+} // namespace
 
 TSettings::TSettings(QWidget& window, engine::TOrreryCalc& calc, std::filesystem::path settingsPath)
-    : SettingsPath(std::move(settingsPath)), m_window(window), m_calc(calc)
+    : SettingsPath(std::move(settingsPath)), m_window(window), m_calc(calc),
+      m_store(std::make_unique<TSettingsStore>(SettingsPath))
 {
+    static const bool registered = std::atexit(&TSettings::StoreAtExit) == 0;
+    (void)registered;
+    g_storedAtExit = this;
+}
+
+TSettings::~TSettings()
+{
+    TSettings* self = this;
+    g_storedAtExit.compare_exchange_strong(self, nullptr);
+}
+
+void TSettings::StoreAtExit()
+{
+    // Only what the program holds itself is read: the window's last known position, the options
+    // and the engine; nothing asks the display, which may be gone.
+    if (TSettings* settings = g_storedAtExit.exchange(nullptr)) settings->SaveSettings();
 }
 
 SettingsReadResult TSettings::LoadSettings()
@@ -18,6 +47,7 @@ SettingsReadResult TSettings::LoadSettings()
     stored.stayOnTop = StayOnTop;
     stored.zoom = Zoom;
     const SettingsReadResult result = ReadSettings(SettingsPath, stored, m_calc);
+    if (result.unreadable) m_store->KeepUntouched(result.readError);
     m_storedPosition = QPoint(stored.left, stored.top);
     if (PlacesOwnWindow()) m_window.move(ReachableNow(m_storedPosition, m_window.size()));
     Sound = stored.sound;
@@ -30,7 +60,7 @@ QPoint TSettings::SavedPosition() const
     return PlacesOwnWindow() ? m_window.pos() : m_storedPosition;
 }
 
-void TSettings::SaveSettings()
+WindowSettings TSettings::Current() const
 {
     WindowSettings current;
     const QPoint at = SavedPosition();
@@ -39,7 +69,22 @@ void TSettings::SaveSettings()
     current.sound = Sound;
     current.stayOnTop = StayOnTop;
     current.zoom = Zoom;
-    WriteSettings(SettingsPath, current, m_calc);
+    return current;
+}
+
+void TSettings::SaveSettings()
+{
+    m_store->SaveNow(Current(), m_calc);
+}
+
+void TSettings::SaveSettingsInBackground()
+{
+    m_store->SaveLater(Current(), m_calc);
+}
+
+void TSettings::WaitForSaves()
+{
+    m_store->Wait();
 }
 
 } // namespace window

@@ -10,24 +10,35 @@
 #include <QPoint>
 
 #include <filesystem>
+#include <memory>
 
 class QWidget;
 
 namespace window {
+
+class TSettingsStore;
 
 class TSettings
 {
   public:
     // The window is placed and its position stored; `window` and `calc` must outlive the settings.
     TSettings(QWidget& window, engine::TOrreryCalc& calc, std::filesystem::path settingsPath);
+    // Finishes every save asked for.
+    ~TSettings();
 
     // Reads the file into the engine, Sound and Zoom, and puts the window at the stored position when
     // the window system lets it choose and the position can still be reached. Applying the rest
     // (the angle annunciator, the check marks, stay on top) is the caller's, when the result is
     // complete.
     SettingsReadResult LoadSettings();
-    // Writes the window's position, the options and the engine's state.
+    // Writes the window's position, the options and the engine's state, before it returns. A file
+    // that could not be read at start-up is left as it is.
     void SaveSettings();
+    // The same state, taken now and written on the settings' own thread, so that the keys answer
+    // while a large file is written.
+    void SaveSettingsInBackground();
+    // Returns once every save asked for so far is written.
+    void WaitForSaves();
 
     bool Sound = true;
     bool StayOnTop = true;
@@ -36,10 +47,13 @@ class TSettings
 
   private:
     QPoint SavedPosition() const;
+    WindowSettings Current() const;
+    static void StoreAtExit();
 
     QWidget& m_window;
     engine::TOrreryCalc& m_calc;
     QPoint m_storedPosition = DesignPosition; // kept where the window cannot read its own position
+    std::unique_ptr<TSettingsStore> m_store;
 };
 
 } // namespace window

@@ -65,7 +65,10 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
     m_settings = std::make_unique<TSettings>(*this, *m_calc, std::move(settingsPath));
     // 6. and 7.
     const SettingsReadResult stored = m_settings->LoadSettings();
-    if (stored.complete) ApplyStoredOptions(*stored.stayOnTop);
+    if (stored.complete)
+        ApplyStoredOptions(*stored.stayOnTop);
+    else
+        ApplyStayOnTop(); // a reading cut short keeps the option it started with, on the window too
     if (!stored.hadSection) FirstStart();
     // The stored size, before the window is first shown; the design size needs nothing.
     if (m_settings->Zoom != DesignZoom) {
