@@ -40,10 +40,11 @@ struct SettingsKey
 };
 
 // Every key in the order of writing. Reading takes them in the same order: only numbers can end a
-// reading early, and all of them come after the integer keys either way.
+// reading early, and all of them come after the integer keys either way. Never destroyed: the
+// settings are also stored from exit(), when the objects of the program may already be gone.
 const std::vector<SettingsKey>& SettingsKeys()
 {
-    static const std::vector<SettingsKey> keys = [] {
+    static const std::vector<SettingsKey>& keys = *new std::vector<SettingsKey>([] {
         std::vector<SettingsKey> list = {{"Left", Field::Left},
                                          {"Top", Field::Top},
                                          {"Orrery.Mode", Field::Mode},
@@ -61,7 +62,7 @@ const std::vector<SettingsKey>& SettingsKeys()
         list.push_back({"Radix", Field::Radix});
         list.push_back({"Zoom", Field::Zoom});
         return list;
-    }();
+    }());
     return keys;
 }
 
