@@ -363,6 +363,45 @@ std::string OldBytesOf(int fd, std::uint64_t length)
     return bytes;
 }
 
+// The text without the line of blanks (or the empty line) that padded it last time, if it ends
+// with one.
+std::string_view WithoutPad(std::string_view bytes)
+{
+    std::string_view body = bytes;
+    if (body.ends_with("\r\n"))
+        body.remove_suffix(2);
+    else if (body.ends_with('\n'))
+        body.remove_suffix(1);
+    else
+        return bytes;
+    std::size_t blanks = 0;
+    while (blanks < body.size() && body[body.size() - 1 - blanks] == ' ')
+        ++blanks;
+    if (blanks == body.size()) return bytes;
+    const char before = body[body.size() - 1 - blanks];
+    if (before != '\n' && before != '\r') return bytes;
+    return bytes.substr(0, body.size() - blanks);
+}
+
+// The start of a large file padded with a line of blanks (which every reader skips) to exactly
+// room bytes; nullopt when it does not fit, or is not text that ends at a line end.
+std::optional<std::string> PaddedTo(std::string_view bytes, std::uint64_t room)
+{
+    if (bytes.starts_with(std::string_view("\xFF\xFE", 2)) ||
+        !(bytes.ends_with('\n') || bytes.ends_with('\r')))
+        return std::nullopt;
+    const std::string_view text = WithoutPad(bytes);
+    if (text.size() > room) return std::nullopt;
+    const auto gap = static_cast<std::size_t>(room - text.size());
+    std::string padded(text);
+    if (gap == 1) padded += '\n';
+    if (gap >= 2) {
+        padded.append(gap - 2, ' ');
+        padded += "\r\n";
+    }
+    return padded;
+}
+
 // The most of a file written in place that is held to put it back after a failure.
 constexpr std::uint64_t UndoLimit = std::uint64_t{64} << 20;
 
@@ -400,6 +439,11 @@ std::optional<ReplaceResult> WriteInPlace(const fs::path& target, const struct s
         return ReplaceResult{ReplaceStatus::WriteFailed, error, true};
     }
     const auto oldSize = static_cast<std::uint64_t>(now.st_size);
+    // The start of a large file keeps the room it had (a start that shrinks is padded, one that
+    // grows takes the padding back), so that the rest stays where it is and a save cut short at
+    // any moment leaves it whole. Only a start that outgrew all its room moves the rest.
+    const std::optional<std::string> padded = restHere ? PaddedTo(bytes, rest->from) : std::nullopt;
+    if (padded) bytes = *padded;
     const std::uint64_t restLength = rest ? rest->length() : 0;
     const std::uint64_t newSize = bytes.size() + restLength;
     // What the writes below overwrite, apart from the rest's own bytes, which a move keeps.
@@ -429,7 +473,17 @@ std::optional<ReplaceResult> WriteInPlace(const fs::path& target, const struct s
         ok = ShiftWithin(fd, rest->from, rest->to, delta, moved);
         shifted = ok;
     }
-    ok = ok && WriteAllAt(fd, bytes, 0);
+    if (ok && restHere && delta == 0 && undo.size() == bytes.size()) {
+        // Only the bytes that differ, in one write: most often a few hundred.
+        const auto first = std::mismatch(bytes.begin(), bytes.end(), undo.begin()).first - bytes.begin();
+        const auto last = bytes.rend() - std::mismatch(bytes.rbegin(), bytes.rend(), undo.rbegin()).first;
+        if (first < last)
+            ok = WriteAllAt(
+                fd, bytes.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first)),
+                static_cast<std::uint64_t>(first));
+    } else {
+        ok = ok && WriteAllAt(fd, bytes, 0);
+    }
     if (ok && rest && !restHere) ok = CopyRest(fd, *rest, bytes.size());
     ok = ok && ::ftruncate(fd, static_cast<off_t>(newSize)) == 0 && FileOps().fsync(fd) == 0;
     if (!ok) return failed(errno);

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -73,8 +74,18 @@ TEST_F(SaveFaults, ReadErrorIsRetriedAndALastingOneKeepsTheFile)
     }
 }
 
-// The temporary file never lets more users read it than the file it replaces, and no named one
-// outlives a save that is killed at any moment.
+// The id of a process that has ended and been reaped.
+pid_t EndedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// The temporary file never lets more users read it than the file it replaces, and a save killed at
+// any moment leaves no half-written file: the temporary file gets its name only once it is whole,
+// and the next save takes that back as well.
 TEST_F(SaveFaults, TemporaryFileIsNoWiderAndDiesWithItsSave)
 {
     TempFolder folder;
@@ -118,8 +129,40 @@ TEST_F(SaveFaults, TemporaryFileIsNoWiderAndDiesWithItsSave)
         ::usleep(static_cast<useconds_t>(delay(random)));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
+        for (const std::string& name : FolderEntries(folder.path())) {
+            if (name == "orrery.ini") continue;
+            const std::string left = ReadBytes(folder / name);
+            EXPECT_TRUE(left == big || left == OldFile)
+                << "round " << round << ": " << name << " holds " << left.size() << " bytes of a save";
+        }
+        ProfileDocument next;
+        next.setFileBytes(OldFile);
+        ASSERT_TRUE(next.save(file));
         EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"orrery.ini"}) << "round " << round;
     }
+}
+
+// What killed saves left cannot fill the disk for the next save: it is taken back first.
+TEST_F(SaveFaults, LeftoversOfKilledSavesDoNotFillTheDisk)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can mount a small file system";
+    TempFolder folder;
+    const fs::path disk = folder / "disk";
+    fs::create_directory(disk);
+    ASSERT_EQ(std::system(("mount -t tmpfs -o size=4m tmpfs '" + disk.string() + "'").c_str()), 0);
+    const fs::path file = disk / "orrery.ini";
+    WriteBytes(file, OldFile);
+    const std::string dead = std::to_string(EndedProcess());
+    for (int i = 1; i <= 3; ++i)
+        WriteBytes(disk / (".orrery.ini.save-" + dead + "-" + std::to_string(i)),
+                   std::string(1200 << 10, 'x'));
+    ProfileDocument document;
+    document.setFileBytes("[OrreryMain]\r\n" + Numbered(1 << 20));
+    const bool saved = document.save(file);
+    const std::vector<std::string> entries = FolderEntries(disk);
+    std::system(("umount '" + disk.string() + "'").c_str());
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(entries, std::vector<std::string>{"orrery.ini"});
 }
 
 // A rename refused for the file at hand (EPERM: another user's file in a sticky folder; EBUSY: a
@@ -214,6 +257,44 @@ TEST_F(SaveFaults, FailedWriteInPlaceRestoresTheFile)
         EXPECT_EQ(now.size(), old.size()) << c.name;
         EXPECT_TRUE(now == old) << c.name << ": the file differs from the old one";
     }
+}
+
+// A save in place killed at any moment leaves the rest of a large file where it was, byte for
+// byte: a start that keeps its room never moves it.
+TEST_F(SaveFaults, KilledSaveInPlaceKeepsTheRest)
+{
+    TempFolder folder;
+    const fs::path work = WorkFolderFor(folder);
+    const fs::path file = work / "orrery.ini";
+    const std::string rest = Numbered(4 << 20);
+    WriteBytes(file, "[OrreryMain]\r\nValue=" + std::string(60, 'x') + "\r\n[Notes]\r\n" + rest);
+    ::chmod(file.c_str(), 0666);
+    ::chmod(work.c_str(), 0555);
+    const std::size_t unread = 2 << 20; // well beyond what a load reads
+    std::mt19937 random(25);
+    std::uniform_int_distribution<int> delay(0, 30'000);
+    for (int round = 0; round < 15; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) ::_exit(NoUserToDropTo);
+            for (int i = 0;; ++i) {
+                ProfileDocument document;
+                document.load(file);
+                document.putAll("OrreryMain", {{"Value", std::string(1 + (i * 13) % 60, 'a' + i % 26)}});
+                document.save(file);
+            }
+        }
+        ::usleep(static_cast<useconds_t>(delay(random)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const std::string now = ReadBytes(file);
+        ASSERT_GE(now.size(), unread);
+        ASSERT_TRUE(now.substr(now.size() - unread) == rest.substr(rest.size() - unread))
+            << "round " << round << ": the rest is out of place";
+        ASSERT_EQ(now.size(), 14 + 6 + 60 + 2 + 9 + rest.size()) << "round " << round;
+    }
+    ::chmod(work.c_str(), 0777);
 }
 
 // Two copies saving the same file in place at once take turns: each save is whole, and the rest
