@@ -1,5 +1,6 @@
 #include "window/orrery_main.h"
 
+#include "settings/window_placement.h"
 #include "window/accessible_controls.h"
 #include "window/beep_thread.h"
 #include "window/clipboard.h"
@@ -11,7 +12,6 @@
 #include "window/popup_menu.h"
 #include "window/settings.h"
 #include "window/skin_image.h"
-#include "window/window_placement.h"
 #include "window/zoom.h"
 
 #include <QAction>
@@ -49,7 +49,7 @@ void TOrreryMain::CreateControls()
     if (m_corners == CornerStyle::Translucent)
         setAttribute(Qt::WA_TranslucentBackground);
     else
-        setMask(CaseShape(DesignZoom));
+        setMask(CaseShape(settings::DesignZoom));
     InstallAccessibleControls();
 
     imRoot = new TSkinImage(m_skin, this);
@@ -115,8 +115,8 @@ void TOrreryMain::WireMenu()
     item(m_menu->Paste1, [this] { m_clipboard->Paste1Click(); });
     item(m_menu->About1, [this] { About1Click(); });
     item(m_menu->Close1, [this] { imCloseClick(m_menu->Close1); });
-    for (std::size_t i = 0; i < ZoomSizes.size(); ++i)
-        item(m_menu->mnSizes[i], [this, zoom = ZoomSizes[i]] { SetZoom(zoom); });
+    for (std::size_t i = 0; i < settings::ZoomSizes.size(); ++i)
+        item(m_menu->mnSizes[i], [this, zoom = settings::ZoomSizes[i]] { SetZoom(zoom); });
     item(m_menu->mnZoomIn, [this] { StepZoom(true); });
     item(m_menu->mnZoomOut, [this] { StepZoom(false); });
 }
@@ -159,7 +159,7 @@ void TOrreryMain::imMouseDown(QWidget* sender, Qt::MouseButton, int, int)
     if (!spot) return;
     spot->SetPressed(true);
     imRoot->ShowKey(spot->Entry(), true);
-    if (m_settings->Sound && m_beepThread) m_beepThread->Ping();
+    if (m_settings->Sound() && m_beepThread) m_beepThread->Ping();
 }
 
 void TOrreryMain::imMouseUp(QWidget* sender, Qt::MouseButton, int x, int)
@@ -208,7 +208,7 @@ void TOrreryMain::FormMouseMove(QPoint, QPoint global)
     if (delta.isNull()) return;
     // A Wayland compositor places its windows itself: there the drag is its interactive move,
     // begun once the pointer has left the click's neighbourhood.
-    if (!PlacesOwnWindow()) {
+    if (!settings::PlacesOwnWindow()) {
         if (delta.manhattanLength() >= QGuiApplication::styleHints()->startDragDistance() && windowHandle())
             m_systemMove = windowHandle()->startSystemMove();
         return;
@@ -227,19 +227,19 @@ void TOrreryMain::FormMouseUp()
 void TOrreryMain::mnSoundClick()
 {
     // The click's option changes at once; the settings file learns it at the next store.
-    m_settings->Sound = m_menu->mnSound->isChecked();
+    m_settings->SetSound(m_menu->mnSound->isChecked());
 }
 
 void TOrreryMain::mnStayOnTopClick()
 {
-    SetStayOnTop(!m_settings->StayOnTop);
-    m_menu->mnStayOnTop->setChecked(m_settings->StayOnTop);
+    SetStayOnTop(!m_settings->StayOnTop());
+    m_menu->mnStayOnTop->setChecked(m_settings->StayOnTop());
 }
 
 void TOrreryMain::SetStayOnTop(bool value)
 {
-    if (value != m_settings->StayOnTop) {
-        m_settings->StayOnTop = value;
+    if (value != m_settings->StayOnTop()) {
+        m_settings->SetStayOnTop(value);
         m_settings->SaveSettings();
     }
     ApplyStayOnTop();
@@ -250,38 +250,38 @@ void TOrreryMain::ApplyStayOnTop()
     // On a window that exists, the window handle changes the state in place; QWidget's own flag
     // setter would hide the window.
     if (QWindow* handle = windowHandle())
-        handle->setFlag(Qt::WindowStaysOnTopHint, m_settings->StayOnTop);
+        handle->setFlag(Qt::WindowStaysOnTopHint, m_settings->StayOnTop());
     else
-        setWindowFlag(Qt::WindowStaysOnTopHint, m_settings->StayOnTop);
+        setWindowFlag(Qt::WindowStaysOnTopHint, m_settings->StayOnTop());
 }
 
 int TOrreryMain::Zoom() const
 {
-    return m_settings->Zoom;
+    return m_settings->Zoom();
 }
 
 void TOrreryMain::SetZoom(int zoom)
 {
-    const int wanted = IsZoomSize(zoom) ? zoom : DesignZoom;
+    const int wanted = settings::IsZoomSize(zoom) ? zoom : settings::DesignZoom;
     // Larger at the largest size, smaller at the smallest, or the size the window has: the window
     // stays as it is.
-    if (wanted == m_settings->Zoom) return;
-    const bool grows = wanted > m_settings->Zoom;
-    m_settings->Zoom = wanted;
+    if (wanted == m_settings->Zoom()) return;
+    const bool grows = wanted > m_settings->Zoom();
+    m_settings->SetZoom(wanted);
     ApplyZoom();
     if (grows) KeepOnScreen();
 }
 
 void TOrreryMain::StepZoom(bool larger)
 {
-    SetZoom(larger ? LargerZoom(Zoom()) : SmallerZoom(Zoom()));
+    SetZoom(larger ? settings::LargerZoom(Zoom()) : settings::SmallerZoom(Zoom()));
 }
 
 // Every control of the window takes its place at the size from the design; the skin is painted
 // anew at it the next time it is shown.
 void TOrreryMain::ApplyZoom()
 {
-    const int zoom = m_settings->Zoom;
+    const int zoom = m_settings->Zoom();
     setFixedSize(ScaleSize(SkinSize, zoom));
     if (m_corners == CornerStyle::Shaped) setMask(CaseShape(zoom));
     imRoot->SetZoom(zoom);
@@ -294,7 +294,7 @@ void TOrreryMain::ApplyZoom()
 
 void TOrreryMain::KeepOnScreen()
 {
-    if (PlacesOwnWindow()) move(ReachableNow(pos(), size()));
+    if (settings::PlacesOwnWindow()) move(settings::ReachableNow(pos(), size()));
 }
 
 void TOrreryMain::About1Click()

@@ -1,11 +1,10 @@
-// The window's settings: the options it keeps, where its settings file lives, and the loading and
-// saving of that file with the window's position and the engine's state.
+// The window's settings: the one copy of the options it keeps (Sound, StayOnTop, Zoom and the
+// stored position), where its settings file lives, and the loading and saving of that file with the
+// window's position and the engine's state.
 #pragma once
 
 #include "engine/orrery_calc.h"
-#include "window/settings_file.h"
-#include "window/window_placement.h"
-#include "window/zoom_sizes.h"
+#include "settings/settings_file.h"
 
 #include <QPoint>
 
@@ -18,20 +17,25 @@ namespace window {
 class TSettings
 {
   public:
-    // The window is placed and its position stored; `window` and `calc` must outlive the settings.
+    // The window's position is read and stored; `window` and `calc` must outlive the settings.
     TSettings(QWidget& window, engine::TOrreryCalc& calc, std::filesystem::path settingsPath);
 
-    // Reads the file into the engine, Sound and Zoom, and puts the window at the stored position when
-    // the window system lets it choose and the position can still be reached. Applying the rest
+    // Reads the file into the engine and the options, and puts the window at the stored position
+    // when the window system lets it choose and the position can still be reached. Applying the rest
     // (the angle annunciator, the check marks, stay on top) is the caller's, when the result is
     // complete.
-    SettingsReadResult LoadSettings();
+    settings::SettingsReadResult LoadSettings();
     // Writes the window's position, the options and the engine's state.
     void SaveSettings();
 
-    bool Sound = true;
-    bool StayOnTop = true;
-    int Zoom = DesignZoom; // the window's size in percent of the design size, one of ZoomSizes
+    bool Sound() const { return m_values.sound; }
+    void SetSound(bool on) { m_values.sound = on; }
+    bool StayOnTop() const { return m_values.stayOnTop; }
+    void SetStayOnTop(bool on) { m_values.stayOnTop = on; }
+    // The window's size in percent of the design size, one of ZoomSizes.
+    int Zoom() const { return m_values.zoom; }
+    void SetZoom(int zoom) { m_values.zoom = zoom; }
+
     const std::filesystem::path SettingsPath;
 
   private:
@@ -39,7 +43,8 @@ class TSettings
 
     QWidget& m_window;
     engine::TOrreryCalc& m_calc;
-    QPoint m_storedPosition = DesignPosition; // kept where the window cannot read its own position
+    // The options, and the stored position that is kept where the window cannot read its own.
+    settings::WindowSettings m_values;
 };
 
 } // namespace window

@@ -5,6 +5,8 @@
 #include "about/frm_about.h"
 #include "platform/locale_separators.h"
 #include "platform/tone.h"
+#include "settings/window_placement.h"
+#include "settings/zoom_sizes.h"
 #include "shell/debug_trace.h"
 #include "shell/desktop_shortcut.h"
 #include "window/beep_thread.h"
@@ -14,8 +16,6 @@
 #include "window/keyboard.h"
 #include "window/popup_menu.h"
 #include "window/settings.h"
-#include "window/window_placement.h"
-#include "window/zoom_sizes.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -38,7 +38,7 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
 {
     CreateControls();
     m_menu = std::make_unique<TPopupMenu>(*this);
-    move(DesignPosition);
+    move(settings::DesignPosition);
     // 1. The click thread starts and waits; the sound server is opened on that thread.
     m_beepThread = std::make_unique<TBeepThread>(tone);
     // 2. The engine with its defaults and the locale's separators; the keypad that drives it, and
@@ -64,17 +64,17 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
     m_keypad->FixPrompt = m_keypad->StoPrompt = m_keypad->RclPrompt = false;
     m_settings = std::make_unique<TSettings>(*this, *m_calc, std::move(settingsPath));
     // 6. and 7.
-    const SettingsReadResult stored = m_settings->LoadSettings();
+    const settings::SettingsReadResult stored = m_settings->LoadSettings();
     if (stored.complete) ApplyStoredOptions(*stored.stayOnTop);
     if (!stored.hadSection) FirstStart();
     // The stored size, before the window is first shown; the design size needs nothing.
-    if (m_settings->Zoom != DesignZoom) {
+    if (m_settings->Zoom() != settings::DesignZoom) {
         ApplyZoom();
         KeepOnScreen();
     }
     // 8. to 10.
-    m_menu->mnSound->setChecked(m_settings->Sound);
-    m_menu->mnStayOnTop->setChecked(m_settings->StayOnTop);
+    m_menu->mnSound->setChecked(m_settings->Sound());
+    m_menu->mnStayOnTop->setChecked(m_settings->StayOnTop());
     DragOrigin = QPoint(-1, -1);
     UpdateDisplay();
     // 11. From here on no error of the event loop opens a dialog.
