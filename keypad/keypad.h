@@ -36,6 +36,13 @@ class Keypad
     // Up to six texts and codes; missing ones give an empty text and code -1.
     void ShowMenu(const std::vector<std::string>& texts, const std::vector<int>& codes);
     void ExitMenu();
+    // EXIT's own click, which comes before its key code: unshifted it leaves the menu and gives
+    // false; with the g shift it gives true, and the window stores everything and closes.
+    bool ExitClick();
+
+    // A pasted number ignores the keypad's state: a number being keyed is replaced, a prompt stays
+    // pending.
+    void PasteNumber(double value);
 
     // The error hook's logic: a message containing "floating" shows as "Invalid Data", any other as
     // it stands; then the display is refreshed.

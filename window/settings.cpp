@@ -15,10 +15,13 @@ settings::SettingsReadResult TSettings::LoadSettings()
 {
     m_values.left = m_window.x();
     m_values.top = m_window.y();
-    const settings::SettingsReadResult result = settings::ReadSettings(SettingsPath, m_values, m_calc);
+    return settings::ReadSettings(SettingsPath, m_values, m_calc);
+}
+
+void TSettings::PlaceWindow()
+{
     if (settings::PlacesOwnWindow())
         m_window.move(settings::ReachableNow(QPoint(m_values.left, m_values.top), m_window.size()));
-    return result;
 }
 
 QPoint TSettings::SavedPosition() const

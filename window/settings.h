@@ -20,11 +20,13 @@ class TSettings
     // The window's position is read and stored; `window` and `calc` must outlive the settings.
     TSettings(QWidget& window, engine::TOrreryCalc& calc, std::filesystem::path settingsPath);
 
-    // Reads the file into the engine and the options, and puts the window at the stored position
-    // when the window system lets it choose and the position can still be reached. Applying the rest
-    // (the angle annunciator, the check marks, stay on top) is the caller's, when the result is
+    // Reads the file into the engine and the options. Applying them (the size, the angle
+    // annunciator, the check marks, stay on top) is the caller's, the rest only when the result is
     // complete.
     settings::SettingsReadResult LoadSettings();
+    // Puts the window, at the size it has, at the stored position, or as near to it as can be
+    // reached, when the window system lets it choose.
+    void PlaceWindow();
     // Writes the window's position, the options and the engine's state.
     void SaveSettings();
 

@@ -2,6 +2,7 @@
 #include "tests/window/window_fixture.h"
 
 #include "window/skin_image.h"
+#include "window/window_drag.h"
 
 #include "about/frm_about.h"
 
@@ -23,11 +24,11 @@ TEST_F(WindowTest, DraggingTheBareSkinMovesTheWindowByThePointersMovement)
     QWidget* skin = m_window->imRoot;
     const QPoint start = m_window->pos();
     QTest::mousePress(skin, Qt::LeftButton, {}, QPoint(5, 120));
-    EXPECT_EQ(m_window->DragOrigin, QPoint(5, 120));
+    EXPECT_EQ(m_window->Drag().DragOrigin(), QPoint(5, 120));
     QTest::mouseMove(skin, QPoint(35, 140));
     QTest::mouseRelease(skin, Qt::LeftButton, {}, QPoint(35, 140));
     EXPECT_EQ(m_window->pos(), start + QPoint(30, 20));
-    EXPECT_EQ(m_window->DragOrigin, QPoint(-1, -1));
+    EXPECT_EQ(m_window->Drag().DragOrigin(), QPoint(-1, -1));
 }
 
 TEST_F(WindowTest, PlainClickOnTheSkinOrDragFromAKeyLeavesTheWindowInPlace)
