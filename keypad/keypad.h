@@ -52,19 +52,6 @@ class Keypad
     // value leaves the text as it is.
     void ShowStoredTrigMode();
 
-    // Number entry (keypad/entry_line.cpp): steps of KeyClick, exposed for the window's needs.
-    void EnterDigit(int digit);
-    void EnterPoint();
-    void EnterExponent();
-    void ChangeSign();
-    void Backspace();
-    void EndEntry();
-    void PushEntry();
-
-    // Register prompts (keypad/prompts.cpp): true when the prompt was pending and took the key.
-    bool HandleStoPrompt(int code);
-    bool HandleRclPrompt(int code);
-
     engine::TOrreryCalc& Calc() { return m_calc; }
     const engine::TOrreryCalc& Calc() const { return m_calc; }
     DisplayModel Display;
@@ -77,6 +64,19 @@ class Keypad
     std::function<void(const std::string&)> Trace;
 
   private:
+    // Number entry (keypad/entry_line.cpp): steps of KeyClick.
+    void EnterDigit(int digit);
+    void EnterPoint();
+    void EnterExponent();
+    void ChangeSign();
+    void Backspace();
+    void EndEntry();
+    void PushEntry();
+
+    // Register prompts (keypad/prompts.cpp): true when the prompt was pending and took the key.
+    bool HandleStoPrompt(int code);
+    bool HandleRclPrompt(int code);
+
     void Perform(KeyBinding binding);
     // ENTER on a finished value (keypad/entry_line.cpp): a copy of X as it is stored, not as it is
     // shown.
