@@ -4,17 +4,17 @@
 #include "app/window_icon.h"
 #include "lang/lang_component.h"
 #include "lang/lang_manager.h"
-#include "lang/lumo_base.h"
+#include "lang/lang_module.h"
 #include "platform/end_signals.h"
+#include "platform/instance_lock.h"
 #include "platform/profile_location.h"
-#include "platform/single_instance.h"
 #include "platform/tone.h"
 #include "settings/settings_location.h"
 #include "window/application_title.h"
 #include "window/error_hook.h"
+#include "window/launch_listener.h"
 #include "window/orrery_main.h"
 #include "window/shut_down.h"
-#include "window/single_instance.h"
 
 #include <chrono>
 #include <cstdio>

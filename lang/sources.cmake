@@ -15,10 +15,10 @@ set(orrery_lang_sources
     lang_dialogs.cpp
     lang_manager.cpp
     lang_reading.cpp
-    lumo_base.cpp
+    lang_module.cpp
     qt_class_map.cpp
     lang_component.h
     lang_manager.h
-    lumo_base.h)
+    lang_module.h)
 list(TRANSFORM orrery_lang_format_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 list(TRANSFORM orrery_lang_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -3,7 +3,7 @@
 // files the language manager and the About box read, and About texts whose words carry other URL
 // schemes.
 #include "about/frm_about.h"
-#include "about/lumo_bases.h"
+#include "about/rich_links.h"
 #include "lang/lang_component.h"
 #include "lang/lang_manager.h"
 #include "settings/settings_file.h"
