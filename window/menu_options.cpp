@@ -25,19 +25,19 @@ TMenuOptions::TMenuOptions(QWidget& window, TSettings& settings, TPopupMenu& men
 void TMenuOptions::mnSoundClick()
 {
     // The click's option changes at once; the settings file learns it at the next store.
-    m_settings.SetSound(m_menu.mnSound->isChecked());
+    m_settings.Options().sound = m_menu.mnSound->isChecked();
 }
 
 void TMenuOptions::mnStayOnTopClick()
 {
-    SetStayOnTop(!m_settings.StayOnTop());
-    m_menu.mnStayOnTop->setChecked(m_settings.StayOnTop());
+    SetStayOnTop(!m_settings.Options().stayOnTop);
+    m_menu.mnStayOnTop->setChecked(m_settings.Options().stayOnTop);
 }
 
 void TMenuOptions::SetStayOnTop(bool value)
 {
-    if (value != m_settings.StayOnTop()) {
-        m_settings.SetStayOnTop(value);
+    if (value != m_settings.Options().stayOnTop) {
+        m_settings.Options().stayOnTop = value;
         m_settings.SaveSettings();
     }
     ApplyStayOnTop();
@@ -48,15 +48,15 @@ void TMenuOptions::ApplyStayOnTop()
     // On a window that exists, the window handle changes the state in place; QWidget's own flag
     // setter would hide the window.
     if (QWindow* handle = m_window.windowHandle())
-        handle->setFlag(Qt::WindowStaysOnTopHint, m_settings.StayOnTop());
+        handle->setFlag(Qt::WindowStaysOnTopHint, m_settings.Options().stayOnTop);
     else
-        m_window.setWindowFlag(Qt::WindowStaysOnTopHint, m_settings.StayOnTop());
+        m_window.setWindowFlag(Qt::WindowStaysOnTopHint, m_settings.Options().stayOnTop);
 }
 
 void TMenuOptions::ShowStoredOptions()
 {
-    m_menu.mnSound->setChecked(m_settings.Sound());
-    m_menu.mnStayOnTop->setChecked(m_settings.StayOnTop());
+    m_menu.mnSound->setChecked(m_settings.Options().sound);
+    m_menu.mnStayOnTop->setChecked(m_settings.Options().stayOnTop);
 }
 
 void TMenuOptions::ShowDesktopShortcut()

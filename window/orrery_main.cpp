@@ -157,7 +157,7 @@ void TOrreryMain::imMouseDown(THotSpot* sender, Qt::MouseButton, int, int)
     // The button is not examined: the right button presses a key too.
     sender->SetPressed(true);
     imRoot->ShowKey(sender->Entry(), true);
-    if (m_settings->Sound() && m_beepThread) m_beepThread->Ping();
+    if (m_settings->Options().sound && m_beepThread) m_beepThread->Ping();
 }
 
 void TOrreryMain::imMouseUp(THotSpot* sender, Qt::MouseButton, int x, int)

@@ -86,7 +86,7 @@ class TOrreryMain : public QWidget
     TSettings& Settings() { return *m_settings; }
     TWindowDrag& Drag() { return *m_drag; }
     TWindowZoom& WindowZoom() { return *m_zoom; }
-    TMenuOptions& Options() { return *m_options; }
+    TMenuOptions& MenuOptions() { return *m_options; }
 
     // Controls, named as the design names them.
     TSkinImage* imRoot = nullptr;

@@ -30,13 +30,10 @@ class TSettings
     // Writes the window's position, the options and the engine's state.
     void SaveSettings();
 
-    bool Sound() const { return m_values.sound; }
-    void SetSound(bool on) { m_values.sound = on; }
-    bool StayOnTop() const { return m_values.stayOnTop; }
-    void SetStayOnTop(bool on) { m_values.stayOnTop = on; }
-    // The window's size in percent of the design size, one of ZoomSizes.
-    int Zoom() const { return m_values.zoom; }
-    void SetZoom(int zoom) { m_values.zoom = zoom; }
+    // The options as the window's parts read and change them (Sound, StayOnTop, Zoom); the file
+    // learns them at the next store.
+    settings::WindowSettings& Options() { return m_values; }
+    const settings::WindowSettings& Options() const { return m_values; }
 
     const std::filesystem::path SettingsPath;
 

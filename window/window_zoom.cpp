@@ -23,7 +23,7 @@ TWindowZoom::TWindowZoom(QWidget& window, TSettings& settings, TSkinImage& skin,
 
 int TWindowZoom::Zoom() const
 {
-    return m_settings.Zoom();
+    return m_settings.Options().zoom;
 }
 
 void TWindowZoom::SetZoom(int zoom)
@@ -31,9 +31,9 @@ void TWindowZoom::SetZoom(int zoom)
     const int wanted = settings::IsZoomSize(zoom) ? zoom : settings::DesignZoom;
     // Larger at the largest size, smaller at the smallest, or the size the window has: the window
     // stays as it is.
-    if (wanted == m_settings.Zoom()) return;
-    const bool grows = wanted > m_settings.Zoom();
-    m_settings.SetZoom(wanted);
+    if (wanted == m_settings.Options().zoom) return;
+    const bool grows = wanted > m_settings.Options().zoom;
+    m_settings.Options().zoom = wanted;
     ApplyZoom();
     if (grows) KeepOnScreen();
 }
@@ -54,14 +54,14 @@ int TWindowZoom::WheelNotches(int angleDelta)
 
 void TWindowZoom::ApplyStoredZoom()
 {
-    if (m_settings.Zoom() != settings::DesignZoom) ApplyZoom();
+    if (m_settings.Options().zoom != settings::DesignZoom) ApplyZoom();
 }
 
 // Every control of the window takes its place at the size from the design; the skin is painted
 // anew at it the next time it is shown.
 void TWindowZoom::ApplyZoom()
 {
-    const int zoom = m_settings.Zoom();
+    const int zoom = m_settings.Options().zoom;
     m_window.setFixedSize(ScaleSize(SkinSize, zoom));
     if (m_corners == CornerStyle::Shaped) m_window.setMask(CaseShape(zoom));
     m_skin.SetZoom(zoom);
