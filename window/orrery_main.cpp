@@ -9,6 +9,7 @@
 #include "window/display_panel.h"
 #include "window/hot_spot.h"
 #include "window/keyboard.h"
+#include "window/menu_opening.h"
 #include "window/menu_options.h"
 #include "window/popup_menu.h"
 #include "window/settings.h"
@@ -18,9 +19,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QWheelEvent>
 
 namespace window {
@@ -61,10 +60,6 @@ void TOrreryMain::CreateControls()
     for (std::size_t slot = 0; slot < topRowKeys.size(); ++slot)
         topRowKeys[slot] = HotSpot(TopRowKey(slot).name);
     m_display = std::make_unique<TDisplayPanel>(*this, topRowKeys);
-
-    // Every control passes its right-button releases here, so the pop-up opens over all of them.
-    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        child->installEventFilter(this);
 }
 
 // What each control's press, release and click does, by its role.
@@ -210,10 +205,9 @@ void TOrreryMain::mouseMoveEvent(QMouseEvent* event)
     m_drag->FormMouseMove(event->position().toPoint(), event->globalPosition().toPoint());
 }
 
-void TOrreryMain::mouseReleaseEvent(QMouseEvent* event)
+void TOrreryMain::mouseReleaseEvent(QMouseEvent*)
 {
     m_drag->FormMouseUp();
-    if (event->button() == Qt::RightButton) m_menu->PopupAt(event->globalPosition().toPoint());
 }
 
 void TOrreryMain::wheelEvent(QWheelEvent* event)
@@ -226,29 +220,6 @@ void TOrreryMain::wheelEvent(QWheelEvent* event)
     const int notches = m_zoom->WheelNotches(event->angleDelta().y());
     for (int step = 0; step < (notches < 0 ? -notches : notches); ++step)
         Guarded([this, notches] { m_zoom->StepZoom(notches > 0); });
-}
-
-bool TOrreryMain::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton) {
-            // After the control's own release: a right click presses and dispatches a key, then
-            // the pop-up opens as well.
-            const QPoint at = mouse->globalPosition().toPoint();
-            QTimer::singleShot(0, this, [this, at] { m_menu->PopupAt(at); });
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TOrreryMain::contextMenuEvent(QContextMenuEvent* event)
-{
-    event->accept();
-    // A mouse's request comes with the press; the pop-up waits for the release (above), so that
-    // the key under the pointer still gets its release. The keyboard's menu key opens it here.
-    if (event->reason() != QContextMenuEvent::Mouse)
-        m_menu->PopupAt(mapToGlobal(QPoint(width() / 2, height() / 3)));
 }
 
 void TOrreryMain::closeEvent(QCloseEvent* event)

@@ -33,6 +33,7 @@ class TDispatcher;
 class TDisplayPanel;
 class THotSpot;
 class TKeyboard;
+class TMenuOpening;
 class TMenuOptions;
 class TPopupMenu;
 class TSettings;
@@ -99,14 +100,12 @@ class TOrreryMain : public QWidget
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // The creation sequence (start_up.cpp), step by step.
@@ -149,6 +148,7 @@ class TOrreryMain : public QWidget
     std::unique_ptr<TWindowDrag> m_drag;
     std::unique_ptr<TWindowZoom> m_zoom;
     std::unique_ptr<TMenuOptions> m_options;
+    std::unique_ptr<TMenuOpening> m_menuOpening;
     bool m_firstFrameShown = false;
     CornerStyle m_corners = CornerStyle::Shaped;
     bool m_closeStored = false; // this close has stored the settings; showing the window again clears it

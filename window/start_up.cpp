@@ -12,6 +12,7 @@
 #include "window/dispatcher.h"
 #include "window/display_panel.h"
 #include "window/keyboard.h"
+#include "window/menu_opening.h"
 #include "window/menu_options.h"
 #include "window/popup_menu.h"
 #include "window/settings.h"
@@ -28,6 +29,7 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
     // The controls, the pop-up menu, and the window at the design position.
     CreateControls();
     m_menu = std::make_unique<TPopupMenu>(*this);
+    m_menuOpening = std::make_unique<TMenuOpening>(*this, *m_menu);
     move(settings::DesignPosition);
     // The click thread starts and waits; the sound server is opened on that thread.
     m_beepThread = std::make_unique<TBeepThread>(tone);
