@@ -31,7 +31,7 @@ TSettingsStore::~TSettingsStore()
     m_thread.join();
 }
 
-void TSettingsStore::SaveLater(const WindowSettings& window, const engine::TOrreryCalc& calc)
+void TSettingsStore::SaveLater(const settings::WindowSettings& window, const engine::TOrreryCalc& calc)
 {
     {
         const std::lock_guard lock(m_mutex);
@@ -40,7 +40,7 @@ void TSettingsStore::SaveLater(const WindowSettings& window, const engine::TOrre
     m_changed.notify_all();
 }
 
-void TSettingsStore::SaveNow(const WindowSettings& window, const engine::TOrreryCalc& calc)
+void TSettingsStore::SaveNow(const settings::WindowSettings& window, const engine::TOrreryCalc& calc)
 {
     const State state{window, calc};
     {
@@ -100,7 +100,7 @@ void TSettingsStore::Write(const State& state)
 {
     if (KeepsUntouched()) return;
     platform::ReplaceResult result;
-    WriteSettings(m_file, state.window, state.calc, &result);
+    settings::WriteSettings(m_file, state.window, state.calc, &result);
     const std::string file = m_file.native();
     if (result.renameRefused != 0) {
         const std::string what =

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/orrery_calc.h"
-#include "window/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <condition_variable>
 #include <filesystem>
@@ -27,10 +27,10 @@ class TSettingsStore
 
     // Written on the store's thread. A state still waiting to be written is replaced by this one,
     // which holds every key it would have written.
-    void SaveLater(const WindowSettings& window, const engine::TOrreryCalc& calc);
+    void SaveLater(const settings::WindowSettings& window, const engine::TOrreryCalc& calc);
     // Written before this returns, after the save under way, if any; one still waiting is dropped,
     // as this newer state replaces it.
-    void SaveNow(const WindowSettings& window, const engine::TOrreryCalc& calc);
+    void SaveNow(const settings::WindowSettings& window, const engine::TOrreryCalc& calc);
     // Returns once every save asked for so far has been written.
     void Wait();
     // From now on nothing is written into the file: it exists, but could not be read at start-up,
@@ -41,7 +41,7 @@ class TSettingsStore
   private:
     struct State
     {
-        WindowSettings window;
+        settings::WindowSettings window;
         engine::TOrreryCalc calc;
     };
     void Run();

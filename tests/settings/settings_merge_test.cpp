@@ -35,7 +35,7 @@ TEST_F(SettingsMergeTest, EditMadeWhileSavingIsKept)
         };
         m_calc.FixLen = 4;
         m_calc.Reg[3] = 2.71828;
-        ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc)) << restSize;
+        ASSERT_TRUE(settings::WriteSettings(m_file, m_window, m_calc)) << restSize;
         platform::FileOps() = platform::SystemFileOps();
         EXPECT_GT(flushes, 2) << "the edit did not come while the save ran";
 

@@ -84,7 +84,7 @@ TEST_F(KeepStateTest, ReadingCutShortStillKeepsTheWindowOnTop)
     window::TOrreryMain window(m_tone, file());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_TRUE(window.Settings().StayOnTop);
+    EXPECT_TRUE(window.Settings().Options().stayOnTop);
     EXPECT_TRUE(window.Menu().mnStayOnTop->isChecked());
     EXPECT_TRUE(window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
