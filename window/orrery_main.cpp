@@ -152,9 +152,10 @@ void TOrreryMain::AppException(const std::string& message) noexcept
     }
 }
 
-void TOrreryMain::imMouseDown(QWidget* sender, Qt::MouseButton, int, int)
+void TOrreryMain::imMouseDown(QWidget* sender, Qt::MouseButton button, int, int)
 {
-    // The button is not examined: the right button presses a key too. Menu labels show no press.
+    // The right button is the pop-up menu's (eventFilter), never a key. Menu labels show no press.
+    if (button == Qt::RightButton) return;
     auto* spot = qobject_cast<THotSpot*>(sender);
     if (!spot) return;
     spot->SetPressed(true);
@@ -162,8 +163,9 @@ void TOrreryMain::imMouseDown(QWidget* sender, Qt::MouseButton, int, int)
     if (m_settings->Sound && m_beepThread) m_beepThread->Ping();
 }
 
-void TOrreryMain::imMouseUp(QWidget* sender, Qt::MouseButton, int x, int)
+void TOrreryMain::imMouseUp(QWidget* sender, Qt::MouseButton button, int x, int)
 {
+    if (button == Qt::RightButton) return;
     if (auto* spot = qobject_cast<THotSpot*>(sender)) {
         spot->SetPressed(false);
         imRoot->ShowKey(spot->Entry(), false);
@@ -358,8 +360,7 @@ bool TOrreryMain::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton) {
-            // After the control's own release: a right click presses and dispatches a key, then
-            // the pop-up opens as well.
+            // After the control's own release, which leaves the key alone.
             const QPoint at = mouse->globalPosition().toPoint();
             QTimer::singleShot(0, this, [this, at] { m_menu->PopupAt(at); });
         }
@@ -386,7 +387,15 @@ void TOrreryMain::StoreOnClose()
 {
     if (m_closeStored || !m_settings) return;
     m_closeStored = true;
+    EndEntryForStore();
     Guarded([this] { m_settings->SaveSettings(); });
+}
+
+void TOrreryMain::EndEntryForStore()
+{
+    // A number being keyed is part of what the user leaves behind; one beyond the double range is
+    // not and shows its message instead.
+    Guarded([this] { m_dispatch->Run([](keypad::Keypad& k) { k.EndPendingEntry(); }); });
 }
 
 void TOrreryMain::changeEvent(QEvent* event)
