@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <numbers>
 #include <optional>
@@ -516,6 +517,9 @@ INSTANTIATE_TEST_SUITE_P(All, KeySequenceTest, ::testing::Values(
     KeyCase{"NegativeGrouped", PC, {}, "g E ALL 1 2 3 4 . 5 CHS ENTER", {.x = "-1,234.5"}},
     KeyCase{"NegativeSmallInExponentForm", PC, {}, "g E ALL 2 . 5 CHS E 1 2 CHS ENTER", {.x = "-2.5E-012"}},
     KeyCase{"NegativeSeventh", PC, {}, "g E ALL 1 CHS ENTER 7 /", {.x = "-0.142857142857143"}},
+    KeyCase{"RootOf113RoundedOnce", PC, {}, "g E ALL 1 1 3 SQRT", {.x = "10.6301458127346"}},
+    KeyCase{"TieAbove1E15AwayFromZero", PC, StackOf({-1000000000000005, 0, 0, 0}), "g E ALL",
+            {.x = "-1.00000000000001E+015"}},
     KeyCase{"FifteenDigitsAtTheWidthLimit", PC, StackOf({-999999999999999, 0, 0, 0}), "g E ALL",
             {.x = "-999,999,999,999,999"}},
     KeyCase{"RoundingUpTo1E15TakesTheExponentForm", PC, StackOf({999999999999999.9, 0, 0, 0}), "g E ALL", {.x = "1E+015"}},
@@ -599,6 +603,52 @@ INSTANTIATE_TEST_SUITE_P(Paste, KeySequenceTest, ::testing::Values(
             {.x = "0.000000000", .stack = Levels{0, 0, 0, 0}, .fault = "Floating point overflow"}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+// What Copy takes from the X line, Paste gives back as the number shown, in every form under every
+// pair of marks. The number is the one the form writes where no mark can be
+// mistaken for another: a full stop and no grouping, read by the C library.
+TEST(KeypadPaste, TakesBackItsOwnCopyInEveryFormAndMark)
+{
+    struct Form
+    {
+        const char* name;
+        DisplayMode mode;
+        int digits;
+        bool all;
+    };
+    const Form forms[] = {
+        {"FIX 4", DisplayMode::Fixed, 4, false},       {"FIX 0", DisplayMode::Fixed, 0, false},
+        {"SCI 3", DisplayMode::Scientific, 3, false},  {"ENG 3", DisplayMode::Engineering, 3, false},
+        {"ENG 0", DisplayMode::Engineering, 0, false}, {"ALL", DisplayMode::Fixed, 9, true}};
+    const engine::NumberSeparators* const locales[] = {PC, CP, NS, &PointUngrouped};
+    const engine::RadixMark marks[] = {engine::RadixMark::Locale, engine::RadixMark::Point,
+                                       engine::RadixMark::Comma};
+    const double values[] = {-45678,        5,      1234567.5,   0.000123, 2.0 / 3, -1e20,
+                             6.02214076e23, 1.5e-7, 999999.9999, 1e-5};
+    for (const Form& form : forms)
+        for (const double x : values) {
+            engine::TOrreryCalc plain;
+            plain.Separators = PointUngrouped;
+            plain.Mode = form.mode;
+            plain.FixLen = form.digits;
+            plain.DisplayAll = form.all;
+            const double shown = std::strtod(plain.FormatValue(x).c_str(), nullptr);
+            for (const auto* locale : locales)
+                for (const engine::RadixMark mark : marks) {
+                    Harness h(*locale);
+                    h.calc = plain;
+                    h.calc.Separators = *locale;
+                    h.calc.Radix = mark;
+                    h.calc.Stack = {x, 0, 0, 0};
+                    h.Start();
+                    const std::string copied = h.pad.Display.lbDisplay;
+                    h.pad.Paste(copied);
+                    const std::string where = std::string(form.name) + " " + copied;
+                    EXPECT_EQ(h.calc.Stack[0], shown) << where;
+                    EXPECT_EQ(h.calc.Stack[1], x) << where;
+                }
+        }
+}
 
 // Storing the state on close ends a keyed number first, as an operation key would.
 TEST(KeypadPendingEntry, EndsAsAnOperationKeyWould)
