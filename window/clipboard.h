@@ -26,7 +26,7 @@ class TClipboard
     // Receives the text of a paste (UTF-8), to be read as a number by the keypad.
     using PastedHandler = std::function<void(const std::string& text)>;
 
-    // `keypad` gives the X line as shown and the separators; it must outlive the clipboard.
+    // `keypad` gives the X line as shown; it must outlive the clipboard.
     TClipboard(const keypad::Keypad& keypad, PastedHandler pasted);
     ~TClipboard();
 
