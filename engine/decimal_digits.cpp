@@ -103,29 +103,45 @@ bool scaledDigits(std::uint64_t significand, int exp2, int count, Digits& out)
     return false;
 }
 
-// Doubles outside the scaled range: the exact expansion (at most 767 significant digits), which
-// to_chars writes when asked for that many, rounded here half away from zero.
+// Doubles outside the scaled range. to_chars writes them correctly rounded (ties to even) at any
+// precision, exactly from 767 significant digits on. A first look with four guard digits after
+// the kept ones settles the rounding half away from zero unless the guard reads 5000 or 4999,
+// which only the exact expansion can tell apart from a tie (about one value in 500).
 Digits libraryDigits(double value, int count)
 {
+    constexpr int GuardDigits = 4;
     constexpr int ExactDigits = 780;
     char text[ExactDigits + 32];
-    const auto printed =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, ExactDigits - 1);
-    const char* exponentAt = std::find(text, printed.ptr, 'e');
-    int exponent = 0;
-    std::from_chars(exponentAt + (exponentAt[1] == '+' ? 2 : 1), printed.ptr, exponent);
-    // text is d.ddd...: the digit after the kept ones decides, the rest being exact.
-    const auto digitAt = [&](int index) { return text[index == 0 ? 0 : index + 1]; };
-    std::uint64_t n = 0;
-    for (int i = 0; i < count; ++i)
-        n = n * 10 + static_cast<std::uint64_t>(digitAt(i) - '0');
-    if (digitAt(count) >= '5' && ++n == Pow10[static_cast<std::size_t>(count)]) {
-        n = Pow10[static_cast<std::size_t>(count - 1)];
-        ++exponent;
+    for (const int printedDigits : {count + GuardDigits, ExactDigits}) {
+        const auto printed =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, printedDigits - 1);
+        // text is d.ddd...e+x: digit i of the significand stands at i, or at i + 1 behind the point.
+        const auto digitAt = [&](int index) { return text[index == 0 ? 0 : index + 1]; };
+        bool allZeros = true;
+        bool allNines = true;
+        for (int i = count + 1; i < count + GuardDigits; ++i) {
+            allZeros = allZeros && digitAt(i) == '0';
+            allNines = allNines && digitAt(i) == '9';
+        }
+        const char decider = digitAt(count);
+        const bool unsettled = (decider == '5' && allZeros) || (decider == '4' && allNines);
+        if (unsettled && printedDigits != ExactDigits) continue;
+
+        const char* exponentAt = std::find(text, printed.ptr, 'e');
+        int exponent = 0;
+        std::from_chars(exponentAt + (exponentAt[1] == '+' ? 2 : 1), printed.ptr, exponent);
+        std::uint64_t n = 0;
+        for (int i = 0; i < count; ++i)
+            n = n * 10 + static_cast<std::uint64_t>(digitAt(i) - '0');
+        if (decider >= '5' && ++n == Pow10[static_cast<std::size_t>(count)]) {
+            n = Pow10[static_cast<std::size_t>(count - 1)];
+            ++exponent;
+        }
+        Digits out;
+        writeDigits(n, count, exponent, out);
+        return out;
     }
-    Digits out;
-    writeDigits(n, count, exponent, out);
-    return out;
+    return zeroDigits(count); // not reached: the exact expansion always settles
 }
 
 } // namespace
