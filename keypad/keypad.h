@@ -36,6 +36,19 @@ class Keypad
     // Up to six texts and codes; missing ones give an empty text and code -1.
     void ShowMenu(const std::vector<std::string>& texts, const std::vector<int>& codes);
     void ExitMenu();
+    // EXIT's own click, which comes before its key code: unshifted it leaves the menu and gives
+    // false; with the g shift it gives true, and the window stores everything and closes.
+    bool ExitClick();
+
+    // Ends a number being keyed as an operation key would and shows the stack; nothing when no
+    // number is being keyed. Storing the state on close calls it first. An entry beyond the double
+    // range faults and is gone.
+    void EndPendingEntry();
+    // A pasted text (keypad/entry_line.cpp): a number, as engine::TryPastedTextToFloat reads it with
+    // the display's marks, ends a number being keyed and is pushed; any other text changes nothing,
+    // the entry included. A prompt stays pending. A number beyond the double range faults once the
+    // keyed number is in.
+    void Paste(std::string_view text);
 
     // The error hook's logic: a number being keyed goes into the stack first; then a message
     // containing "floating" shows as "Invalid Data", any other as it stands. The message stands for
@@ -45,27 +58,6 @@ class Keypad
     // The angle annunciator as start-up shows a stored TrigMode: "", "RAD" or "GRAD"; any other
     // value leaves the text as it is.
     void ShowStoredTrigMode();
-
-    // Number entry (keypad/entry_line.cpp): steps of KeyClick, exposed for the window's needs.
-    void EnterDigit(int digit);
-    void EnterPoint();
-    void EnterExponent();
-    void ChangeSign();
-    void Backspace();
-    void EndEntry();
-    void PushEntry();
-    // Ends a number being keyed as an operation key would and shows the stack; nothing when no
-    // number is being keyed. Storing the state on close calls it first. An entry beyond the double
-    // range faults and is gone.
-    void EndPendingEntry();
-    // A pasted text (keypad/entry_line.cpp): a number, as engine::TryPastedTextToFloat reads it with
-    // the display's marks, ends a number being keyed and is pushed; any other text changes nothing,
-    // the entry included. A number beyond the double range faults once the keyed number is in.
-    void Paste(std::string_view text);
-
-    // Register prompts (keypad/prompts.cpp): true when the prompt was pending and took the key.
-    bool HandleStoPrompt(int code);
-    bool HandleRclPrompt(int code);
 
     engine::TOrreryCalc& Calc() { return m_calc; }
     const engine::TOrreryCalc& Calc() const { return m_calc; }
@@ -80,6 +72,19 @@ class Keypad
 
   private:
     void PerformKey(int code);
+    // Number entry (keypad/entry_line.cpp): steps of KeyClick.
+    void EnterDigit(int digit);
+    void EnterPoint();
+    void EnterExponent();
+    void ChangeSign();
+    void Backspace();
+    void EndEntry();
+    void PushEntry();
+
+    // Register prompts (keypad/prompts.cpp): true when the prompt was pending and took the key.
+    bool HandleStoPrompt(int code);
+    bool HandleRclPrompt(int code);
+
     void Perform(KeyBinding binding);
     // ENTER on a finished value (keypad/entry_line.cpp): a copy of X as it is stored, not as it is
     // shown.
