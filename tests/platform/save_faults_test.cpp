@@ -74,15 +74,6 @@ TEST_F(SaveFaults, ReadErrorIsRetriedAndALastingOneKeepsTheFile)
     }
 }
 
-// The id of a process that has ended and been reaped.
-pid_t EndedProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 // The temporary file never lets more users read it than the file it replaces, and a save killed at
 // any moment leaves no half-written file: the temporary file gets its name only once it is whole,
 // and the next save takes that back as well.
