@@ -306,13 +306,19 @@ TEST_F(SaveFaults, TwoCopiesSavingInPlaceKeepTheRest)
         if (savers.back() == 0) {
             const int code = RunAsNobody([&] {
                 for (int i = 0; i < 15; ++i) {
-                    ProfileDocument document;
-                    document.load(file);
-                    // Values of changing length, so that the rest moves back and forth.
-                    document.putAll("OrreryMain",
-                                    {{"Copy" + std::to_string(copy), std::string(1 + (i * 7) % 40, 'x')}});
-                    const platform::ReplaceResult result = document.saveFile(file);
-                    if (!result.replaced() && result.status != ReplaceStatus::ChangedSinceRead) return 1;
+                    // A save that finds the file changed by the other copy reads it again, as the
+                    // settings' own save does.
+                    ReplaceStatus status = ReplaceStatus::ChangedSinceRead;
+                    for (int attempt = 0; attempt < 100 && status == ReplaceStatus::ChangedSinceRead;
+                         ++attempt) {
+                        ProfileDocument document;
+                        document.load(file);
+                        // Values of changing length, so that the start shrinks and grows.
+                        document.putAll("OrreryMain", {{"Copy" + std::to_string(copy),
+                                                        std::string(1 + (i * 7) % 40, 'x')}});
+                        status = document.saveFile(file).status;
+                    }
+                    if (status != ReplaceStatus::Replaced) return 1;
                 }
                 return 0;
             });
