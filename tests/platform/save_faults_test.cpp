@@ -305,7 +305,7 @@ TEST_F(SaveFaults, TwoCopiesSavingInPlaceKeepTheRest)
         ASSERT_GE(savers.back(), 0);
         if (savers.back() == 0) {
             const int code = RunAsNobody([&] {
-                for (int i = 0; i < 15; ++i) {
+                for (int i = 0; i < 30; ++i) {
                     // A save that finds the file changed by the other copy reads it again, as the
                     // settings' own save does.
                     ReplaceStatus status = ReplaceStatus::ChangedSinceRead;
@@ -341,7 +341,7 @@ TEST_F(SaveFaults, TwoCopiesSavingInPlaceKeepTheRest)
     ProfileDocument document;
     document.load(file);
     for (const char* copy : {"Copy0", "Copy1"})
-        EXPECT_EQ(document.get("OrreryMain", copy, "d"), std::string(1 + (14 * 7) % 40, 'x')) << copy;
+        EXPECT_EQ(document.get("OrreryMain", copy, "d"), std::string(1 + (29 * 7) % 40, 'x')) << copy;
 }
 
 // A symbolic link is followed as the kernel's protected_symlinks rule allows: not when another
