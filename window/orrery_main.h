@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/orrery_calc.h"
+#include "keypad/key_bindings.h"
 #include "keypad/keypad.h"
 #include "window/error_hook.h"
 #include "window/skin_painter.h"
@@ -135,6 +136,10 @@ class TOrreryMain : public QWidget
     void WireControls();
     void WireMenu();
     void FirstStart();
+    // The keys for the keyboard (window/keyboard_keys.cpp): a PC key bound to a calculator key
+    // presses it under the binding's shift; the keys' tool tips; Tab's reading order.
+    void PressBoundKey(THotSpot& key, keypad::BindingShift shift);
+    void SetUpKeyboardReach();
     void ApplyStoredOptions(bool stayOnTop);
     void ApplyStayOnTop();
     void ApplyZoom();

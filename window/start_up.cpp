@@ -50,7 +50,8 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
     m_keypad = std::make_unique<keypad::Keypad>(*m_calc);
     m_keypad->Trace = [](const std::string& line) { shell::DebugTrace(QString::fromStdString(line)); };
     m_dispatch = std::make_unique<TDispatcher>(*m_keypad, *m_display);
-    m_keyboard = std::make_unique<TKeyboard>(*this, *m_dispatch);
+    m_keyboard = std::make_unique<TKeyboard>(
+        *this, *m_dispatch, [this](THotSpot& key, keypad::BindingShift shift) { PressBoundKey(key, shift); });
     m_clipboard = std::make_unique<TClipboard>(*m_keypad, [this](double value) {
         // Paste ignores the keypad's state: a number being keyed is replaced, a prompt stays pending.
         m_dispatch->Run([value](keypad::Keypad& k) {
