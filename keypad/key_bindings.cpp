@@ -77,7 +77,8 @@ constexpr std::array Table{
 };
 // clang-format on
 
-// The keys as the roff source must spell them: a minus sign as "\-", a backslash as "\e".
+// The keys as the roff source must spell them, so that every device prints the ASCII sign: "\-",
+// "\e", "\(ga", "\(ha".
 std::string RoffEscaped(std::string_view text)
 {
     std::string out;
@@ -86,6 +87,10 @@ std::string RoffEscaped(std::string_view text)
             out += "\\-";
         else if (c == '\\')
             out += "\\e";
+        else if (c == '`')
+            out += "\\(ga";
+        else if (c == '^')
+            out += "\\(ha";
         else
             out += c;
     }
@@ -168,14 +173,14 @@ std::string PcKeyName(const PcKeyBinding& binding)
 
 std::string PcKeyBindingsRoff()
 {
-    std::string out;
+    std::string out = ".sp\n.PD 0\n"; // one line to a key, indented past the longest PC keys
     for (const Entry& entry : Entries()) {
-        out += ".TP\n.B \"";
+        out += ".TP 16\n.B \"";
         for (std::size_t i = 0; i < entry.keys.size(); ++i)
-            out += (i ? "  " : "") + RoffEscaped(entry.keys[i]);
+            out += (i ? " or " : "") + RoffEscaped(entry.keys[i]);
         out += "\"\n" + RoffEscaped(Described(*entry.first)) + "\n";
     }
-    return out;
+    return out + ".PD\n";
 }
 
 std::string PcKeyBindingsMarkdown()
