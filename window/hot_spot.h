@@ -2,8 +2,8 @@
 // and clicks as signals; what they do is wired by its owner, and the skin shows the key pressed.
 #pragma once
 
+#include "settings/zoom_sizes.h"
 #include "window/hot_spot_table.h"
-#include "window/zoom_sizes.h"
 
 #include <QWidget>
 
@@ -51,7 +51,7 @@ class THotSpot : public QWidget
   private:
     const HotSpotEntry& m_entry;
     bool m_pressed = false;
-    int m_zoom = DesignZoom;
+    int m_zoom = settings::DesignZoom;
 };
 
 // The hot spot of that object name among the window's own controls, or nullptr.

@@ -30,7 +30,7 @@ void TOrreryMain::PressBoundKey(THotSpot& key, keypad::BindingShift shift)
     default:
         break;
     }
-    KeyClick(&key);
+    KeyClick(key.Tag);
 }
 
 // Tab reads the calculator as a page: the soft-menu labels on the display, the f key under it, then
