@@ -115,6 +115,13 @@ try:
         wait_for("after %s the focused key is %r, not %r" % (keys, focused_button(), expected),
                  lambda: focused_button() == expected, 5)
     print("ok: Tab and Shift+Tab move the focus from key to key, and the keys say so")
+    subprocess.run(["xdotool", "key", "Escape", "5", "exclam", "ctrl+Return"], check=True)
+    wait_for("Escape 5 ! Ctrl+Return left " + repr(x_line(app)), lambda: x_line(app) == "120.000000000", 5)
+    def f_shown():
+        return any(frame.getChildAtIndex(i).name == "f shift is set" for i in range(frame.childCount))
+    wait_for("Ctrl+Return on the focused f key did not set the f shift", f_shown, 5)
+    print("ok: typed Escape 5 ! gave 120.000000000, and Ctrl+Return on the focused f key armed f")
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
 
     def menu():
         return next((app.getChildAtIndex(i) for i in range(app.childCount)
