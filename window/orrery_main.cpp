@@ -228,6 +228,7 @@ void TOrreryMain::mnSoundClick()
 {
     // The click's option changes at once; the settings file learns it at the next store.
     m_settings->Sound = m_menu->mnSound->isChecked();
+    if (m_settings->Sound) m_beepThread->Prepare();
 }
 
 void TOrreryMain::mnStayOnTopClick()
