@@ -200,6 +200,14 @@ inner_command_line() {
         fail "--version: status $status, output '$out', errors '$err'"
     echo "--version: status 0, '$out'"
 
+    # An answer that cannot be written is a failure, told on stderr.
+    for answer in --help --version; do
+        status=0
+        err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$exe" "$answer" 2>&1 >/dev/full) || status=$?
+        [ "$status" = 1 ] && [ -n "$err" ] || fail "$answer >/dev/full: status $status, errors '$err'"
+        echo "$answer >/dev/full: status 1, '$err'"
+    done
+
     for wrong in --frobnicate -x stray; do
         without_display "$exe" "$wrong"
         [ "$status" = 2 ] || fail "$wrong ended with status $status"
