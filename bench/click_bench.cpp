@@ -83,12 +83,16 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // A sink of the private server, as the program makes one at start-up.
+    const auto newSink = [&server] {
+        platform::PulseToneOptions options;
+        options.server = server.address().toStdString();
+        return platform::MakePulseTone(options);
+    };
     std::vector<Press> presses;
     std::vector<std::string> idleStates;
     for (int round = 0; round < rounds; ++round) {
-        platform::PulseToneOptions options;
-        options.server = server.address().toStdString();
-        auto tone = platform::MakePulseTone(options);
+        auto tone = newSink();
         window::TBeepThread beep(*tone);
         beep.Prepare();
         std::this_thread::sleep_for(FirstPressAfter);
@@ -111,9 +115,7 @@ int main(int argc, char** argv)
     // without one.
     std::string unrecordedState;
     {
-        platform::PulseToneOptions options;
-        options.server = server.address().toStdString();
-        auto tone = platform::MakePulseTone(options);
+        auto tone = newSink();
         window::TBeepThread beep(*tone);
         beep.Ping();
         std::this_thread::sleep_for(idle);

@@ -276,7 +276,12 @@ inner_one_per_settings() {
     wid=$(wait_window --pid "$first") || { cat "$work/first.log"; fail "first start: no window"; }
     local first_window=$wid
     expect_startup_removed "$first_id" "first start"
-    echo "first start: window $first_window ended the startup notification of its launch"
+    # Once: the About box and the desktop shortcut, which follow the first frame, send none.
+    sleep 1
+    local ends
+    ends=$(grep -cxF "remove: ID=$first_id" "$work/startup.log" || true)
+    [ "$ends" = 1 ] || fail "first start: $ends ends of its startup notification: $(cat "$work/startup.log")"
+    echo "first start: window $first_window ended the startup notification of its launch, once"
 
     mkdir -p "$stick"
     cp "$exe" "$stick/orrery"
