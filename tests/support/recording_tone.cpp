@@ -28,6 +28,12 @@ bool RecordingTone::waitForPrepared(int count, std::chrono::milliseconds limit)
     return m_changed.wait_for(lock, limit, [&] { return m_prepared >= count; });
 }
 
+int RecordingTone::prepared()
+{
+    std::lock_guard lock(m_mutex);
+    return m_prepared;
+}
+
 bool RecordingTone::waitFor(std::size_t count, std::chrono::milliseconds limit)
 {
     std::unique_lock lock(m_mutex);

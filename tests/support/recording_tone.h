@@ -20,6 +20,7 @@ class RecordingTone final : public platform::ToneOutput
     // Counts the requests to get ready; waitForPrepared() waits for the count.
     void prepare() override;
     bool waitForPrepared(int count, std::chrono::milliseconds limit); // false on time-out
+    int prepared();
     bool waitFor(std::size_t count, std::chrono::milliseconds limit); // false on time-out
     std::vector<std::pair<int, int>> played();
     // When each recorded tone began, in the order played.
