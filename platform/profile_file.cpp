@@ -330,7 +330,7 @@ bool ProfileDocument::save(const fs::path& file) const
     return saveFile(file).replaced();
 }
 
-ReplaceResult ProfileDocument::saveFile(const fs::path& file) const
+ReplaceResult ProfileDocument::saveFile(const fs::path& file, bool checkVersion) const
 {
     const bool sameFile = !m_loadedFrom.empty() && m_loadedFrom == file;
     // Replacing a file we could not read would lose what it holds.
@@ -339,7 +339,7 @@ ReplaceResult ProfileDocument::saveFile(const fs::path& file) const
     ReplaceOptions options;
     options.keepRest = m_rest;
     options.inPlaceWhenFolderRefuses = true;
-    if (sameFile) options.readVersion = m_loadedVersion;
+    if (sameFile && checkVersion) options.readVersion = m_loadedVersion;
     // A UTF-8 text is its own bytes: no copy of it is made.
     const std::string encoded = m_utf16 ? fileBytes() : std::string();
     return ReplaceFileAtomically(file, m_utf16 ? std::string_view(encoded) : std::string_view(m_text),

@@ -88,8 +88,9 @@ class ProfileDocument
     // The version of the file that was loaded is checked again just before it is replaced: a file
     // changed since (by hand, by another copy) is left as it is, with ChangedSinceRead.
     bool save(const std::filesystem::path& file) const;
-    // The same, with what happened.
-    ReplaceResult saveFile(const std::filesystem::path& file) const;
+    // The same, with what happened. Without checkVersion a file changed since the load is replaced
+    // all the same (the rest of a file read only in part is still copied only from the version read).
+    ReplaceResult saveFile(const std::filesystem::path& file, bool checkVersion = true) const;
 
     // The bytes that save writes (before the unread rest of a file read only in part).
     std::string fileBytes() const;

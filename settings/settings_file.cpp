@@ -264,7 +264,9 @@ bool WriteSettings(const std::filesystem::path& file, const WindowSettings& wind
         for (std::size_t i = 0; i < texts.size(); ++i)
             if (texts[i]) values.push_back({SettingsKeys()[i].name, *texts[i]});
         // A file that changed while it was saved (an edit by hand, another copy's save) is read
-        // again and the keys merged into that version, so that its change is kept too.
+        // again and the keys merged into that version, so that its change is kept too. A file that
+        // never holds still (another copy saving without a pause) is stored over at the last try,
+        // as every save did before, rather than not at all.
         constexpr int Attempts = 8;
         for (int attempt = 0; attempt < Attempts; ++attempt) {
             platform::ProfileDocument document;
@@ -275,7 +277,7 @@ bool WriteSettings(const std::filesystem::path& file, const WindowSettings& wind
                 while (document.find(Section, SettingsKeys()[i].name))
                     document.put(Section, SettingsKeys()[i].name, std::nullopt);
             }
-            result = document.saveFile(file);
+            result = document.saveFile(file, attempt + 1 < Attempts);
             if (result.status != platform::ReplaceStatus::ChangedSinceRead) break;
         }
     } catch (const std::exception&) {

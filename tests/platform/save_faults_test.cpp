@@ -151,7 +151,7 @@ TEST_F(SaveFaults, LeftoversOfKilledSavesDoNotFillTheDisk)
     document.setFileBytes("[OrreryMain]\r\n" + Numbered(1 << 20));
     const bool saved = document.save(file);
     const std::vector<std::string> entries = FolderEntries(disk);
-    std::system(("umount '" + disk.string() + "'").c_str());
+    EXPECT_EQ(std::system(("umount '" + disk.string() + "'").c_str()), 0);
     EXPECT_TRUE(saved);
     EXPECT_EQ(entries, std::vector<std::string>{"orrery.ini"});
 }
