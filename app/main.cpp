@@ -172,5 +172,9 @@ int main(int argc, char** argv)
     });
 
     OrreryMain.show();
-    return application.exec();
+    const int status = application.exec();
+    // Everything is stored; what is left is taking the windows down, which waits for a display
+    // that has stopped answering.
+    platform::EndWithin(std::chrono::milliseconds(500));
+    return status;
 }
