@@ -256,6 +256,7 @@ InstanceClaim::HandOverResult InstanceClaim::HandOver(const InstanceRequest& req
         if (fd < 0) return HandOverResult::NoAnswer;
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
             bool answered = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size());
+            bool turnedAway = !answered;
             std::string reply;
             while (answered && reply.find('\n') == std::string::npos) {
                 const auto left =
@@ -267,13 +268,20 @@ InstanceClaim::HandOverResult InstanceClaim::HandOver(const InstanceRequest& req
                 }
                 char buffer[64];
                 const ssize_t got = ::read(fd, buffer, sizeof buffer);
-                if (got <= 0)
+                if (got <= 0) {
                     answered = false;
-                else
+                    turnedAway = reply.empty();
+                } else {
                     reply.append(buffer, static_cast<std::size_t>(got));
+                }
             }
             ::close(fd);
-            return answered && reply == AnswerText ? HandOverResult::Answered : HandOverResult::NoAnswer;
+            if (answered) return reply == AnswerText ? HandOverResult::Answered : HandOverResult::NoAnswer;
+            // Closed unanswered: a calculator busy with as many connections as it serves at once
+            // closes the others at once; one of them may be this one.
+            if (!turnedAway || Clock::now() >= deadline) return HandOverResult::NoAnswer;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
         }
         ::close(fd);
         // Not listening: still starting, or it has just ended and released the lock.
