@@ -3,10 +3,10 @@
 // descriptors and memory. The calculator window runs on Qt's offscreen platform; a key goes in
 // every 20 ms, and its answer time runs from when it was due until the window has handled it.
 // Usage: instance_flood_bench [--seconds N] [--hold N]   (flood length, connections held at once)
-#include "platform/single_instance.h"
+#include "platform/instance_lock.h"
 #include "tests/support/recording_tone.h"
+#include "window/launch_listener.h"
 #include "window/orrery_main.h"
-#include "window/single_instance.h"
 
 #include <QApplication>
 #include <QKeyEvent>

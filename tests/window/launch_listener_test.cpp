@@ -1,9 +1,9 @@
 // The running calculator's end of the instance socket under a flood of connections: it serves only
 // a few at once and closes the rest at once, and a second start that comes meanwhile still gets in.
-#include "platform/single_instance.h"
+#include "platform/instance_lock.h"
 #include "tests/support/private_home.h"
 #include "tests/support/temp_folder.h"
-#include "window/single_instance.h"
+#include "window/launch_listener.h"
 
 #include <QCoreApplication>
 #include <QWidget>
