@@ -1,6 +1,7 @@
 #include "window/hot_spot.h"
 
 #include "window/control_click.h"
+#include "window/key_area.h"
 #include "window/zoom.h"
 
 #include <QMouseEvent>
@@ -11,7 +12,7 @@ THotSpot::THotSpot(const HotSpotEntry& entry, QWidget* parent)
     : QWidget(parent), Tag(entry.tag), m_entry(entry)
 {
     setObjectName(QString::fromLatin1(entry.name));
-    setGeometry(entry.rect);
+    SetZoom(DesignZoom);
     // The key's looks are the skin's, underneath: the control itself paints nothing.
     setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(QString::fromUtf8(entry.legend));
@@ -24,7 +25,16 @@ THotSpot::THotSpot(const HotSpotEntry& entry, QWidget* parent)
 
 void THotSpot::SetZoom(int zoom)
 {
-    setGeometry(ScaleRect(m_entry.rect, zoom));
+    // The control covers its key's area, and its mask passes the corners of that bounding box that
+    // belong to neither the cap nor the rectangle on to the skin beneath.
+    const QRegion area = KeyArea(m_entry, zoom);
+    setGeometry(area.boundingRect());
+    setMask(area.translated(-area.boundingRect().topLeft()));
+}
+
+bool THotSpot::Answers(QPoint at) const
+{
+    return mask().contains(at);
 }
 
 void THotSpot::Press()
@@ -58,7 +68,7 @@ void THotSpot::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     const QPoint at = event->position().toPoint();
     // The click comes before the release, so the close key still sees the shift it may clear.
-    if (event->button() == Qt::LeftButton && rect().contains(at)) emit clicked();
+    if (event->button() == Qt::LeftButton && Answers(at)) emit clicked();
     emit released(event->button(), at);
 }
 

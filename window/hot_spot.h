@@ -21,8 +21,10 @@ class THotSpot : public QWidget
     bool IsPressed() const { return m_pressed; }
     void SetPressed(bool pressed) { m_pressed = pressed; }
 
-    // The control at the window's size (percent): its rectangle scaled from the table's.
+    // The control at the window's size (percent): its key's area (KeyArea) at that size.
     void SetZoom(int zoom);
+    // Whether a point relative to the control lies in its key's area.
+    bool Answers(QPoint at) const;
 
     // A press and a release by other means than the mouse (the keyboard): a left-button press at
     // the control's corner, and a release left of it, which restores the picture and dispatches

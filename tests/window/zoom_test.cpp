@@ -14,12 +14,19 @@
 
 namespace {
 
+// Whether a press anywhere in the rectangle (window pixels) reaches the key.
+bool AnswersOnAllOf(const window::THotSpot& key, const QRect& rect)
+{
+    const QRegion area = key.mask().translated(key.pos());
+    return area.intersected(rect) == QRegion(rect);
+}
+
 // Design rectangles scaled by hand, which the window must reproduce.
 TEST_F(WindowTest, ScalesEveryControlAndComesBackToTheDesignRectangles)
 {
     m_window->SetZoom(150);
     EXPECT_EQ(m_window->size(), QSize(366, 623));
-    EXPECT_EQ(spot("im5")->geometry(), QRect(164, 440, 46, 33));
+    EXPECT_TRUE(AnswersOnAllOf(*spot("im5"), QRect(164, 440, 46, 33)));
     EXPECT_EQ(m_window->Display().lbDisplay->geometry(), QRect(62, 108, 261, 32));
     EXPECT_EQ(m_window->Display().imShift->geometry(), QRect(68, 66, 27, 15));
     EXPECT_EQ(m_window->Display().lbDisplay->font().pixelSize(), 29);
@@ -32,7 +39,7 @@ TEST_F(WindowTest, ScalesEveryControlAndComesBackToTheDesignRectangles)
     EXPECT_EQ(m_window->size(), QSize(244, 415));
     for (const window::HotSpotEntry& entry : window::HotSpotTable()) {
         if (entry.role == window::HotSpotRole::PaintedOnly) continue;
-        EXPECT_EQ(spot(entry.name)->geometry(), entry.rect) << entry.name;
+        EXPECT_TRUE(AnswersOnAllOf(*spot(entry.name), entry.rect)) << entry.name;
     }
     EXPECT_EQ(m_window->Display().lbDisplay->geometry(), QRect(41, 72, 174, 21));
     EXPECT_EQ(m_window->Display().lbDisplay->font().pixelSize(), 19);
@@ -200,7 +207,7 @@ TEST_F(WindowTest, StoresTheSizeAndAStartComesBackAtIt)
     window::TOrreryMain restarted(m_tone, settingsFile());
     EXPECT_EQ(restarted.Zoom(), 200);
     EXPECT_EQ(restarted.size(), QSize(488, 830));
-    EXPECT_EQ(restarted.HotSpot("im5")->geometry(), QRect(218, 586, 62, 44));
+    EXPECT_TRUE(AnswersOnAllOf(*restarted.HotSpot("im5"), QRect(218, 586, 62, 44)));
     EXPECT_TRUE(restarted.Menu().mnSizes[3]->isChecked());
 }
 
