@@ -13,12 +13,14 @@
 #include "window/skin_image.h"
 #include "window/window_placement.h"
 #include "window/zoom.h"
+#include "window/zoom_fit.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
 #include <QWheelEvent>
@@ -262,14 +264,13 @@ int TOrreryMain::Zoom() const
 
 void TOrreryMain::SetZoom(int zoom)
 {
-    const int wanted = IsZoomSize(zoom) ? zoom : DesignZoom;
+    const int wanted = LargestZoomThatFits(IsZoomSize(zoom) ? zoom : DesignZoom, AvailableScreenArea());
     // Larger at the largest size, smaller at the smallest, or the size the window has: the window
     // stays as it is.
     if (wanted == m_settings->Zoom) return;
-    const bool grows = wanted > m_settings->Zoom;
     m_settings->Zoom = wanted;
     ApplyZoom();
-    if (grows) KeepOnScreen();
+    KeepOnScreen();
 }
 
 void TOrreryMain::StepZoom(bool larger)
@@ -295,6 +296,13 @@ void TOrreryMain::ApplyZoom()
 void TOrreryMain::KeepOnScreen()
 {
     if (PlacesOwnWindow()) move(ReachableNow(pos(), size()));
+}
+
+QRect TOrreryMain::AvailableScreenArea() const
+{
+    // Where the compositor places the window, its own position says nothing: its screen's area.
+    if (!PlacesOwnWindow()) return screen() ? screen()->availableGeometry() : QRect();
+    return AvailableAreaNow(geometry());
 }
 
 void TOrreryMain::About1Click()

@@ -86,8 +86,10 @@ class TOrreryMain : public QWidget
     void ShowAboutBox();
     void SetStayOnTop(bool value);
     void SystemSettingsChanged();
-    // The window's size in percent of the design size: one of ZoomSizes; any other gives 100.
-    // The skin, the hot spots and the display all scale; the settings keep it at the next store.
+    // The window's size in percent of the design size: one of ZoomSizes; any other gives 100. A
+    // size too large for the available area of the window's screen gives the largest that fits,
+    // and the window then moves as little as brings all of it onto that area. The skin, the hot
+    // spots and the display all scale; the settings keep it at the next store.
     void SetZoom(int zoom);
     int Zoom() const;
 
@@ -140,8 +142,10 @@ class TOrreryMain : public QWidget
     void ApplyZoom();
     // One size up or down: Ctrl+plus and Ctrl+minus, and a notch of the wheel with Ctrl.
     void StepZoom(bool larger);
-    // After the window grew: back onto the screen if it now reaches past its edge.
+    // After a change of size: back onto the screen if it now reaches past its edge.
     void KeepOnScreen();
+    // The available area of the window's screen; empty without a screen.
+    QRect AvailableScreenArea() const;
     // After each paint of the skin; the first one announces FirstFrameShown.
     void SkinPainted();
     // A slot that runs its handler guarded, for a control's signal.

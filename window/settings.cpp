@@ -16,12 +16,15 @@ SettingsReadResult TSettings::LoadSettings()
     stored.top = m_window.y();
     stored.sound = Sound;
     stored.stayOnTop = StayOnTop;
-    stored.zoom = Zoom;
+    // No offered size is 0: a Zoom key that the reading leaves at 0 was not there.
+    constexpr int NoZoom = 0;
+    stored.zoom = NoZoom;
     const SettingsReadResult result = ReadSettings(SettingsPath, stored, m_calc);
     m_storedPosition = QPoint(stored.left, stored.top);
     if (PlacesOwnWindow()) m_window.move(ReachableNow(m_storedPosition, m_window.size()));
     Sound = stored.sound;
-    Zoom = stored.zoom;
+    StoredZoom = stored.zoom == NoZoom ? std::nullopt : std::optional<int>(stored.zoom);
+    Zoom = StoredZoom.value_or(Zoom);
     return result;
 }
 

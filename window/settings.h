@@ -10,6 +10,7 @@
 #include <QPoint>
 
 #include <filesystem>
+#include <optional>
 
 class QWidget;
 
@@ -32,6 +33,9 @@ class TSettings
     bool Sound = true;
     bool StayOnTop = true;
     int Zoom = DesignZoom; // the window's size in percent of the design size, one of ZoomSizes
+    // The size the file held, as LoadSettings read it; none when it held no Zoom key (or the
+    // reading ended before it).
+    std::optional<int> StoredZoom;
     const std::filesystem::path SettingsPath;
 
   private:

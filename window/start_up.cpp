@@ -15,6 +15,7 @@
 #include "window/popup_menu.h"
 #include "window/settings.h"
 #include "window/window_placement.h"
+#include "window/zoom_fit.h"
 #include "window/zoom_sizes.h"
 
 #include <QAction>
@@ -67,7 +68,9 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
     const SettingsReadResult stored = m_settings->LoadSettings();
     if (stored.complete) ApplyStoredOptions(*stored.stayOnTop);
     if (!stored.hadSection) FirstStart();
-    // The stored size, before the window is first shown; the design size needs nothing.
+    // The stored size, or a first start's, as far as the screen holds it, before the window is
+    // first shown; the design size needs nothing.
+    m_settings->Zoom = StartZoom(m_settings->StoredZoom, AvailableScreenArea());
     if (m_settings->Zoom != DesignZoom) {
         ApplyZoom();
         KeepOnScreen();

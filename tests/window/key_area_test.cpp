@@ -33,7 +33,7 @@ std::vector<QPoint> PaintedCapPixels(const QImage& skin, const window::HotSpotEn
     return painted;
 }
 
-class KeyAreaTest : public WindowTest, public ::testing::WithParamInterface<int>
+class KeyAreaTest : public DesignSizeWindowTest, public ::testing::WithParamInterface<int>
 {
   protected:
     // The key whose press signal a left-button press at the window pixel gives; the release goes far
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Window, KeyAreaTest, ::testing::Values(100, 300),
 
 // Between the keys the case still drags the window: a press in the gap between two caps, outside
 // both hot spots, reaches no key.
-TEST_F(WindowTest, TheGapsBetweenCapsPressNoKey)
+TEST_F(DesignSizeWindowTest, TheGapsBetweenCapsPressNoKey)
 {
     for (const auto& [left, right] : {std::pair("imSum", "imInv"), std::pair("im7", "im8"),
                                       std::pair("im1", "im2"), std::pair("imClose", "im0")}) {

@@ -176,7 +176,7 @@ int LowestRow(const std::vector<QPoint>& ink)
 // The soft-menu labels of the display menu at every size: capitals as tall as the keys' smallest,
 // the colours the label paints far enough apart, and the comma of "RDX," reaching two device pixels
 // or more below the line on which the full stop of "RDX." sits.
-TEST_F(WindowTest, ShowsSoftMenuLabelsReadablyAtEverySize)
+TEST_F(DesignSizeWindowTest, ShowsSoftMenuLabelsReadablyAtEverySize)
 {
     clicks({"imG", "imEex"});
     for (const int zoom : window::ZoomSizes) {

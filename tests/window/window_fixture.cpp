@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <fstream>
+
 void WindowTest::SetUp()
 {
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -10,6 +12,12 @@ void WindowTest::SetUp()
     m_window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     QApplication::setActiveWindow(m_window.get());
+}
+
+void DesignSizeWindowTest::SetUp()
+{
+    std::ofstream(settingsFile(), std::ios::binary) << "[OrreryMain]\r\nZoom=100\r\n";
+    WindowTest::SetUp();
 }
 
 void WindowTest::TearDown()

@@ -40,3 +40,11 @@ class WindowTest : public ::testing::Test
     RecordingTone m_tone;
     std::unique_ptr<window::TOrreryMain> m_window;
 };
+
+// The same window with settings that hold the design size, so that it starts at 100 % on any
+// screen: a first start on a large screen would choose a larger size.
+class DesignSizeWindowTest : public WindowTest
+{
+  protected:
+    void SetUp() override;
+};

@@ -4,13 +4,17 @@
 
 #include "window/hot_spot_table.h"
 #include "window/skin_image.h"
+#include "window/zoom_fit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
+
+#include <fstream>
 
 namespace {
 
@@ -22,7 +26,7 @@ bool AnswersOnAllOf(const window::THotSpot& key, const QRect& rect)
 }
 
 // Design rectangles scaled by hand, which the window must reproduce.
-TEST_F(WindowTest, ScalesEveryControlAndComesBackToTheDesignRectangles)
+TEST_F(DesignSizeWindowTest, ScalesEveryControlAndComesBackToTheDesignRectangles)
 {
     m_window->SetZoom(150);
     EXPECT_EQ(m_window->size(), QSize(366, 623));
@@ -45,7 +49,7 @@ TEST_F(WindowTest, ScalesEveryControlAndComesBackToTheDesignRectangles)
     EXPECT_EQ(m_window->Display().lbDisplay->font().pixelSize(), 19);
 }
 
-TEST_F(WindowTest, KeepsTheMenuLayoutAtAnySize)
+TEST_F(DesignSizeWindowTest, KeepsTheMenuLayoutAtAnySize)
 {
     clicks({"imG", "imChs"}); // the angle menu moves the X line up
     m_window->SetZoom(300);
@@ -69,7 +73,7 @@ void PrintTo(const KeyCentre& c, std::ostream* os)
         << c.at300.x() << ", " << c.at300.y() << ")";
 }
 
-class ZoomClickTest : public WindowTest, public ::testing::WithParamInterface<KeyCentre>
+class ZoomClickTest : public DesignSizeWindowTest, public ::testing::WithParamInterface<KeyCentre>
 {
   protected:
     // The hot spot that a press there reaches. The release goes far to the left of every key, so
@@ -116,14 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(info.param.at300.x());
     });
 
-TEST_F(WindowTest, KeysWorkAtTheLargestSize)
+TEST_F(DesignSizeWindowTest, KeysWorkAtTheLargestSize)
 {
     m_window->SetZoom(300);
     clicks({"im7", "imEnter", "im5", "imMul"});
     EXPECT_EQ(xLine(), "35.000000000");
 }
 
-TEST_F(WindowTest, SizeSubmenuChecksTheCurrentSizeAndChoosesOne)
+TEST_F(DesignSizeWindowTest, SizeSubmenuChecksTheCurrentSizeAndChoosesOne)
 {
     QStringList captions;
     for (const QAction* item : m_window->Menu().mnSize->actions())
@@ -137,7 +141,7 @@ TEST_F(WindowTest, SizeSubmenuChecksTheCurrentSizeAndChoosesOne)
         EXPECT_EQ(m_window->Menu().mnSizes[i]->isChecked(), i == 4) << i;
 }
 
-TEST_F(WindowTest, CtrlPlusMinusAndZeroStepThroughTheSizes)
+TEST_F(DesignSizeWindowTest, CtrlPlusMinusAndZeroStepThroughTheSizes)
 {
     const auto key = [this](int code, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
         QTest::keyClick(m_window.get(), static_cast<Qt::Key>(code), modifiers);
@@ -158,7 +162,7 @@ TEST_F(WindowTest, CtrlPlusMinusAndZeroStepThroughTheSizes)
 
 // Under an X server without a window manager the window has the keyboard without being active and
 // the keys arrive as key events: the same sizes, also from the keypad and with Shift for plus.
-TEST_F(WindowTest, SizeKeysWorkWhenTheWindowHasTheKeyboardWithoutBeingActive)
+TEST_F(DesignSizeWindowTest, SizeKeysWorkWhenTheWindowHasTheKeyboardWithoutBeingActive)
 {
     QApplication::setActiveWindow(nullptr);
     const auto send = [this](int code, Qt::KeyboardModifiers modifiers, const char* text) {
@@ -186,7 +190,7 @@ int Wheel(window::TOrreryMain& w, int delta, Qt::KeyboardModifiers modifiers)
     return w.Zoom();
 }
 
-TEST_F(WindowTest, CtrlWheelStepsThroughTheSizesAndAPlainWheelDoesNothing)
+TEST_F(DesignSizeWindowTest, CtrlWheelStepsThroughTheSizesAndAPlainWheelDoesNothing)
 {
     EXPECT_EQ(Wheel(*m_window, 120, Qt::NoModifier), 100);
     EXPECT_EQ(Wheel(*m_window, 120, Qt::ControlModifier), 125);
@@ -197,7 +201,7 @@ TEST_F(WindowTest, CtrlWheelStepsThroughTheSizesAndAPlainWheelDoesNothing)
     EXPECT_EQ(Wheel(*m_window, -1200, Qt::ControlModifier), 100);
 }
 
-TEST_F(WindowTest, StoresTheSizeAndAStartComesBackAtIt)
+TEST_F(DesignSizeWindowTest, StoresTheSizeAndAStartComesBackAtIt)
 {
     m_window->SetZoom(200);
     m_window->Menu().Close1->trigger();
@@ -211,7 +215,7 @@ TEST_F(WindowTest, StoresTheSizeAndAStartComesBackAtIt)
     EXPECT_TRUE(restarted.Menu().mnSizes[3]->isChecked());
 }
 
-TEST_F(WindowTest, AGrownWindowThatWouldBeOutOfReachComesBackOntoTheScreen)
+TEST_F(DesignSizeWindowTest, AGrownWindowThatWouldBeOutOfReachComesBackOntoTheScreen)
 {
     m_window->move(-5000, -5000);
     m_window->SetZoom(150);
@@ -219,6 +223,128 @@ TEST_F(WindowTest, AGrownWindowThatWouldBeOutOfReachComesBackOntoTheScreen)
     EXPECT_TRUE(screen.intersects(m_window->frameGeometry())) << m_window->x() << "," << m_window->y();
     EXPECT_GE(m_window->x(), screen.left());
     EXPECT_GE(m_window->y(), screen.top());
+}
+
+struct FitCase
+{
+    const char* name;
+    int wanted;
+    QSize available;
+    int expected;
+};
+
+class LargestZoomThatFitsTest : public ::testing::TestWithParam<FitCase>
+{
+};
+
+// The window's sizes at 100 % to 300 %: 244 x 415, 305 x 519, 366 x 623, 488 x 830, 610 x 1038 and
+// 732 x 1245.
+TEST_P(LargestZoomThatFitsTest, ChoosesTheLargestOfferedSizeUpToTheWantedOneThatFits)
+{
+    const FitCase& c = GetParam();
+    EXPECT_EQ(window::LargestZoomThatFits(c.wanted, QRect(QPoint(40, 30), c.available)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zoom, LargestZoomThatFitsTest,
+    ::testing::Values(FitCase{"LargestOnATallScreen", 300, {2560, 1400}, 300},
+                      FitCase{"ThreeHundredOnAThousandPixelScreen", 300, {1920, 1000}, 200},
+                      FitCase{"TwoHundredFiftyOnAThousandPixelScreen", 250, {1920, 1000}, 200},
+                      FitCase{"ExactlyTheWindowsSize", 150, {366, 623}, 150},
+                      FitCase{"OnePixelTooNarrow", 150, {365, 623}, 125},
+                      FitCase{"OnePixelTooShort", 150, {366, 622}, 125},
+                      FitCase{"SmallerThanWantedStays", 125, {2560, 1440}, 125},
+                      FitCase{"NothingFitsGivesTheSmallest", 200, {640, 400}, 100},
+                      FitCase{"NoScreenLimitsNothing", 300, {0, 0}, 300}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FirstStartCase
+{
+    int availableHeight;
+    int expected;
+};
+
+class FirstStartZoomTest : public ::testing::TestWithParam<FirstStartCase>
+{
+};
+
+TEST_P(FirstStartZoomTest, TakesTheLargestSizeWithinFortyFivePercentOfTheHeight)
+{
+    EXPECT_EQ(window::FirstStartZoom(QRect(0, 0, 3840, GetParam().availableHeight)), GetParam().expected);
+}
+
+// 415 pixels is 45 % of 922, 519 of 1153.3, 623 of 1384.4, 830 of 1844.4, 1038 of 2306.7 and
+// 1245 of 2766.7.
+INSTANTIATE_TEST_SUITE_P(
+    Zoom, FirstStartZoomTest,
+    ::testing::Values(FirstStartCase{600, 100}, FirstStartCase{1000, 100}, FirstStartCase{1153, 100},
+                      FirstStartCase{1154, 125}, FirstStartCase{1440, 150}, FirstStartCase{1600, 150},
+                      FirstStartCase{2160, 200}, FirstStartCase{2400, 250}, FirstStartCase{2880, 300}),
+    [](const auto& info) { return "Height" + std::to_string(info.param.availableHeight); });
+
+struct ResizeCase
+{
+    const char* name;
+    QPoint at;     // where the window is before the change
+    int from, to;  // the size before, and the one asked for
+    QPoint placed; // where it is after the change
+    int zoom;      // the size it took
+};
+
+void PrintTo(const ResizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ResizeTest : public DesignSizeWindowTest, public ::testing::WithParamInterface<ResizeCase>
+{
+};
+
+// On the test screens: 1600 x 1400 at (0, 0) and 1000 x 1000 at (1600, 0).
+TEST_P(ResizeTest, LeavesAllOfTheWindowOnItsScreenAndItsCornerWhereThatAllows)
+{
+    const ResizeCase& c = GetParam();
+    ASSERT_EQ(QGuiApplication::screens().size(), 2) << "the suite runs on its two offscreen screens";
+    m_window->SetZoom(c.from);
+    ASSERT_EQ(m_window->Zoom(), c.from);
+    m_window->move(c.at);
+    m_window->SetZoom(c.to);
+    EXPECT_EQ(m_window->Zoom(), c.zoom);
+    EXPECT_EQ(m_window->pos(), c.placed);
+    const QRect screen = QGuiApplication::screenAt(QRect(c.at, QSize(1, 1)).center())->availableGeometry();
+    EXPECT_TRUE(screen.contains(m_window->geometry()))
+        << m_window->x() << "," << m_window->y() << " " << m_window->width() << "x" << m_window->height();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zoom, ResizeTest,
+    ::testing::Values(
+        ResizeCase{"GrowsInPlaceWhereItFits", {100, 100}, 100, 300, {100, 100}, 300},
+        ResizeCase{"GrowsBackFromTheLowerRight", {1300, 900}, 100, 200, {1112, 570}, 200},
+        ResizeCase{"ShrinksInPlace", {0, 0}, 300, 100, {0, 0}, 100},
+        ResizeCase{"StopsAtTheLargestSizeTheSmallerScreenHolds", {1700, 50}, 100, 300, {1700, 50}, 200},
+        ResizeCase{"MovesUpOnTheSmallerScreen", {2300, 500}, 100, 250, {2112, 170}, 200},
+        ResizeCase{"ShrinkingBringsAStrayWindowBack", {1500, 1300}, 150, 125, {1295, 881}, 125}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A first start on the 1400-pixel screen: 150 % is 623 pixels, 44.5 % of it; 200 % would be 59 %.
+TEST_F(WindowTest, AFirstStartTakesTheLargestSizeWithinFortyFivePercentOfTheScreen)
+{
+    EXPECT_EQ(m_window->Zoom(), 150);
+    EXPECT_EQ(m_window->size(), QSize(366, 623));
+    EXPECT_TRUE(m_window->Menu().mnSizes[2]->isChecked());
+}
+
+TEST_F(WindowTest, AStoredSizeIsKeptAndAFileWithoutOneStartsAsAFirstStartDoes)
+{
+    m_window.reset();
+    std::ofstream(settingsFile(), std::ios::binary) << "[OrreryMain]\r\nLeft=40\r\nTop=30\r\n";
+    window::TOrreryMain withoutSize(m_tone, settingsFile());
+    EXPECT_EQ(withoutSize.Zoom(), 150);
+    std::ofstream(settingsFile(), std::ios::binary) << "[OrreryMain]\r\nLeft=40\r\nTop=30\r\nZoom=125\r\n";
+    window::TOrreryMain withSize(m_tone, settingsFile());
+    EXPECT_EQ(withSize.Zoom(), 125);
+    EXPECT_EQ(withSize.pos(), QPoint(40, 30));
 }
 
 } // namespace
