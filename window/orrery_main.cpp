@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyleHints>
@@ -119,6 +120,9 @@ void TOrreryMain::WireMenu()
     item(m_menu->Close1, [this] { imCloseClick(m_menu->Close1); });
     for (std::size_t i = 0; i < ZoomSizes.size(); ++i)
         item(m_menu->mnSizes[i], [this, zoom = ZoomSizes[i]] { SetZoom(zoom); });
+    // Sizes too large for the window's screen, as it is when the submenu opens, are greyed out.
+    connect(m_menu->mnSize, &QMenu::aboutToShow, this,
+            [this] { m_menu->OfferZoomsUpTo(LargestZoomThatFits(ZoomSizes.back(), AvailableScreenArea())); });
     item(m_menu->mnZoomIn, [this] { StepZoom(true); });
     item(m_menu->mnZoomOut, [this] { StepZoom(false); });
 }

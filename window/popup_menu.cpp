@@ -105,4 +105,10 @@ void TPopupMenu::ShowZoom(int zoom)
         mnSizes[i]->setChecked(ZoomSizes[i] == zoom);
 }
 
+void TPopupMenu::OfferZoomsUpTo(int largest)
+{
+    for (std::size_t i = 0; i < ZoomSizes.size(); ++i)
+        mnSizes[i]->setEnabled(ZoomSizes[i] <= largest);
+}
+
 } // namespace window

@@ -327,6 +327,25 @@ INSTANTIATE_TEST_SUITE_P(
         ResizeCase{"ShrinkingBringsAStrayWindowBack", {1500, 1300}, 150, 125, {1295, 881}, 125}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The Size submenu greys out the sizes that the window's screen cannot hold, as the screen is when
+// it opens.
+TEST_F(DesignSizeWindowTest, SizeSubmenuOffersOnlyTheSizesTheScreenHolds)
+{
+    const auto offered = [this](QPoint at) {
+        m_window->move(at);
+        QMenu* sizes = m_window->Menu().mnSize;
+        sizes->popup(at);
+        std::vector<bool> enabled;
+        for (const QAction* item : m_window->Menu().mnSizes)
+            enabled.push_back(item->isEnabled());
+        sizes->hide();
+        return enabled;
+    };
+    EXPECT_EQ(offered({1700, 50}), (std::vector<bool>{true, true, true, true, false, false}))
+        << "1000 x 1000";
+    EXPECT_EQ(offered({100, 100}), std::vector<bool>(6, true)) << "1600 x 1400";
+}
+
 // A first start on the 1400-pixel screen: 150 % is 623 pixels, 44.5 % of it; 200 % would be 59 %.
 TEST_F(WindowTest, AFirstStartTakesTheLargestSizeWithinFortyFivePercentOfTheScreen)
 {
