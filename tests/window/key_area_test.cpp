@@ -35,22 +35,6 @@ std::vector<QPoint> PaintedCapPixels(const QImage& skin, const window::HotSpotEn
 
 class KeyAreaTest : public DesignSizeWindowTest, public ::testing::WithParamInterface<int>
 {
-  protected:
-    // The key whose press signal a left-button press at the window pixel gives; the release goes far
-    // to the left of every key, so that nothing is dispatched.
-    std::string PressedAt(QPoint at)
-    {
-        std::string pressed;
-        std::vector<QMetaObject::Connection> spies;
-        for (window::THotSpot* s : m_window->findChildren<window::THotSpot*>())
-            spies.push_back(QObject::connect(s, &window::THotSpot::pressed,
-                                             [&pressed, s] { pressed = s->objectName().toStdString(); }));
-        QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, {}, QPoint(1, at.y()));
-        for (const auto& spy : spies)
-            QObject::disconnect(spy);
-        return pressed;
-    }
 };
 
 TEST_P(KeyAreaTest, EveryKeyAnswersOnItsWholePaintedCapAndItsHotSpot)
@@ -82,7 +66,7 @@ TEST_P(KeyAreaTest, EveryKeyAnswersOnItsWholePaintedCapAndItsHotSpot)
         // Real presses at the painted cap's far corners, and just beside it where the case shows.
         for (const QPoint corner :
              {extent.topLeft(), extent.topRight(), extent.bottomLeft(), extent.bottomRight()})
-            EXPECT_EQ(PressedAt(corner), entry.name) << corner.x() << "," << corner.y();
+            EXPECT_EQ(pressedAt(corner), entry.name) << corner.x() << "," << corner.y();
     }
     EXPECT_EQ(keys, 34);
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -111,24 +112,8 @@ double ContrastBehind(const window::SkinText& text, const QImage& skin, qreal sc
     return lowest;
 }
 
-struct SizeCase
-{
-    qreal dpr;
-    int zoom;
-};
-
-void PrintTo(const SizeCase& c, std::ostream* os)
-{
-    *os << "ratio " << c.dpr << " at " << c.zoom << " %";
-}
-
-std::string SizeCaseName(const ::testing::TestParamInfo<SizeCase>& info)
-{
-    return "Ratio" + std::to_string(static_cast<int>(info.param.dpr * 10)) + "Zoom" +
-           std::to_string(info.param.zoom);
-}
-
-class LegendLegibilityTest : public ::testing::TestWithParam<SizeCase>
+// A device pixel ratio and a size in percent.
+class LegendLegibilityTest : public ::testing::TestWithParam<std::tuple<qreal, int>>
 {
 };
 
@@ -137,6 +122,7 @@ TEST_P(LegendLegibilityTest, KeepsCapitalsTallAndLegendsApartFromTheirBackground
     const auto [dpr, zoom] = GetParam();
     const qreal scale = dpr * window::ZoomFactor(zoom);
     const QImage skin = window::PaintSkin(dpr, zoom);
+    SCOPED_TRACE("ratio " + std::to_string(dpr) + " at " + std::to_string(zoom) + " %");
     for (const window::SkinText& text : window::KeyLegends()) {
         const std::string name = std::string(text.key->name) + " \"" + text.text.toStdString() + '"';
         EXPECT_GE(CapHeightOf(text, scale), WantedCapHeight(scale)) << name;
@@ -145,11 +131,12 @@ TEST_P(LegendLegibilityTest, KeepsCapitalsTallAndLegendsApartFromTheirBackground
 }
 
 INSTANTIATE_TEST_SUITE_P(Skin, LegendLegibilityTest,
-                         ::testing::Values(SizeCase{1.0, 100}, SizeCase{1.0, 125}, SizeCase{1.0, 150},
-                                           SizeCase{1.0, 200}, SizeCase{1.0, 250}, SizeCase{1.0, 300},
-                                           SizeCase{1.5, 100}, SizeCase{2.0, 100}, SizeCase{2.0, 150},
-                                           SizeCase{2.0, 300}),
-                         SizeCaseName);
+                         ::testing::Combine(::testing::Values(1.0, 1.5, 2.0),
+                                            ::testing::ValuesIn(window::ZoomSizes)),
+                         [](const auto& info) {
+                             return "Ratio" + std::to_string(static_cast<int>(std::get<0>(info.param) * 10)) +
+                                    "Zoom" + std::to_string(std::get<1>(info.param));
+                         });
 
 // Device pixels of a label's picture whose colour lies nearer the text's than the background's.
 std::vector<QPoint> InkOfLabel(const QImage& shot, const QColor& text, const QColor& background)

@@ -75,30 +75,14 @@ void PrintTo(const KeyCentre& c, std::ostream* os)
 
 class ZoomClickTest : public DesignSizeWindowTest, public ::testing::WithParamInterface<KeyCentre>
 {
-  protected:
-    // The hot spot that a press there reaches. The release goes far to the left of every key, so
-    // that nothing is dispatched and no shift or close key acts.
-    std::string PressedAt(QPoint at)
-    {
-        std::string pressed;
-        std::vector<QMetaObject::Connection> spies;
-        for (window::THotSpot* s : m_window->findChildren<window::THotSpot*>())
-            spies.push_back(QObject::connect(s, &window::THotSpot::pressed,
-                                             [&pressed, s] { pressed = s->objectName().toStdString(); }));
-        QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, {}, QPoint(1, at.y()));
-        for (const auto& spy : spies)
-            QObject::disconnect(spy);
-        return pressed;
-    }
 };
 
 TEST_P(ZoomClickTest, ReachesTheKeyOfTheDesign)
 {
     m_window->SetZoom(150);
-    EXPECT_EQ(PressedAt(GetParam().at150), GetParam().key) << "at 150 %";
+    EXPECT_EQ(pressedAt(GetParam().at150), GetParam().key) << "at 150 %";
     m_window->SetZoom(300);
-    EXPECT_EQ(PressedAt(GetParam().at300), GetParam().key) << "at 300 %";
+    EXPECT_EQ(pressedAt(GetParam().at300), GetParam().key) << "at 300 %";
 }
 
 // The centres of the design's hot spots times 1.5 and 3, and a few points near their edges.
