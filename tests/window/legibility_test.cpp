@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 namespace {
@@ -96,7 +97,8 @@ double CapHeightOf(const window::SkinText& text, qreal scale)
 }
 
 // The lowest contrast between the legend's colour and the skin's pixels around its glyphs: those
-// within its inked rectangle that the legend itself leaves bare.
+// within its inked rectangle and a pixel beyond it that the legend itself leaves bare, so that a
+// legend that inks all of its rectangle (a minus sign) is judged by its surroundings.
 double ContrastBehind(const window::SkinText& text, const QImage& skin, qreal scale)
 {
     const QImage alone = PaintedAlone(text, scale);
@@ -104,9 +106,10 @@ double ContrastBehind(const window::SkinText& text, const QImage& skin, qreal sc
     for (int y = 0; y < alone.height(); ++y)
         for (int x = 0; x < alone.width(); ++x)
             if (qAlpha(alone.pixel(x, y)) > 0) ink |= QRect(x, y, 1, 1);
-    double lowest = 1000;
-    for (int y = ink.top(); y <= ink.bottom(); ++y)
-        for (int x = ink.left(); x <= ink.right(); ++x)
+    const QRect around = ink.adjusted(-1, -1, 1, 1);
+    double lowest = std::numeric_limits<double>::infinity();
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
             if (qAlpha(alone.pixel(x, y)) == 0)
                 lowest = std::min(lowest, Contrast(text.colour, skin.pixelColor(x, y)));
     return lowest;
