@@ -12,7 +12,7 @@ THotSpot::THotSpot(const HotSpotEntry& entry, QWidget* parent)
     : QWidget(parent), Tag(entry.tag), m_entry(entry)
 {
     setObjectName(QString::fromLatin1(entry.name));
-    SetZoom(DesignZoom);
+    SetZoom(settings::DesignZoom);
     // The key's looks are the skin's, underneath: the control itself paints nothing.
     setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(QString::fromUtf8(entry.legend));

@@ -1,6 +1,6 @@
 #include "window/popup_menu.h"
 
-#include "window/zoom_sizes.h"
+#include "settings/zoom_sizes.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -30,9 +30,9 @@ TPopupMenu::TPopupMenu(QWidget& window)
     mnSize->setObjectName(QStringLiteral("mnSize"));
     mnSize->menuAction()->setObjectName(QStringLiteral("mnSizeMenu"));
     auto* sizes = new QActionGroup(mnSize);
-    for (std::size_t i = 0; i < ZoomSizes.size(); ++i) {
-        mnSizes[i] = mnSize->addAction(QStringLiteral("%1 %").arg(ZoomSizes[i]));
-        mnSizes[i]->setObjectName(QStringLiteral("mnSize%1").arg(ZoomSizes[i]));
+    for (std::size_t i = 0; i < settings::ZoomSizes.size(); ++i) {
+        mnSizes[i] = mnSize->addAction(QStringLiteral("%1 %").arg(settings::ZoomSizes[i]));
+        mnSizes[i]->setObjectName(QStringLiteral("mnSize%1").arg(settings::ZoomSizes[i]));
         mnSizes[i]->setCheckable(true);
         sizes->addAction(mnSizes[i]);
     }
@@ -101,14 +101,14 @@ bool TPopupMenu::ShortcutKey(const QKeyEvent& event)
 
 void TPopupMenu::ShowZoom(int zoom)
 {
-    for (std::size_t i = 0; i < ZoomSizes.size(); ++i)
-        mnSizes[i]->setChecked(ZoomSizes[i] == zoom);
+    for (std::size_t i = 0; i < settings::ZoomSizes.size(); ++i)
+        mnSizes[i]->setChecked(settings::ZoomSizes[i] == zoom);
 }
 
 void TPopupMenu::OfferZoomsUpTo(int largest)
 {
-    for (std::size_t i = 0; i < ZoomSizes.size(); ++i)
-        mnSizes[i]->setEnabled(ZoomSizes[i] <= largest);
+    for (std::size_t i = 0; i < settings::ZoomSizes.size(); ++i)
+        mnSizes[i]->setEnabled(settings::ZoomSizes[i] <= largest);
 }
 
 } // namespace window

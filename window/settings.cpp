@@ -1,5 +1,7 @@
 #include "window/settings.h"
 
+#include "settings/window_placement.h"
+
 #include <QWidget>
 
 namespace window {
@@ -9,40 +11,38 @@ TSettings::TSettings(QWidget& window, engine::TOrreryCalc& calc, std::filesystem
 {
 }
 
-SettingsReadResult TSettings::LoadSettings()
+settings::SettingsReadResult TSettings::LoadSettings()
 {
-    WindowSettings stored;
-    stored.left = m_window.x();
-    stored.top = m_window.y();
-    stored.sound = Sound;
-    stored.stayOnTop = StayOnTop;
-    // No offered size is 0: a Zoom key that the reading leaves at 0 was not there.
+    m_values.left = m_window.x();
+    m_values.top = m_window.y();
+    // No offered size is 0: a size that the reading leaves at 0 was not in the file.
     constexpr int NoZoom = 0;
-    stored.zoom = NoZoom;
-    const SettingsReadResult result = ReadSettings(SettingsPath, stored, m_calc);
-    m_storedPosition = QPoint(stored.left, stored.top);
-    if (PlacesOwnWindow()) m_window.move(ReachableNow(m_storedPosition, m_window.size()));
-    Sound = stored.sound;
-    StoredZoom = stored.zoom == NoZoom ? std::nullopt : std::optional<int>(stored.zoom);
-    Zoom = StoredZoom.value_or(Zoom);
+    const int current = m_values.zoom;
+    m_values.zoom = NoZoom;
+    const settings::SettingsReadResult result = settings::ReadSettings(SettingsPath, m_values, m_calc);
+    StoredZoom = m_values.zoom == NoZoom ? std::nullopt : std::optional<int>(m_values.zoom);
+    m_values.zoom = StoredZoom.value_or(current);
     return result;
+}
+
+void TSettings::PlaceWindow()
+{
+    if (settings::PlacesOwnWindow())
+        m_window.move(settings::ReachableNow(QPoint(m_values.left, m_values.top), m_window.size()));
 }
 
 QPoint TSettings::SavedPosition() const
 {
-    return PlacesOwnWindow() ? m_window.pos() : m_storedPosition;
+    return settings::PlacesOwnWindow() ? m_window.pos() : QPoint(m_values.left, m_values.top);
 }
 
 void TSettings::SaveSettings()
 {
-    WindowSettings current;
+    settings::WindowSettings current = m_values;
     const QPoint at = SavedPosition();
     current.left = at.x();
     current.top = at.y();
-    current.sound = Sound;
-    current.stayOnTop = StayOnTop;
-    current.zoom = Zoom;
-    WriteSettings(SettingsPath, current, m_calc);
+    settings::WriteSettings(SettingsPath, current, m_calc);
 }
 
 } // namespace window

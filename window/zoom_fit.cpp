@@ -8,8 +8,8 @@ namespace window {
 int LargestZoomThatFits(int wanted, const QRect& available)
 {
     if (available.isEmpty()) return wanted;
-    int chosen = ZoomSizes.front();
-    for (const int size : ZoomSizes) {
+    int chosen = settings::ZoomSizes.front();
+    for (const int size : settings::ZoomSizes) {
         const QSize window = ScaleSize(SkinSize, size);
         if (size <= wanted && window.width() <= available.width() && window.height() <= available.height())
             chosen = size;
@@ -19,8 +19,8 @@ int LargestZoomThatFits(int wanted, const QRect& available)
 
 int FirstStartZoom(const QRect& available)
 {
-    int chosen = ZoomSizes.front();
-    for (const int size : ZoomSizes)
+    int chosen = settings::ZoomSizes.front();
+    for (const int size : settings::ZoomSizes)
         if (100 * ScaleSize(SkinSize, size).height() <= FirstStartShare * available.height()) chosen = size;
     return chosen;
 }

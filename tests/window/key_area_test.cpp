@@ -40,8 +40,8 @@ class KeyAreaTest : public DesignSizeWindowTest, public ::testing::WithParamInte
 TEST_P(KeyAreaTest, EveryKeyAnswersOnItsWholePaintedCapAndItsHotSpot)
 {
     const int zoom = GetParam();
-    m_window->SetZoom(zoom);
-    ASSERT_EQ(m_window->Zoom(), zoom);
+    m_window->WindowZoom().SetZoom(zoom);
+    ASSERT_EQ(m_window->WindowZoom().Zoom(), zoom);
     const QImage skin = window::PaintSkin(1.0, zoom);
     int keys = 0;
     for (const window::HotSpotEntry& entry : window::HotSpotTable()) {

@@ -135,7 +135,7 @@ TEST_P(LegendLegibilityTest, KeepsCapitalsTallAndLegendsApartFromTheirBackground
 
 INSTANTIATE_TEST_SUITE_P(Skin, LegendLegibilityTest,
                          ::testing::Combine(::testing::Values(1.0, 1.5, 2.0),
-                                            ::testing::ValuesIn(window::ZoomSizes)),
+                                            ::testing::ValuesIn(settings::ZoomSizes)),
                          [](const auto& info) {
                              return "Ratio" + std::to_string(static_cast<int>(std::get<0>(info.param) * 10)) +
                                     "Zoom" + std::to_string(std::get<1>(info.param));
@@ -169,8 +169,8 @@ int LowestRow(const std::vector<QPoint>& ink)
 TEST_F(DesignSizeWindowTest, ShowsSoftMenuLabelsReadablyAtEverySize)
 {
     clicks({"imG", "imEex"});
-    for (const int zoom : window::ZoomSizes) {
-        m_window->SetZoom(zoom);
+    for (const int zoom : settings::ZoomSizes) {
+        m_window->WindowZoom().SetZoom(zoom);
         const qreal dpr = m_window->devicePixelRatioF();
         const qreal scale = dpr * window::ZoomFactor(zoom);
         for (window::TDisplayLabel* menu : m_window->Display().MenuLabels) {

@@ -28,7 +28,7 @@ bool AnswersOnAllOf(const window::THotSpot& key, const QRect& rect)
 // Design rectangles scaled by hand, which the window must reproduce.
 TEST_F(DesignSizeWindowTest, ScalesEveryControlAndComesBackToTheDesignRectangles)
 {
-    m_window->SetZoom(150);
+    m_window->WindowZoom().SetZoom(150);
     EXPECT_EQ(m_window->size(), QSize(366, 623));
     EXPECT_TRUE(AnswersOnAllOf(*spot("im5"), QRect(164, 440, 46, 33)));
     EXPECT_EQ(m_window->Display().lbDisplay->geometry(), QRect(62, 108, 261, 32));
@@ -39,7 +39,7 @@ TEST_F(DesignSizeWindowTest, ScalesEveryControlAndComesBackToTheDesignRectangles
     EXPECT_EQ(shot.size(), QSize(366, 623) * m_window->devicePixelRatioF());
     EXPECT_EQ(shot.pixelColor(QPoint(300, 69) * m_window->devicePixelRatioF()), QColor(107, 131, 107));
 
-    m_window->SetZoom(100);
+    m_window->WindowZoom().SetZoom(100);
     EXPECT_EQ(m_window->size(), QSize(244, 415));
     for (const window::HotSpotEntry& entry : window::HotSpotTable()) {
         if (entry.role == window::HotSpotRole::PaintedOnly) continue;
@@ -52,10 +52,10 @@ TEST_F(DesignSizeWindowTest, ScalesEveryControlAndComesBackToTheDesignRectangles
 TEST_F(DesignSizeWindowTest, KeepsTheMenuLayoutAtAnySize)
 {
     clicks({"imG", "imChs"}); // the angle menu moves the X line up
-    m_window->SetZoom(300);
+    m_window->WindowZoom().SetZoom(300);
     EXPECT_EQ(m_window->Display().lbDisplay->y(), 162);
     EXPECT_EQ(m_window->Display().MenuLabels[0]->geometry(), QRect(66, 234, 93, 54));
-    m_window->SetZoom(100);
+    m_window->WindowZoom().SetZoom(100);
     EXPECT_EQ(m_window->Display().lbDisplay->y(), 54);
     EXPECT_EQ(m_window->Display().MenuLabels[0]->geometry(), QRect(22, 78, 31, 18));
 }
@@ -79,9 +79,9 @@ class ZoomClickTest : public DesignSizeWindowTest, public ::testing::WithParamIn
 
 TEST_P(ZoomClickTest, ReachesTheKeyOfTheDesign)
 {
-    m_window->SetZoom(150);
+    m_window->WindowZoom().SetZoom(150);
     EXPECT_EQ(pressedAt(GetParam().at150), GetParam().key) << "at 150 %";
-    m_window->SetZoom(300);
+    m_window->WindowZoom().SetZoom(300);
     EXPECT_EQ(pressedAt(GetParam().at300), GetParam().key) << "at 300 %";
 }
 
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DesignSizeWindowTest, KeysWorkAtTheLargestSize)
 {
-    m_window->SetZoom(300);
+    m_window->WindowZoom().SetZoom(300);
     clicks({"im7", "imEnter", "im5", "imMul"});
     EXPECT_EQ(xLine(), "35.000000000");
 }
@@ -119,7 +119,7 @@ TEST_F(DesignSizeWindowTest, SizeSubmenuChecksTheCurrentSizeAndChoosesOne)
     EXPECT_EQ(captions, (QStringList{"100 %", "125 %", "150 %", "200 %", "250 %", "300 %"}));
     EXPECT_TRUE(m_window->Menu().mnSizes[0]->isChecked());
     m_window->Menu().mnSizes[4]->trigger();
-    EXPECT_EQ(m_window->Zoom(), 250);
+    EXPECT_EQ(m_window->WindowZoom().Zoom(), 250);
     EXPECT_EQ(m_window->size(), QSize(610, 1038));
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_EQ(m_window->Menu().mnSizes[i]->isChecked(), i == 4) << i;
@@ -129,7 +129,7 @@ TEST_F(DesignSizeWindowTest, CtrlPlusMinusAndZeroStepThroughTheSizes)
 {
     const auto key = [this](int code, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
         QTest::keyClick(m_window.get(), static_cast<Qt::Key>(code), modifiers);
-        return m_window->Zoom();
+        return m_window->WindowZoom().Zoom();
     };
     EXPECT_EQ(key(Qt::Key_Minus), 100) << "the smallest size stays";
     EXPECT_EQ(key(Qt::Key_Plus), 125);
@@ -154,7 +154,7 @@ TEST_F(DesignSizeWindowTest, SizeKeysWorkWhenTheWindowHasTheKeyboardWithoutBeing
         QApplication::sendEvent(m_window.get(), &press);
         QKeyEvent release(QEvent::KeyRelease, code, modifiers, QString::fromLatin1(text));
         QApplication::sendEvent(m_window.get(), &release);
-        return m_window->Zoom();
+        return m_window->WindowZoom().Zoom();
     };
     EXPECT_EQ(send(Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "+"), 125);
     EXPECT_EQ(send(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "+"), 150);
@@ -171,7 +171,7 @@ int Wheel(window::TOrreryMain& w, int delta, Qt::KeyboardModifiers modifiers)
     QWheelEvent wheel(at, w.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(&w, &wheel);
-    return w.Zoom();
+    return w.WindowZoom().Zoom();
 }
 
 TEST_F(DesignSizeWindowTest, CtrlWheelStepsThroughTheSizesAndAPlainWheelDoesNothing)
@@ -187,13 +187,13 @@ TEST_F(DesignSizeWindowTest, CtrlWheelStepsThroughTheSizesAndAPlainWheelDoesNoth
 
 TEST_F(DesignSizeWindowTest, StoresTheSizeAndAStartComesBackAtIt)
 {
-    m_window->SetZoom(200);
+    m_window->WindowZoom().SetZoom(200);
     m_window->Menu().Close1->trigger();
     const std::string stored = ReadBytes(settingsFile());
     EXPECT_NE(stored.find("\r\nZoom=200\r\n"), std::string::npos) << stored;
 
     window::TOrreryMain restarted(m_tone, settingsFile());
-    EXPECT_EQ(restarted.Zoom(), 200);
+    EXPECT_EQ(restarted.WindowZoom().Zoom(), 200);
     EXPECT_EQ(restarted.size(), QSize(488, 830));
     EXPECT_TRUE(AnswersOnAllOf(*restarted.HotSpot("im5"), QRect(218, 586, 62, 44)));
     EXPECT_TRUE(restarted.Menu().mnSizes[3]->isChecked());
@@ -202,7 +202,7 @@ TEST_F(DesignSizeWindowTest, StoresTheSizeAndAStartComesBackAtIt)
 TEST_F(DesignSizeWindowTest, AGrownWindowThatWouldBeOutOfReachComesBackOntoTheScreen)
 {
     m_window->move(-5000, -5000);
-    m_window->SetZoom(150);
+    m_window->WindowZoom().SetZoom(150);
     const QRect screen = m_window->screen()->availableGeometry();
     EXPECT_TRUE(screen.intersects(m_window->frameGeometry())) << m_window->x() << "," << m_window->y();
     EXPECT_GE(m_window->x(), screen.left());
@@ -289,11 +289,11 @@ TEST_P(ResizeTest, LeavesAllOfTheWindowOnItsScreenAndItsCornerWhereThatAllows)
 {
     const ResizeCase& c = GetParam();
     ASSERT_EQ(QGuiApplication::screens().size(), 2) << "the suite runs on its two offscreen screens";
-    m_window->SetZoom(c.from);
-    ASSERT_EQ(m_window->Zoom(), c.from);
+    m_window->WindowZoom().SetZoom(c.from);
+    ASSERT_EQ(m_window->WindowZoom().Zoom(), c.from);
     m_window->move(c.at);
-    m_window->SetZoom(c.to);
-    EXPECT_EQ(m_window->Zoom(), c.zoom);
+    m_window->WindowZoom().SetZoom(c.to);
+    EXPECT_EQ(m_window->WindowZoom().Zoom(), c.zoom);
     EXPECT_EQ(m_window->pos(), c.placed);
     const QRect screen = QGuiApplication::screenAt(QRect(c.at, QSize(1, 1)).center())->availableGeometry();
     EXPECT_TRUE(screen.contains(m_window->geometry()))
@@ -333,7 +333,7 @@ TEST_F(DesignSizeWindowTest, SizeSubmenuOffersOnlyTheSizesTheScreenHolds)
 // A first start on the 1400-pixel screen: 150 % is 623 pixels, 44.5 % of it; 200 % would be 59 %.
 TEST_F(WindowTest, AFirstStartTakesTheLargestSizeWithinFortyFivePercentOfTheScreen)
 {
-    EXPECT_EQ(m_window->Zoom(), 150);
+    EXPECT_EQ(m_window->WindowZoom().Zoom(), 150);
     EXPECT_EQ(m_window->size(), QSize(366, 623));
     EXPECT_TRUE(m_window->Menu().mnSizes[2]->isChecked());
 }
@@ -343,10 +343,10 @@ TEST_F(WindowTest, AStoredSizeIsKeptAndAFileWithoutOneStartsAsAFirstStartDoes)
     m_window.reset();
     std::ofstream(settingsFile(), std::ios::binary) << "[OrreryMain]\r\nLeft=40\r\nTop=30\r\n";
     window::TOrreryMain withoutSize(m_tone, settingsFile());
-    EXPECT_EQ(withoutSize.Zoom(), 150);
+    EXPECT_EQ(withoutSize.WindowZoom().Zoom(), 150);
     std::ofstream(settingsFile(), std::ios::binary) << "[OrreryMain]\r\nLeft=40\r\nTop=30\r\nZoom=125\r\n";
     window::TOrreryMain withSize(m_tone, settingsFile());
-    EXPECT_EQ(withSize.Zoom(), 125);
+    EXPECT_EQ(withSize.WindowZoom().Zoom(), 125);
     EXPECT_EQ(withSize.pos(), QPoint(40, 30));
 }
 

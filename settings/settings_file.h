@@ -2,13 +2,13 @@
 #pragma once
 
 #include "engine/orrery_calc.h"
-#include "window/design_position.h"
-#include "window/zoom_sizes.h"
+#include "settings/design_position.h"
+#include "settings/zoom_sizes.h"
 
 #include <filesystem>
 #include <optional>
 
-namespace window {
+namespace settings {
 
 // The window-side values that the settings file holds; the defaults are the design values.
 struct WindowSettings
@@ -46,4 +46,4 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, WindowSetting
 bool WriteSettings(const std::filesystem::path& file, const WindowSettings& window,
                    const engine::TOrreryCalc& calc);
 
-} // namespace window
+} // namespace settings

@@ -1,0 +1,99 @@
+#include "window/window_zoom.h"
+
+#include "settings/window_placement.h"
+#include "settings/zoom_sizes.h"
+#include "window/display_panel.h"
+#include "window/hot_spot.h"
+#include "window/popup_menu.h"
+#include "window/settings.h"
+#include "window/skin_image.h"
+#include "window/skin_layout.h"
+#include "window/zoom.h"
+#include "window/zoom_fit.h"
+
+#include <QMenu>
+#include <QScreen>
+#include <QWidget>
+
+namespace window {
+
+TWindowZoom::TWindowZoom(QWidget& window, TSettings& settings, TSkinImage& skin, TDisplayPanel& display,
+                         TPopupMenu& menu, CornerStyle corners)
+    : m_window(window), m_settings(settings), m_skin(skin), m_display(display), m_menu(menu),
+      m_corners(corners)
+{
+    QObject::connect(m_menu.mnSize, &QMenu::aboutToShow, &m_window, [this] { OfferSizes(); });
+}
+
+int TWindowZoom::Zoom() const
+{
+    return m_settings.Options().zoom;
+}
+
+void TWindowZoom::SetZoom(int zoom)
+{
+    const int wanted = LargestZoomThatFits(settings::IsZoomSize(zoom) ? zoom : settings::DesignZoom,
+                                           ScreenArea(m_window.pos()));
+    // Larger at the largest size, smaller at the smallest, or the size the window has: the window
+    // stays as it is.
+    if (wanted == m_settings.Options().zoom) return;
+    m_settings.Options().zoom = wanted;
+    ApplyZoom();
+    KeepOnScreen();
+}
+
+void TWindowZoom::StepZoom(bool larger)
+{
+    SetZoom(larger ? settings::LargerZoom(Zoom()) : settings::SmallerZoom(Zoom()));
+}
+
+int TWindowZoom::WheelNotches(int angleDelta)
+{
+    constexpr int Notch = 120;
+    m_wheelSteps += angleDelta;
+    const int notches = m_wheelSteps / Notch;
+    m_wheelSteps -= notches * Notch;
+    return notches;
+}
+
+void TWindowZoom::ApplyStoredZoom()
+{
+    const settings::WindowSettings& stored = m_settings.Options();
+    m_settings.Options().zoom = StartZoom(m_settings.StoredZoom, ScreenArea(QPoint(stored.left, stored.top)));
+    if (m_settings.Options().zoom != settings::DesignZoom) ApplyZoom();
+}
+
+// Every control of the window takes its place at the size from the design; the skin is painted
+// anew at it the next time it is shown.
+void TWindowZoom::ApplyZoom()
+{
+    const int zoom = m_settings.Options().zoom;
+    m_window.setFixedSize(ScaleSize(SkinSize, zoom));
+    if (m_corners == CornerStyle::Shaped) m_window.setMask(CaseShape(zoom));
+    m_skin.SetZoom(zoom);
+    for (THotSpot* spot : m_window.findChildren<THotSpot*>(QString(), Qt::FindDirectChildrenOnly))
+        spot->SetZoom(zoom);
+    m_display.SetZoom(zoom);
+    m_menu.ShowZoom(zoom);
+    m_window.update();
+}
+
+void TWindowZoom::KeepOnScreen()
+{
+    if (settings::PlacesOwnWindow()) m_window.move(settings::ReachableNow(m_window.pos(), m_window.size()));
+}
+
+QRect TWindowZoom::ScreenArea(QPoint at) const
+{
+    // Where the compositor places the window, its own position says nothing: its screen's area.
+    if (!settings::PlacesOwnWindow())
+        return m_window.screen() ? m_window.screen()->availableGeometry() : QRect();
+    return settings::AvailableAreaNow(QRect(at, m_window.size()));
+}
+
+void TWindowZoom::OfferSizes()
+{
+    m_menu.OfferZoomsUpTo(LargestZoomThatFits(settings::ZoomSizes.back(), ScreenArea(m_window.pos())));
+}
+
+} // namespace window
