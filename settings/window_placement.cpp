@@ -91,17 +91,17 @@ QPoint ReachablePosition(QPoint stored, QSize size, const QList<ScreenArea>& scr
     return QPoint(MoveInto(from.x(), width, areaAcross), MoveInto(from.y(), height, areaDown));
 }
 
-QRect AvailableArea(const QRect& window, const QList<ScreenArea>& screens, QRect primaryAvailable)
+QRect AvailableArea(QPoint at, QSize size, const QList<ScreenArea>& screens, QRect primaryAvailable)
 {
-    const Span across{window.left(), std::int64_t{window.left()} + std::max(window.width(), 0)};
-    const Span down{window.top(), std::int64_t{window.top()} + std::max(window.height(), 0)};
+    const Span across{at.x(), std::int64_t{at.x()} + std::max(size.width(), 0)};
+    const Span down{at.y(), std::int64_t{at.y()} + std::max(size.height(), 0)};
     const ScreenArea* home = HomeScreen(across, down, screens);
     return home ? UsableArea(*home) : primaryAvailable;
 }
 
-QRect AvailableAreaNow(const QRect& window)
+QRect AvailableAreaNow(QPoint at, QSize size)
 {
-    return AvailableArea(window, CurrentScreens(), PrimaryAvailableArea());
+    return AvailableArea(at, size, CurrentScreens(), PrimaryAvailableArea());
 }
 
 QList<ScreenArea> CurrentScreens()

@@ -88,7 +88,7 @@ QRect TWindowZoom::ScreenArea(QPoint at) const
     // Where the compositor places the window, its own position says nothing: its screen's area.
     if (!settings::PlacesOwnWindow())
         return m_window.screen() ? m_window.screen()->availableGeometry() : QRect();
-    return settings::AvailableAreaNow(QRect(at, m_window.size()));
+    return settings::AvailableAreaNow(at, m_window.size());
 }
 
 void TWindowZoom::OfferSizes()
