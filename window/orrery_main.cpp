@@ -109,7 +109,10 @@ void TOrreryMain::WireMenu()
     auto item = [this](QAction* action, auto handler) {
         connect(action, &QAction::triggered, this, GuardedSlot([handler](bool) { handler(); }));
     };
-    item(m_menu->mnSound, [this] { m_options->mnSoundClick(); });
+    item(m_menu->mnSound, [this] {
+        m_options->mnSoundClick();
+        if (m_settings->Options().sound) m_beepThread->Prepare(); // ready for the next press
+    });
     item(m_menu->mnShowOnDesktop, [this] { m_options->mnShowOnDesktopClick(); });
     item(m_menu->mnStayOnTop, [this] { m_options->mnStayOnTopClick(); });
     item(m_menu->Copy1, [this] { m_clipboard->Copy1Click(); });

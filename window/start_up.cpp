@@ -64,6 +64,11 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
     // costs more than the whole rest of the window. Connected first, so that whoever else waits
     // for the first frame finds the box in place.
     connect(this, &TOrreryMain::FirstFrameShown, this, &TOrreryMain::CreateAboutBox);
+    // The sound device is opened on the click thread once the window shows, so that the first
+    // press clicks as soon as any later one.
+    connect(this, &TOrreryMain::FirstFrameShown, this, [this] {
+        if (m_settings->Options().sound) m_beepThread->Prepare();
+    });
 }
 
 void TOrreryMain::CreateEngine()
