@@ -1,10 +1,12 @@
 #include "window/hot_spot.h"
 
 #include "window/control_click.h"
+#include "window/focus_ring.h"
 #include "window/key_area.h"
 #include "window/zoom.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace window {
 
@@ -21,10 +23,28 @@ THotSpot::THotSpot(const HotSpotEntry& entry, QWidget* parent)
     if (*entry.fLegend) shifted << QStringLiteral("f: %1").arg(QString::fromUtf8(entry.fLegend));
     if (entry.role == HotSpotRole::ShiftG) shifted << QStringLiteral("switches the g shift on or off");
     setAccessibleDescription(shifted.join(QStringLiteral("; ")));
+    // Tab reaches every key that a click reaches; a click itself leaves the focus where it was, so
+    // that the ring shows only for someone who moves it with the keyboard.
+    if (entry.role != HotSpotRole::About) setFocusPolicy(Qt::TabFocus);
+}
+
+void THotSpot::SetPressed(bool pressed)
+{
+    m_pressed = pressed;
+    if (m_entry.role == HotSpotRole::ShiftF) update();
+}
+
+void THotSpot::paintEvent(QPaintEvent*)
+{
+    if (m_entry.role != HotSpotRole::ShiftF && !hasFocus()) return;
+    QPainter painter(this);
+    if (m_entry.role == HotSpotRole::ShiftF) PaintFShiftKey(painter, rect(), m_pressed);
+    if (hasFocus()) PaintFocusRing(painter, FocusArea(), m_zoom);
 }
 
 void THotSpot::SetZoom(int zoom)
 {
+    m_zoom = zoom;
     // The control covers its key's area, and its mask passes the corners of that bounding box that
     // belong to neither the cap nor the rectangle on to the skin beneath.
     const QRegion area = KeyArea(m_entry, zoom);
@@ -35,6 +55,13 @@ void THotSpot::SetZoom(int zoom)
 bool THotSpot::Answers(QPoint at) const
 {
     return mask().contains(at);
+}
+
+QRect THotSpot::FocusArea() const
+{
+    // Around the painted cap where there is one, which the mask leaves whole; else the control.
+    const QRect cap = PaintedCapRect(m_entry, m_zoom);
+    return cap.isEmpty() ? rect() : cap.translated(-pos());
 }
 
 void THotSpot::Press()

@@ -53,13 +53,13 @@ void TOrreryMain::CreateControls()
     imRoot = new TSkinImage(m_skin, this);
     for (const HotSpotEntry& entry : HotSpotTable()) {
         if (entry.role == HotSpotRole::PaintedOnly) continue;
-        auto* spot = new THotSpot(entry, this);
-        if (entry.role == HotSpotRole::Close) spot->setToolTip(QStringLiteral("Close Sextant"));
+        new THotSpot(entry, this);
     }
     std::array<THotSpot*, 6> topRowKeys{};
     for (std::size_t slot = 0; slot < topRowKeys.size(); ++slot)
         topRowKeys[slot] = HotSpot(TopRowKey(slot).name);
     m_display = std::make_unique<TDisplayPanel>(*this, topRowKeys);
+    SetUpKeyboardReach();
 }
 
 // What each control's press, release and click does, by its role.

@@ -37,7 +37,8 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
     CreateEngine();
     // The parts that act on the window: keyboard, clipboard, settings, options, dragging and zoom,
     // then the controls' and the menu's signals to them.
-    m_keyboard = std::make_unique<TKeyboard>(*this, *m_dispatch);
+    m_keyboard = std::make_unique<TKeyboard>(
+        *this, *m_dispatch, [this](THotSpot& key, keypad::BindingShift shift) { PressBoundKey(key, shift); });
     m_clipboard = std::make_unique<TClipboard>(*m_keypad, [this](const std::string& text) {
         m_dispatch->Run([&text](keypad::Keypad& k) { k.Paste(text); });
     });
