@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -45,6 +46,10 @@ class TSettings
     // learns them at the next store.
     settings::WindowSettings& Options() { return m_values; }
     const settings::WindowSettings& Options() const { return m_values; }
+
+    // The size the file held, as LoadSettings read it; none when it held no Zoom key (or the
+    // reading ended before it).
+    std::optional<int> StoredZoom;
 
     const std::filesystem::path SettingsPath;
 
