@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/orrery_calc.h"
+#include "keypad/key_bindings.h"
 #include "keypad/keypad.h"
 #include "window/error_hook.h"
 #include "window/skin_painter.h"
@@ -76,6 +77,8 @@ class TOrreryMain : public QWidget
     // Stores the settings as the close key does, once for each time the window closes, however
     // that close came about (the close key, the window manager, a signal, the end of the session).
     void StoreOnClose();
+    // Ends a number being keyed before the state is stored for good (close, end of session).
+    void EndEntryForStore();
 
     // Showing the window also starts painting its skin, on a thread of its own.
     void setVisible(bool visible) override;
@@ -116,6 +119,10 @@ class TOrreryMain : public QWidget
     void WireMenu();
     void ReadStoredState();
     void FirstStart();
+    // The keys for the keyboard (window/keyboard_keys.cpp): a PC key bound to a calculator key
+    // presses it under the binding's shift; the keys' tool tips; Tab's reading order.
+    void PressBoundKey(THotSpot& key, keypad::BindingShift shift);
+    void SetUpKeyboardReach();
 
     // The handlers of the controls: a key's press and release (X and Y relative to the key), the
     // close key, the shift controls and the About control.

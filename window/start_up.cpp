@@ -37,9 +37,10 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
     CreateEngine();
     // The parts that act on the window: keyboard, clipboard, settings, options, dragging and zoom,
     // then the controls' and the menu's signals to them.
-    m_keyboard = std::make_unique<TKeyboard>(*this, *m_dispatch);
-    m_clipboard = std::make_unique<TClipboard>(*m_keypad, [this](double value) {
-        m_dispatch->Run([value](keypad::Keypad& k) { k.PasteNumber(value); });
+    m_keyboard = std::make_unique<TKeyboard>(
+        *this, *m_dispatch, [this](THotSpot& key, keypad::BindingShift shift) { PressBoundKey(key, shift); });
+    m_clipboard = std::make_unique<TClipboard>(*m_keypad, [this](const std::string& text) {
+        m_dispatch->Run([&text](keypad::Keypad& k) { k.Paste(text); });
     });
     m_settings = std::make_unique<TSettings>(*this, *m_calc, std::move(settingsPath));
     m_options = std::make_unique<TMenuOptions>(*this, *m_settings, *m_menu);
@@ -67,6 +68,11 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
     // Once the first frame is out, the window system's copy of the window shows the skin; the
     // window keeps it packed for the parts that are painted again.
     connect(this, &TOrreryMain::FirstFrameShown, this, [this] { m_skin.Pack(); });
+    // The sound device is opened on the click thread once the window shows, so that the first
+    // press clicks as soon as any later one.
+    connect(this, &TOrreryMain::FirstFrameShown, this, [this] {
+        if (m_settings->Options().sound) m_beepThread->Prepare();
+    });
 }
 
 void TOrreryMain::CreateEngine()
