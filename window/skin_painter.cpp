@@ -218,6 +218,14 @@ void TSkin::Pack()
     if (!m_painted.image.isNull()) PackPainted();
 }
 
+qsizetype TSkin::PackedBytes() const
+{
+    qsizetype bytes = 0;
+    for (const QByteArray& band : m_packed.bands)
+        bytes += band.capacity();
+    return bytes;
+}
+
 void TSkin::PackPainted()
 {
     const QImage& whole = m_painted.image;

@@ -46,6 +46,8 @@ class TSkin
     QImage Part(qreal devicePixelRatio, const QRect& device);
     // From now on keeps the picture packed only. UI thread.
     void Pack();
+    // The bytes the packed bands hold.
+    qsizetype PackedBytes() const;
 
   private:
     struct Painted
