@@ -11,6 +11,7 @@
 #include "window/popup_menu.h"
 #include "window/settings.h"
 #include "window/skin_image.h"
+#include "window/window_language.h"
 #include "window/window_placement.h"
 #include "window/zoom.h"
 

@@ -25,6 +25,10 @@ namespace about {
 class TFrmAbout;
 }
 
+namespace lang {
+class TLangManager;
+}
+
 namespace window {
 
 class TBeepThread;
@@ -36,6 +40,7 @@ class TKeyboard;
 class TPopupMenu;
 class TSettings;
 class TSkinImage;
+class TWindowLanguage;
 
 class TOrreryMain : public QWidget
 {
@@ -95,6 +100,10 @@ class TOrreryMain : public QWidget
     // runs it once the first frame is on the screen.
     void CreateAboutBox();
 
+    // Shows the window in the stored language, else the desktop's, from the language files of
+    // `folder`, and offers the languages in the pop-up menu. The manager must outlive the window.
+    void UseLanguages(lang::TLangManager& manager, const QString& folder);
+
     // Stores the settings as the close key does, once for each time the window closes, however
     // that close came about (the close key, the window manager, a signal, the end of the session).
     void StoreOnClose();
@@ -107,6 +116,7 @@ class TOrreryMain : public QWidget
     TDisplayPanel& Display() { return *m_display; }
     TPopupMenu& Menu() { return *m_menu; }
     TSettings& Settings() { return *m_settings; }
+    TWindowLanguage* Language() { return m_language.get(); } // null until UseLanguages
 
     // Controls and state, named as the design names them.
     TSkinImage* imRoot = nullptr;
@@ -160,6 +170,7 @@ class TOrreryMain : public QWidget
     std::unique_ptr<TSettings> m_settings;
     std::unique_ptr<TClipboard> m_clipboard;
     std::unique_ptr<TKeyboard> m_keyboard;
+    std::unique_ptr<TWindowLanguage> m_language;
     QPoint m_dragStartGlobal;
     QPoint m_dragStartPos;
     bool m_systemMove = false;

@@ -67,8 +67,13 @@ TPopupMenu::TPopupMenu(QWidget& window)
     // No protocol lets a Wayland client keep itself above other windows.
     if (QGuiApplication::platformName() == QLatin1String("wayland")) {
         mnStayOnTop->setEnabled(false);
-        mnStayOnTop->setToolTip(QStringLiteral("Not available on Wayland"));
+        mnStayOnTop->setToolTip(StayOnTopUnavailableHint());
     }
+}
+
+QString StayOnTopUnavailableHint()
+{
+    return QStringLiteral("Not available on Wayland");
 }
 
 std::array<QAction*, 5> TPopupMenu::Shortcuts() const

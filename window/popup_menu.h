@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include <QString>
+
 class QAction;
 class QKeyEvent;
 class QMenu;
@@ -11,6 +13,9 @@ class QPoint;
 class QWidget;
 
 namespace window {
+
+// The tool tip of "Stay On Top" where the window system offers no such thing.
+QString StayOnTopUnavailableHint();
 
 class TPopupMenu
 {

@@ -17,11 +17,13 @@ SettingsReadResult TSettings::LoadSettings()
     stored.sound = Sound;
     stored.stayOnTop = StayOnTop;
     stored.zoom = Zoom;
+    stored.language = Language;
     const SettingsReadResult result = ReadSettings(SettingsPath, stored, m_calc);
     m_storedPosition = QPoint(stored.left, stored.top);
     if (PlacesOwnWindow()) m_window.move(ReachableNow(m_storedPosition, m_window.size()));
     Sound = stored.sound;
     Zoom = stored.zoom;
+    Language = stored.language;
     return result;
 }
 
@@ -39,6 +41,7 @@ void TSettings::SaveSettings()
     current.sound = Sound;
     current.stayOnTop = StayOnTop;
     current.zoom = Zoom;
+    current.language = Language;
     WriteSettings(SettingsPath, current, m_calc);
 }
 

@@ -10,6 +10,7 @@
 #include <QPoint>
 
 #include <filesystem>
+#include <string>
 
 class QWidget;
 
@@ -32,6 +33,7 @@ class TSettings
     bool Sound = true;
     bool StayOnTop = true;
     int Zoom = DesignZoom; // the window's size in percent of the design size, one of ZoomSizes
+    std::string Language;  // the chosen language's file name, empty while none was chosen
     const std::filesystem::path SettingsPath;
 
   private:

@@ -29,7 +29,8 @@ enum class Field {
     StayOnTop,
     DisplayAll,
     Radix,
-    Zoom
+    Zoom,
+    Language
 };
 
 struct SettingsKey
@@ -60,6 +61,7 @@ const std::vector<SettingsKey>& SettingsKeys()
         list.push_back({"DisplayAll", Field::DisplayAll});
         list.push_back({"Radix", Field::Radix});
         list.push_back({"Zoom", Field::Zoom});
+        list.push_back({"Language", Field::Language});
         return list;
     }();
     return keys;
@@ -122,6 +124,17 @@ std::optional<double> StoredNumber(std::string_view text, std::string_view separ
     return std::nullopt;
 }
 
+// A language is named by the base name of its file: letters, digits, "_" and "-", never a path.
+bool IsLanguageName(std::string_view text)
+{
+    if (text.empty() || text.size() > 32) return false;
+    for (const char c : text) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !(c >= '0' && c <= '9') && c != '_' && c != '-') return false;
+    }
+    return true;
+}
+
 std::optional<engine::RadixMark> StoredRadix(std::string_view text)
 {
     if (text == ".") return engine::RadixMark::Point;
@@ -169,6 +182,8 @@ std::optional<std::string> ValueText(const SettingsKey& key, const WindowSetting
         }
     case Field::Zoom:
         return std::to_string(window.zoom);
+    case Field::Language:
+        return window.language.empty() ? std::nullopt : std::optional<std::string>(window.language);
     }
     return std::nullopt;
 }
@@ -182,10 +197,11 @@ void ApplyValue(const SettingsKey& key, std::string_view text, WindowSettings& w
     auto number = [&](double& field) {
         if (const auto value = StoredNumber(text, separator)) field = *value;
     };
-    const std::optional<std::int32_t> integer = (key.field == Field::LastX || key.field == Field::Stack ||
-                                                 key.field == Field::Reg || key.field == Field::Radix)
-                                                    ? std::nullopt
-                                                    : ParseInteger(text);
+    const std::optional<std::int32_t> integer =
+        (key.field == Field::LastX || key.field == Field::Stack || key.field == Field::Reg ||
+         key.field == Field::Radix || key.field == Field::Language)
+            ? std::nullopt
+            : ParseInteger(text);
     switch (key.field) {
     case Field::Left:
         window.left = integer.value_or(window.left);
@@ -226,6 +242,9 @@ void ApplyValue(const SettingsKey& key, std::string_view text, WindowSettings& w
     case Field::Zoom:
         // A size the window does not offer would scale it to no purpose: the design size instead.
         window.zoom = integer && IsZoomSize(*integer) ? *integer : DesignZoom;
+        break;
+    case Field::Language:
+        if (IsLanguageName(text)) window.language = std::string(text);
         break;
     }
 }
