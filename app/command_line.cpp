@@ -104,7 +104,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     const std::string platform = parser.value(QStringLiteral("platform")).toStdString();
     if (parser.isSet(buildLanguage)) {
         const QString folder = parser.value(buildLanguage);
-        if (folder.isEmpty()) return Refusal(QStringLiteral("--build-language needs a folder"));
+        if (folder.isEmpty()) return Refusal(QStringLiteral("option '--build-language' needs a folder"));
         return {CommandAction::BuildLanguage, {}, platform, QFile::encodeName(folder).toStdString()};
     }
     return {CommandAction::Run, {}, platform, {}};
