@@ -63,15 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"StrayArgument", {"numbers.txt"}, A::Refuse, "numbers.txt"},
         CommandCase{"StrayArgumentAfterDashes", {"--", "x"}, A::Refuse, "x"},
         CommandCase{"BuildLanguage", {"--build-language", "texts"}, A::BuildLanguage},
-        CommandCase{"BuildLanguageOffscreen", {"--build-language=texts", "-platform", "offscreen"},
-                    A::BuildLanguage, "", "offscreen"},
+        CommandCase{"BuildLanguageOffscreen",
+                    {"--build-language=texts", "-platform", "offscreen"},
+                    A::BuildLanguage,
+                    "",
+                    "offscreen"},
         CommandCase{"BuildLanguageWithoutFolder", {"--build-language"}, A::Refuse, "--build-language"},
         CommandCase{"BuildLanguageEmptyFolder", {"--build-language="}, A::Refuse, "--build-language"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineParseFolder, BuildModeKeepsTheFolderAsGiven)
 {
-    const std::string folder = "/home/u/\xc3\x9c" "bersetzung/texts";
+    const std::string folder = "/home/u/\xc3\x9c"
+                               "bersetzung/texts";
     const app::CommandLine command =
         app::ParseCommandLine({"orrery", "--build-language", QString::fromUtf8(folder.c_str())});
     EXPECT_EQ(command.action, app::CommandAction::BuildLanguage);

@@ -340,12 +340,18 @@ TEST_F(LanguageTest, AChangeReachesTheOpenAboutBoxAndTheDisplay)
 }
 
 // A file that cannot be read is not offered; an entry a language lacks shows the built-in text, not
-// the previous language's; a stored name that is no language follows the desktop.
+// the previous language's; a stray placeholder changes nothing else; a stored name that is no
+// language follows the desktop.
 TEST_F(LanguageTest, BrokenLanguageFilesGiveTheBuiltInTexts)
 {
     QtTempFolder folder;
-    for (const char* name : {"de.lan", "de.common", "fr.common"})
+    for (const char* name : {"de.lan", "de.common"})
         ASSERT_TRUE(QFile::copy(ShippedFolder + "/" + name, folder.filePath(name)));
+    lang::LangFile common = lang::LangFile::Open(Fs(ShippedFolder + "/fr.common"));
+    common.writeEntry("FrmAbout", "SVersion", "\"%n Orrery %s %s\"");
+    lang::LangFile strayCommon =
+        lang::LangFile::FromBytes(common.toBytes(), Fs(folder.filePath("fr.common")));
+    ASSERT_TRUE(strayCommon.save());
     lang::LangFile french = lang::LangFile::Open(Fs(ShippedFolder + "/fr.lan"));
     lang::LangFile lacking(Fs(folder.filePath("fr.lan")));
     for (const std::string& section : french.sectionNames())
@@ -368,6 +374,13 @@ TEST_F(LanguageTest, BrokenLanguageFilesGiveTheBuiltInTexts)
     languageItem(QStringLiteral("fr"))->trigger();
     EXPECT_EQ(m_window->Menu().mnSound->text(), QStringLiteral("Sound"));
     EXPECT_EQ(m_window->Menu().Copy1->text(), Shipped("fr.lan", "OrreryMain", "PopupMenu1.Copy1.Caption"));
+    // A stray placeholder stays as written; only the first "%s" takes the version.
+    about::TFrmAbout& box = *m_window->FrmAbout;
+    box.SetTextDefaults();
+    box.BuildAboutText();
+    EXPECT_TRUE(box.RichEdit1->toPlainText().startsWith("%n Orrery " + about::ProductVersion() + " %s\n"))
+        << box.RichEdit1->toPlainText().toStdString();
+    EXPECT_EQ(box.bnClose->text(), Shipped("fr.common", "FrmAbout", "FrmAbout.bnClose.Caption"));
     EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('\n').toStdString();
 }
 
