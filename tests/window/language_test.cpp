@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -220,6 +221,23 @@ TEST(DesktopLanguageTest, TheFirstVariableThatIsSetDecides)
         });
         EXPECT_EQ(chosen.toStdString(), row.language) << row.environment.size();
     }
+}
+
+// A copy finds the folder beside itself, an installed program (bin/ and share/, as GNUInstallDirs
+// lays them out by default) the one in its data folder; beside
+// the program wins, and without either there is none.
+TEST(LanguageFolderTest, BesideTheProgramElseInTheInstalledDataFolder)
+{
+    QtTempFolder prefix;
+    const std::filesystem::path program = Fs(prefix.filePath("bin/orrery"));
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath("bin")));
+    EXPECT_EQ(window::LanguageFolderFor(program), QString());
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath("share/orrery/languages")));
+    EXPECT_EQ(QFileInfo(window::LanguageFolderFor(program)).canonicalFilePath(),
+              QFileInfo(prefix.filePath("share/orrery/languages")).canonicalFilePath());
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath("bin/languages")));
+    EXPECT_EQ(QFileInfo(window::LanguageFolderFor(program)).canonicalFilePath(),
+              QFileInfo(prefix.filePath("bin/languages")).canonicalFilePath());
 }
 
 // A first start under each language: the menu, the accessible names and descriptions, the tool
