@@ -101,7 +101,8 @@ class TOrreryMain : public QWidget
     void CreateAboutBox();
 
     // Shows the window in the stored language, else the desktop's, from the language files of
-    // `folder`, and offers the languages in the pop-up menu. The manager must outlive the window.
+    // `folder`, and offers the languages in the pop-up menu; once the manager is gone the window
+    // keeps the texts it shows.
     void UseLanguages(lang::TLangManager& manager, const QString& folder);
 
     // Stores the settings as the close key does, once for each time the window closes, however

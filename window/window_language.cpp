@@ -99,7 +99,7 @@ QString DesktopLanguage(const QStringList& available, const std::function<QStrin
 }
 
 TWindowLanguage::TWindowLanguage(TOrreryMain& window, lang::TLangManager& manager)
-    : m_window(window), m_manager(manager)
+    : m_window(window), m_manager(&manager)
 {
     QMenu* popup = window.Menu().PopupMenu1;
     mnLanguage = new QMenu(QStringLiteral("Language"), popup);
@@ -118,7 +118,7 @@ TWindowLanguage::TWindowLanguage(TOrreryMain& window, lang::TLangManager& manage
     });
     // An open About box shows the new language at once; whatever the new language lacks is the
     // built-in text, not the previous language's.
-    connect(&m_manager, &lang::TLangManager::OnBeforeLanguageChanged, this, [this] {
+    connect(m_manager, &lang::TLangManager::OnBeforeLanguageChanged, this, [this] {
         if (m_window.FrmAbout) m_window.FrmAbout->RestoreBuiltInTexts();
     });
     m_window.Display().MessageText = [this](const QString& shown) { return MessageText(shown); };
@@ -127,6 +127,7 @@ TWindowLanguage::TWindowLanguage(TOrreryMain& window, lang::TLangManager& manage
 
 TWindowLanguage::~TWindowLanguage()
 {
+    m_window.Display().MessageText = nullptr;
     if (m_qtTextsInstalled) QCoreApplication::removeTranslator(&m_qtTexts);
 }
 
@@ -193,7 +194,8 @@ void TWindowLanguage::CollectTexts()
 
 void TWindowLanguage::Start(const QString& folder)
 {
-    m_manager.SetLanguageFolder(folder);
+    if (!m_manager) return;
+    m_manager->SetLanguageFolder(folder);
     const QStringList languages = Languages();
     const QString stored = QString::fromStdString(m_window.Settings().Language);
     Show(languages.contains(stored) ? stored : DesktopLanguage(languages, [](const char* name) {
@@ -204,22 +206,24 @@ void TWindowLanguage::Start(const QString& folder)
 QStringList TWindowLanguage::Languages() const
 {
     QStringList languages{QString::fromLatin1(BuiltInLanguage)};
-    for (const QString& file : m_manager.LanguageFiles())
+    if (!m_manager) return languages;
+    for (const QString& file : m_manager->LanguageFiles())
         languages << LanguageOfFile(file);
     return languages;
 }
 
 void TWindowLanguage::Show(const QString& language)
 {
-    const QStringList files = m_manager.LanguageFiles();
+    if (!m_manager) return;
+    const QStringList files = m_manager->LanguageFiles();
     qsizetype found = -1;
     for (qsizetype i = 0; i < files.size(); ++i)
         if (language != QLatin1String(BuiltInLanguage) && LanguageOfFile(files[i]) == language) found = i;
     if (found >= 0) {
-        m_manager.SetLanguage(m_manager.LanguageNames()[found]);
+        m_manager->SetLanguage(m_manager->LanguageNames()[found]);
         m_current = language;
     } else {
-        m_manager.UseBuiltInTexts();
+        m_manager->UseBuiltInTexts();
         m_current = QString::fromLatin1(BuiltInLanguage);
     }
     LoadQtTranslations(m_current);
@@ -233,7 +237,7 @@ void TWindowLanguage::ShowTexts()
 {
     for (const Text& entry : m_texts) {
         QString text = entry.builtIn;
-        m_manager.TranslateString(entry.section, entry.key, text, false);
+        m_manager->TranslateString(entry.section, entry.key, text, false);
         entry.show(text);
     }
 }
@@ -244,7 +248,7 @@ void TWindowLanguage::FillMenu()
     for (QAction* item : m_items->actions())
         delete item;
     const QStringList languages = Languages();
-    const QStringList names = m_manager.LanguageNames();
+    const QStringList names = m_manager->LanguageNames();
     for (qsizetype i = 0; i < languages.size(); ++i) {
         QAction* item = mnLanguage->addAction(i == 0 ? QStringLiteral("English") : names[i - 1]);
         item->setData(languages[i]);

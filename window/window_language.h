@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
@@ -75,7 +76,7 @@ class TWindowLanguage : public QObject
     QString MessageText(const QString& shown) const;
 
     TOrreryMain& m_window;
-    lang::TLangManager& m_manager;
+    QPointer<lang::TLangManager> m_manager; // the window keeps its texts once the manager is gone
     QActionGroup* m_items = nullptr;
     std::vector<Text> m_texts;
     std::vector<std::pair<QString, QString>> m_messages; // built-in text, text in the language
