@@ -3,7 +3,7 @@
 
 #include "about/about_texts.h"
 #include "about/link_urls.h"
-#include "about/lumo_bases.h"
+#include "about/rich_links.h"
 #include "lang/lang_component.h"
 #include "lang/lang_manager.h"
 #include "shell/debug_trace.h"
@@ -54,7 +54,7 @@ class TBottomLine final : public QWidget
 
 } // namespace
 
-void TImage::setPicture(const QPixmap& picture)
+void TImage::SetPicture(const QPixmap& picture)
 {
     m_picture = picture;
     resize(picture.deviceIndependentSize().toSize());
@@ -131,7 +131,7 @@ TFrmAbout::TFrmAbout(QWidget* owner) : QDialog(owner, DialogFrame)
     connect(RichEdit1, &TAboutRichEdit::mouseReleased, this, &TFrmAbout::RichEdit1MouseUp);
     // A change of language reaches an open box at once.
     connect(LangComponent1, &lang::TLangComponent::OnLanguageChanged, this, [this] {
-        if (isVisible()) showTexts();
+        if (isVisible()) ShowTexts();
     });
 
     SetTextDefaults();
@@ -156,20 +156,20 @@ void TFrmAbout::SetIcon()
 {
     const QIcon icon = QApplication::windowIcon();
     if (icon.isNull()) return;
-    Image1->setPicture(icon.pixmap(QSize(IconSize, IconSize), devicePixelRatioF()));
+    Image1->SetPicture(icon.pixmap(QSize(IconSize, IconSize), devicePixelRatioF()));
 }
 
 void TFrmAbout::BuildAboutText()
 {
-    applyDialogFrame();
-    showTexts();
+    ApplyDialogFrame();
+    ShowTexts();
 }
 
-void TFrmAbout::showTexts()
+void TFrmAbout::ShowTexts()
 {
-    translate(KeyVersion, m_versionFormat);
-    translate(KeyCaption, m_caption);
-    translate(KeyBody, m_body);
+    Translate(KeyVersion, m_versionFormat);
+    Translate(KeyCaption, m_caption);
+    Translate(KeyBody, m_body);
     setWindowTitle(m_caption);
     RichEdit1->setPlainText(VersionLine() + m_body);
     StyleLinks(RichEdit1);
@@ -178,7 +178,7 @@ void TFrmAbout::showTexts()
 int TFrmAbout::ShowModal()
 {
     BuildAboutText();
-    centreOnScreen();
+    CentreOnScreen();
     return exec();
 }
 
@@ -203,9 +203,9 @@ void TFrmAbout::RichEdit1MouseUp(Qt::MouseButton)
 {
     if (!LinkUrl.isEmpty()) {
         // A word that merely holds a web prefix is shown as a link but opens nothing.
-        if (const std::optional<QUrl> url = WebUrlFor(LinkUrl)) openLink(*url, NoBrowserMessage());
+        if (const std::optional<QUrl> url = WebUrlFor(LinkUrl)) OpenLink(*url, NoBrowserMessage());
     }
-    if (!LinkMail.isEmpty()) openLink(MailUrlFor(LinkMail, VersionLine()), NoMailMessage());
+    if (!LinkMail.isEmpty()) OpenLink(MailUrlFor(LinkMail, VersionLine()), NoMailMessage());
 }
 
 void TFrmAbout::bnCloseClick()
@@ -213,7 +213,7 @@ void TFrmAbout::bnCloseClick()
     done(QDialog::Accepted);
 }
 
-void TFrmAbout::translate(const char* key, QString& text) const
+void TFrmAbout::Translate(const char* key, QString& text) const
 {
     if (lang::TLangManager* manager = LangComponent1->LanManager())
         manager->TranslateString(objectName(), QString::fromLatin1(key), text, true);
@@ -222,17 +222,17 @@ void TFrmAbout::translate(const char* key, QString& text) const
 // The box is a transient of the calculator window, its owner, which window managers keep above its
 // owner within the owner's layer; a calculator that stays on top is in a layer above normal
 // windows, so the box stays on top with it, or it would open underneath.
-void TFrmAbout::applyDialogFrame()
+void TFrmAbout::ApplyDialogFrame()
 {
     Qt::WindowFlags frame = DialogFrame;
-    if (ownerStaysOnTop()) frame |= Qt::WindowStaysOnTopHint;
+    if (OwnerStaysOnTop()) frame |= Qt::WindowStaysOnTopHint;
     // Changing the flags re-creates the native window, so only do it when they differ.
     if (windowFlags() != frame) setWindowFlags(frame);
 }
 
 // The calculator switches its stay-on-top state on its native window, whose flags then say more
 // than the widget's.
-bool TFrmAbout::ownerStaysOnTop() const
+bool TFrmAbout::OwnerStaysOnTop() const
 {
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     if (!owner) return false;
@@ -240,7 +240,7 @@ bool TFrmAbout::ownerStaysOnTop() const
     return (handle ? handle->flags() : owner->windowFlags()).testFlag(Qt::WindowStaysOnTopHint);
 }
 
-void TFrmAbout::centreOnScreen()
+void TFrmAbout::CentreOnScreen()
 {
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
@@ -249,7 +249,7 @@ void TFrmAbout::centreOnScreen()
     move(frame.topLeft());
 }
 
-void TFrmAbout::openLink(const QUrl& url, const QString& failureMessage)
+void TFrmAbout::OpenLink(const QUrl& url, const QString& failureMessage)
 {
     // openUrl hands the URL to the desktop's handler as one argument; no shell ever sees it.
     if (!QDesktopServices::openUrl(url) && ErrorHook) ErrorHook(failureMessage);

@@ -40,8 +40,8 @@ class TImage : public QWidget
     Q_OBJECT
   public:
     using QWidget::QWidget;
-    void setPicture(const QPixmap& picture);
-    const QPixmap& picture() const { return m_picture; }
+    void SetPicture(const QPixmap& picture);
+    const QPixmap& Picture() const { return m_picture; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -92,13 +92,13 @@ class TFrmAbout : public QDialog
     void bnCloseClick();
 
   private:
-    void translate(const char* key, QString& text) const;
+    void Translate(const char* key, QString& text) const;
     // Caption, text and link styling, the frame left as it is.
-    void showTexts();
-    void applyDialogFrame();
-    bool ownerStaysOnTop() const;
-    void centreOnScreen();
-    void openLink(const QUrl& url, const QString& failureMessage);
+    void ShowTexts();
+    void ApplyDialogFrame();
+    bool OwnerStaysOnTop() const;
+    void CentreOnScreen();
+    void OpenLink(const QUrl& url, const QString& failureMessage);
 
     QString m_versionFormat;
     QString m_caption;

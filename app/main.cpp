@@ -5,17 +5,17 @@
 #include "app/window_icon.h"
 #include "lang/lang_component.h"
 #include "lang/lang_manager.h"
-#include "lang/lumo_base.h"
+#include "lang/lang_module.h"
 #include "platform/end_signals.h"
+#include "platform/instance_lock.h"
 #include "platform/profile_location.h"
-#include "platform/single_instance.h"
 #include "platform/tone.h"
+#include "settings/settings_location.h"
 #include "window/application_title.h"
 #include "window/error_hook.h"
+#include "window/launch_listener.h"
 #include "window/orrery_main.h"
-#include "window/settings_location.h"
 #include "window/shut_down.h"
-#include "window/single_instance.h"
 #include "window/window_language.h"
 
 #include <QFile>
@@ -135,7 +135,7 @@ int main(int argc, char** argv)
     const app::CommandLine command = app::ParseCommandLine(Arguments(argc, argv));
     switch (command.action) {
     case app::CommandAction::ShowHelp:
-        Print(stdout, app::HelpText(window::LocateSettings(executable).file.native()));
+        Print(stdout, app::HelpText(settings::LocateSettings(executable).file.native()));
         return EXIT_SUCCESS;
     case app::CommandAction::ShowVersion:
         Print(stdout, app::VersionText());
@@ -154,7 +154,7 @@ int main(int argc, char** argv)
                      "set.\norrery: start the calculator from a desktop session, or set one of them.\n");
         return EXIT_FAILURE;
     }
-    const std::filesystem::path settingsPath = window::SettingsPathFor(executable);
+    const std::filesystem::path settingsPath = settings::SettingsPathFor(executable);
     platform::InstanceClaim claim = platform::InstanceClaim::Claim(settingsPath);
     if (const auto status = HandOverToRunning(claim, settingsPath)) return *status;
     // From here on an end signal stores the state once the window is there, instead of killing the

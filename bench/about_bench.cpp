@@ -1,7 +1,7 @@
 // Cost of showing the links of About texts of 8 K, 32 K and 128 K characters blue and underlined,
 // for three kinds of text, printed side by side: the time per character should stay about the same
 // at every size (styling grows linearly with the text).
-#include "about/lumo_bases.h"
+#include "about/rich_links.h"
 
 #include <QApplication>
 #include <QTextEdit>

@@ -3,15 +3,15 @@
 // The benchmarks work in the test suites' temporary folder, with their file helpers.
 #pragma once
 
+#include "settings/settings_file.h"
 #include "tests/support/temp_folder.h"
-#include "window/settings_file.h"
 
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <string>
 
-inline void FullState(window::WindowSettings& w, engine::TOrreryCalc& c, double scale)
+inline void FullState(settings::WindowSettings& w, engine::TOrreryCalc& c, double scale)
 {
     w = {1234, 567, false, false};
     c.Mode = engine::DisplayMode::Scientific;
@@ -27,9 +27,9 @@ inline void FullState(window::WindowSettings& w, engine::TOrreryCalc& c, double 
 // Writes the full state to `file` as the program does and gives the bytes it wrote.
 inline std::string WriteFullSettings(const std::filesystem::path& file)
 {
-    window::WindowSettings w;
+    settings::WindowSettings w;
     engine::TOrreryCalc c;
     FullState(w, c, 1.0);
-    window::WriteSettings(file, w, c);
+    settings::WriteSettings(file, w, c);
     return ReadBytes(file);
 }

@@ -1,7 +1,7 @@
 // Loading and saving a full settings file, side by side with reading and writing the same bytes
 // with plain file I/O. Run with --benchmark_repetitions=N to get medians.
 #include "bench/full_settings_state.h"
-#include "window/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,10 +39,10 @@ void LoadSettings(benchmark::State& state)
 {
     // Every round reads the same file, so the objects can be reused (the engine's constructor seeds
     // its random generator, which is no part of the load).
-    window::WindowSettings w;
+    settings::WindowSettings w;
     engine::TOrreryCalc c;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(window::ReadSettings(Folder().file(), w, c));
+        benchmark::DoNotOptimize(settings::ReadSettings(Folder().file(), w, c));
         benchmark::DoNotOptimize(c.Reg);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Folder().bytes().size()));
@@ -63,14 +63,14 @@ BENCHMARK(PlainRead);
 // Two states taken in turn, so that every save really changes the file.
 void SaveSettings(benchmark::State& state)
 {
-    window::WindowSettings w[2];
+    settings::WindowSettings w[2];
     engine::TOrreryCalc c[2];
     FullState(w[0], c[0], 1.0);
     FullState(w[1], c[1], 2.0);
     std::size_t turn = 0;
     for (auto _ : state) {
         turn = 1 - turn;
-        benchmark::DoNotOptimize(window::WriteSettings(Folder().file(), w[turn], c[turn]));
+        benchmark::DoNotOptimize(settings::WriteSettings(Folder().file(), w[turn], c[turn]));
     }
 }
 BENCHMARK(SaveSettings)->UseRealTime();

@@ -4,7 +4,7 @@
 //   With --write-files, the files are also left in FOLDER as settings-<row>.ini, for the start-up
 //   measurement (`cmake --build <build> --target bench_settings_size` runs both).
 #include "bench/full_settings_state.h"
-#include "window/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <algorithm>
 #include <chrono>
@@ -119,28 +119,28 @@ struct Figures
 
 Figures Measure(const fs::path& file, const std::string& bytes)
 {
-    window::WindowSettings w[2];
+    settings::WindowSettings w[2];
     engine::TOrreryCalc c[2];
     FullState(w[0], c[0], 1.0);
     FullState(w[1], c[1], 2.0);
     Figures f{};
     WriteBytes(file, bytes);
     f.loadPeakMiB = PeakGrowthMiB([&] {
-        window::WindowSettings rw;
+        settings::WindowSettings rw;
         engine::TOrreryCalc rc;
-        window::ReadSettings(file, rw, rc);
+        settings::ReadSettings(file, rw, rc);
     });
     f.loadMs = MedianMs([&] {
-        window::WindowSettings rw;
+        settings::WindowSettings rw;
         engine::TOrreryCalc rc;
-        window::ReadSettings(file, rw, rc);
+        settings::ReadSettings(file, rw, rc);
     });
-    f.savePeakMiB = PeakGrowthMiB([&] { window::WriteSettings(file, w[1], c[1]); });
+    f.savePeakMiB = PeakGrowthMiB([&] { settings::WriteSettings(file, w[1], c[1]); });
     // Two states in turn, so that every save really changes the file.
     std::size_t turn = 0;
     f.saveMs = MedianMs([&] {
         turn = 1 - turn;
-        window::WriteSettings(file, w[turn], c[turn]);
+        settings::WriteSettings(file, w[turn], c[turn]);
     });
     return f;
 }

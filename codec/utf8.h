@@ -1,7 +1,7 @@
-// The UTF-8 form that every layer shares: how long a sequence is, one code point in and out, and
-// character-wise length and trimming. Standard C++ and header-only, so that the engine and the
-// keypad (the entry line counts characters, and a separator such as U+202F takes three bytes) use
-// the same definition as the file codecs in platform/.
+// The UTF-8 form: how long a sequence is, one code point in and out, and character-wise length and
+// trimming. Standard C++ and header-only, so that the keypad (the entry line counts characters, and
+// a separator such as U+202F takes three bytes) uses the same definition as the file codecs and the
+// X11 clipboard reader in platform/ and the language files in lang/.
 #pragma once
 
 #include <cstddef>

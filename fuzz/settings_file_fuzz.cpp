@@ -2,7 +2,7 @@
 // what was read saves and reads back the same, into a new file and over the hostile one.
 #include "fuzz_scratch.h"
 
-#include "window/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <cmath>
 #include <cstdint>
@@ -23,16 +23,16 @@ void ExpectFinite(const engine::TOrreryCalc& calc)
 
 struct State
 {
-    window::WindowSettings window;
+    settings::WindowSettings window;
     engine::TOrreryCalc calc;
-    window::SettingsReadResult result;
+    settings::SettingsReadResult result;
 };
 
 State Read(const std::filesystem::path& file, const std::string& decimal)
 {
     State state;
     state.calc.Separators.decimal = decimal;
-    state.result = window::ReadSettings(file, state.window, state.calc);
+    state.result = settings::ReadSettings(file, state.window, state.calc);
     if (state.result.complete != state.result.stayOnTop.has_value())
         fuzz::Fail("the stay-on-top value is set exactly when the reading completed");
     if (state.result.stayOnTop) state.window.stayOnTop = *state.result.stayOnTop;
@@ -44,7 +44,7 @@ std::string SavedBytes(const State& state, const std::filesystem::path& file)
 {
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
-    if (!window::WriteSettings(file, state.window, state.calc)) fuzz::Fail("saving into a new file failed");
+    if (!settings::WriteSettings(file, state.window, state.calc)) fuzz::Fail("saving into a new file failed");
     return fuzz::ReadBytes(file);
 }
 
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (SavedBytes(second, fresh) != saved) fuzz::Fail("the saved values did not read back the same");
 
     // Saving over the hostile file keeps its other lines and still reads back every value.
-    if (!window::WriteSettings(hostile, second.window, second.calc))
+    if (!settings::WriteSettings(hostile, second.window, second.calc))
         fuzz::Fail("saving over the file failed");
     const State third = Read(hostile, decimal);
     if (!third.result.complete) fuzz::Fail("the file saved over did not read completely");

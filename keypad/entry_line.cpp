@@ -121,4 +121,10 @@ void Keypad::PushCopyOfX()
     UpdateDisplay();
 }
 
+void Keypad::PasteNumber(double value)
+{
+    m_calc.Push(value);
+    UpdateDisplay();
+}
+
 } // namespace keypad

@@ -22,6 +22,10 @@ constexpr KeyBinding Op(TOrreryOp op)
 {
     return {A::Execute, op};
 }
+template <class Value> constexpr KeyBinding With(A action, Value value)
+{
+    return {action, static_cast<std::uint8_t>(value)};
+}
 
 struct Same
 {
@@ -46,9 +50,9 @@ constexpr std::array Table{
     Row(4, Do(A::Digit), None, None),
     Row(5, Do(A::Digit), None, None),
     Row(6, Do(A::Digit), None, None),
-    Row(7, Do(A::Digit), Do(A::Degrees), None),
-    Row(8, Do(A::Digit), Do(A::Radians), None),
-    Row(9, Do(A::Digit), Do(A::Grads), None),
+    Row(7, Do(A::Digit), With(A::Angle, engine::AngleMode::Degrees), None),
+    Row(8, Do(A::Digit), With(A::Angle, engine::AngleMode::Radians), None),
+    Row(9, Do(A::Digit), With(A::Angle, engine::AngleMode::Grads), None),
     Row(KeyBack, Same{Do(A::Backspace)}),
     Row(KeyMul, Same{Op(engine::opMul)}),
     Row(KeyDiv, Same{Op(engine::opDiv)}),
@@ -56,7 +60,7 @@ constexpr std::array Table{
     Row(KeyAdd, Same{Op(engine::opAdd)}),
     Row(KeyInv, Op(engine::opInv), Op(engine::opPercentChange), Op(engine::opInv)),
     Row(KeySum, Op(engine::opPow), Op(engine::opPercent), Op(engine::opPow)),
-    Row(KeyChs, Do(A::ChangeSign), Do(A::AngleMenu), Do(A::ChangeSign)),
+    Row(KeyChs, Do(A::ChangeSign), Do(A::OpenAngleMenu), Do(A::ChangeSign)),
     Row(KeyPwr10, Op(engine::opLog), Op(engine::opTenPow), Op(engine::opLog)),
     Row(KeySin, Op(engine::opSin), Op(engine::opAsin), Op(engine::opSin)),
     Row(KeyCos, Op(engine::opCos), Op(engine::opAcos), Op(engine::opCos)),
@@ -64,21 +68,21 @@ constexpr std::array Table{
     Row(KeyExp, Op(engine::opLn), Op(engine::opExp), Op(engine::opLn)),
     Row(KeySqrt, Op(engine::opSqrt), Op(engine::opSquare), Op(engine::opSqrt)),
     Row(KeyExg, Same{Op(engine::opSwap)}),
-    Row(KeyEex, Do(A::Exponent), Do(A::DisplayMenu), Do(A::Exponent)),
+    Row(KeyEex, Do(A::Exponent), Do(A::OpenDisplayMenu), Do(A::Exponent)),
     Row(KeyPt, Same{Do(A::Point)}),
     Row(KeyEnter, Do(A::Enter), Op(engine::opLastX), Op(engine::opRandom)),
     Row(KeyStackUp, Op(engine::opRollDown), Do(A::PushPi), Op(engine::opRollDown)),
     Row(KeySto, Do(A::StorePrompt), Op(engine::opIntPart), Op(engine::opFracPart)),
     Row(KeyRcl, Same{Do(A::RecallPrompt)}),
-    Row(KeyFix, Same{Do(A::FixItem)}),
-    Row(KeySci, Same{Do(A::SciItem)}),
-    Row(KeyEng, Same{Do(A::EngItem)}),
-    Row(KeyDeg, Same{Do(A::DegItem)}),
-    Row(KeyRad, Same{Do(A::RadItem)}),
-    Row(KeyGrad, Same{Do(A::GradItem)}),
+    Row(KeyFix, Same{With(A::DigitsItem, engine::DisplayMode::Fixed)}),
+    Row(KeySci, Same{With(A::DigitsItem, engine::DisplayMode::Scientific)}),
+    Row(KeyEng, Same{With(A::DigitsItem, engine::DisplayMode::Engineering)}),
+    Row(KeyDeg, Same{With(A::AngleItem, engine::AngleMode::Degrees)}),
+    Row(KeyRad, Same{With(A::AngleItem, engine::AngleMode::Radians)}),
+    Row(KeyGrad, Same{With(A::AngleItem, engine::AngleMode::Grads)}),
     Row(KeyAll, Same{Do(A::AllItem)}),
-    Row(KeyRadixPoint, Same{Do(A::PointItem)}),
-    Row(KeyRadixComma, Same{Do(A::CommaItem)}),
+    Row(KeyRadixPoint, Same{With(A::RadixItem, engine::RadixMark::Point)}),
+    Row(KeyRadixComma, Same{With(A::RadixItem, engine::RadixMark::Comma)}),
     Row(KeyXeq, Same{None}),
     Row(KeyClose, Same{None}),
 };

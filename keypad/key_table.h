@@ -5,10 +5,11 @@
 
 namespace keypad {
 
+// What a key does. The actions that differ only in a mode or a mark take it from the binding's value.
 enum class KeyAction : std::uint8_t {
     None,    // only the common steps: end the entry, set LastKey, refresh, clear the shift
     Digit,   // digit entry; the dispatcher takes unshifted digits before the table
-    Execute, // engine operation KeyBinding::op
+    Execute, // engine operation: the value is its TOrreryOp code
     Backspace,
     ChangeSign,
     Exponent,
@@ -17,26 +18,20 @@ enum class KeyAction : std::uint8_t {
     PushPi,
     StorePrompt,
     RecallPrompt,
-    Degrees, // shifted 7, 8, 9: angle mode with the upper-case annunciator
-    Radians,
-    Grads,
-    AngleMenu,
-    DisplayMenu,
-    FixItem, // soft-menu items
-    SciItem,
-    EngItem,
-    DegItem,
-    RadItem,
-    GradItem,
+    Angle, // shifted 7, 8, 9: the angle mode of the value with the upper-case annunciator
+    OpenAngleMenu,
+    OpenDisplayMenu,
+    // Soft-menu items.
+    DigitsItem, // FIX, SCI, ENG: the value is the DisplayMode
+    AngleItem,  // DEG, RAD, GRAD: the value is the AngleMode
     AllItem,
-    PointItem, // RDX.
-    CommaItem, // RDX,
+    RadixItem, // RDX. and RDX,: the value is the RadixMark
 };
 
 struct KeyBinding
 {
     KeyAction action = KeyAction::None;
-    std::uint8_t op = 0; // operation code, for KeyAction::Execute only
+    std::uint8_t value = 0; // the operation code, the mode or the mark the action takes
 };
 
 struct KeyRow

@@ -57,7 +57,7 @@ void Keypad::Perform(KeyBinding binding)
     case KeyAction::Digit: // unshifted digits never get here: digit entry took them
         break;
     case KeyAction::Execute:
-        m_calc.Execute(binding.op);
+        m_calc.Execute(binding.value);
         break;
     case KeyAction::Backspace:
         Backspace();
@@ -83,48 +83,37 @@ void Keypad::Perform(KeyBinding binding)
     case KeyAction::RecallPrompt:
         OpenPrompt(RclPrompt, "RCL _");
         break;
-    case KeyAction::Degrees:
-        SetAngle(engine::AngleMode::Degrees);
+    case KeyAction::Angle:
+        SetAngle(static_cast<engine::AngleMode>(binding.value));
         break;
-    case KeyAction::Radians:
-        SetAngle(engine::AngleMode::Radians);
-        break;
-    case KeyAction::Grads:
-        SetAngle(engine::AngleMode::Grads);
-        break;
-    case KeyAction::AngleMenu:
+    case KeyAction::OpenAngleMenu:
         OpenMenu(AngleMenu);
         break;
-    case KeyAction::DisplayMenu:
+    case KeyAction::OpenDisplayMenu:
         OpenMenu(DisplayMenu);
         break;
-    case KeyAction::FixItem:
-        ChooseDigitsItem(engine::DisplayMode::Fixed, "FIX _");
+    case KeyAction::DigitsItem: {
+        const auto mode = static_cast<engine::DisplayMode>(binding.value);
+        ChooseDigitsItem(mode, mode == engine::DisplayMode::Fixed        ? "FIX _"
+                               : mode == engine::DisplayMode::Scientific ? "SCI _"
+                                                                         : "ENG _");
         break;
-    case KeyAction::SciItem:
-        ChooseDigitsItem(engine::DisplayMode::Scientific, "SCI _");
+    }
+    case KeyAction::AngleItem: {
+        const auto trigMode = static_cast<engine::AngleMode>(binding.value);
+        ChooseAngleItem(trigMode, trigMode == engine::AngleMode::Radians ? "rad"
+                                  : trigMode == engine::AngleMode::Grads ? "grad"
+                                                                         : "");
         break;
-    case KeyAction::EngItem:
-        ChooseDigitsItem(engine::DisplayMode::Engineering, "ENG _");
-        break;
-    case KeyAction::DegItem:
-        ChooseAngleItem(engine::AngleMode::Degrees, "");
-        break;
-    case KeyAction::RadItem:
-        ChooseAngleItem(engine::AngleMode::Radians, "rad");
-        break;
-    case KeyAction::GradItem:
-        ChooseAngleItem(engine::AngleMode::Grads, "grad");
-        break;
+    }
     case KeyAction::AllItem:
         ChooseAllItem();
         break;
-    case KeyAction::PointItem:
-        ChooseRadixItem(engine::RadixMark::Point, ".");
+    case KeyAction::RadixItem: {
+        const auto radix = static_cast<engine::RadixMark>(binding.value);
+        ChooseRadixItem(radix, radix == engine::RadixMark::Comma ? "," : ".");
         break;
-    case KeyAction::CommaItem:
-        ChooseRadixItem(engine::RadixMark::Comma, ",");
-        break;
+    }
     }
 }
 

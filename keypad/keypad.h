@@ -36,6 +36,13 @@ class Keypad
     // Up to six texts and codes; missing ones give an empty text and code -1.
     void ShowMenu(const std::vector<std::string>& texts, const std::vector<int>& codes);
     void ExitMenu();
+    // EXIT's own click, which comes before its key code: unshifted it leaves the menu and gives
+    // false; with the g shift it gives true, and the window stores everything and closes.
+    bool ExitClick();
+
+    // A pasted number ignores the keypad's state: a number being keyed is replaced, a prompt stays
+    // pending.
+    void PasteNumber(double value);
 
     // The error hook's logic: a message containing "floating" shows as "Invalid Data", any other as
     // it stands; then the display is refreshed.
@@ -44,19 +51,6 @@ class Keypad
     // The angle annunciator as start-up shows a stored TrigMode: "", "RAD" or "GRAD"; any other
     // value leaves the text as it is.
     void ShowStoredTrigMode();
-
-    // Number entry (keypad/entry_line.cpp): steps of KeyClick, exposed for the window's needs.
-    void EnterDigit(int digit);
-    void EnterPoint();
-    void EnterExponent();
-    void ChangeSign();
-    void Backspace();
-    void EndEntry();
-    void PushEntry();
-
-    // Register prompts (keypad/prompts.cpp): true when the prompt was pending and took the key.
-    bool HandleStoPrompt(int code);
-    bool HandleRclPrompt(int code);
 
     engine::TOrreryCalc& Calc() { return m_calc; }
     const engine::TOrreryCalc& Calc() const { return m_calc; }
@@ -70,6 +64,19 @@ class Keypad
     std::function<void(const std::string&)> Trace;
 
   private:
+    // Number entry (keypad/entry_line.cpp): steps of KeyClick.
+    void EnterDigit(int digit);
+    void EnterPoint();
+    void EnterExponent();
+    void ChangeSign();
+    void Backspace();
+    void EndEntry();
+    void PushEntry();
+
+    // Register prompts (keypad/prompts.cpp): true when the prompt was pending and took the key.
+    bool HandleStoPrompt(int code);
+    bool HandleRclPrompt(int code);
+
     void Perform(KeyBinding binding);
     // ENTER on a finished value (keypad/entry_line.cpp): a copy of X as it is stored, not as it is
     // shown.

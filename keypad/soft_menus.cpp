@@ -28,6 +28,13 @@ void Keypad::ExitMenu()
         label.shown = false;
 }
 
+bool Keypad::ExitClick()
+{
+    if (IsShifted()) return true;
+    ExitMenu();
+    return false;
+}
+
 void Keypad::OpenMenu(const SoftMenu& menu)
 {
     ShowMenu(std::vector<std::string>(menu.texts.begin(), menu.texts.end()),

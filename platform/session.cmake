@@ -1,7 +1,7 @@
 # The program's place in the user's session: one calculator per settings file, the signals that ask
 # it to end, and bringing its window forward on X11. No Qt.
 add_library(orrery_session STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/single_instance.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/instance_lock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/end_signals.cpp)
 orrery_headers(orrery_session PUBLIC)
 

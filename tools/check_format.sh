@@ -24,9 +24,7 @@ if [ -z "$formatter" ]; then
     exit 2
 fi
 
-# The sources: everything but the build folders and hidden folders.
-mapfile -d '' sources < <(find "$root" \( -path "$root/build*" -o -path "$root/out" -o -name '.*' \) -prune -o \
-    -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' \) -print0 | sort -z)
+mapfile -d '' sources < <(bash "$(dirname "${BASH_SOURCE[0]}")/cpp_sources.sh" "$root")
 if [ "$fix" = 1 ]; then
     "$formatter" -i "${sources[@]}"
     exit 0

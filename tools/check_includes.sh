@@ -55,8 +55,7 @@ esac
 
 table="$root/cmake/layers.txt"
 [ -f "$table" ] || { echo "check_includes: no table at $table" >&2; exit 2; }
-mapfile -d '' sources < <(find "$root" \( -path "$root/build*" -o -path "$root/out" -o -name '.*' \) -prune -o \
-    -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' \) -print0 | sort -z)
+mapfile -d '' sources < <(bash "$(dirname "${BASH_SOURCE[0]}")/cpp_sources.sh" "$root")
 folders="$(find "$root" -mindepth 1 -maxdepth 1 -type d ! -name '.*' -printf '%f\n')"
 
 # One awk pass: the table first, then the include lines of every source as "path:line:text".

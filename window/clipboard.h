@@ -32,14 +32,14 @@ class TClipboard
     // The X line exactly as shown: a value with its separators, an entry with its cursor, a prompt
     // or a message.
     void Copy1Click();
-    // Reads the clipboard and hands a number it holds to the handler, which pushes it whatever the
-    // keypad's state. A number beyond the double range throws engine::OverflowFault.
+    // Reads the clipboard and hands a number it holds to the handler (the window's: the keypad's
+    // PasteNumber). A number beyond the double range throws engine::OverflowFault.
     // On X11, when another program owns the clipboard, the text is read on a thread of the
     // clipboard's own and handed over later, on the UI thread, through a queued call (its error
     // then reaches the application's event guard): the window never waits for an owner that may
-    // not answer. A read that gets no text within a second pastes nothing; a paste while a read
-    // is still going on is dropped. Elsewhere, and from the calculator's own Copy, it is read at
-    // once.
+    // not answer. A read that gets no text within a second, or more than a mebibyte of it, pastes
+    // nothing; a paste while a read is still going on is dropped. Elsewhere, and from the calculator's own
+    // Copy, it is read at once.
     void Paste1Click();
 
   private:

@@ -3,7 +3,7 @@
 // a press, release or click does is wired by the owner.
 #pragma once
 
-#include "window/zoom_sizes.h"
+#include "settings/zoom_sizes.h"
 
 #include <QLabel>
 
@@ -60,7 +60,7 @@ class TDisplayLabel : public QLabel
     QRect m_design;
     QFont m_designFont;
     QString m_narrowFamily;
-    int m_zoom = DesignZoom;
+    int m_zoom = settings::DesignZoom;
 };
 
 } // namespace window

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "keypad/display_model.h"
-#include "window/zoom_sizes.h"
+#include "settings/zoom_sizes.h"
 
 #include <QString>
 
@@ -54,7 +54,7 @@ class TDisplayPanel
   private:
     void SizeTrigLabel();
 
-    int m_zoom = DesignZoom;
+    int m_zoom = settings::DesignZoom;
     QString m_xLine; // the lines as the model last gave them
     QString m_yLine;
 };

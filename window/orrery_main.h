@@ -1,7 +1,7 @@
-// TOrreryMain, the calculator window: the skin with its hot spots, the display, dragging and the
-// options. It owns the window's parts (display, pop-up menu, keyboard, clipboard, settings, click
-// thread, engine and keypad) and wires the controls' signals to the handlers that combine them;
-// every change of the keypad goes through its dispatcher, which repaints the display.
+// TOrreryMain, the calculator window: the skin with its hot spots and the display. It owns the
+// window's parts (display, pop-up menu and its options, dragging, zoom, keyboard, clipboard,
+// settings, click thread, engine and keypad) and wires the controls' signals to them; every change
+// of the keypad goes through its dispatcher, which repaints the display.
 #pragma once
 
 #include "engine/orrery_calc.h"
@@ -37,10 +37,14 @@ class TDispatcher;
 class TDisplayPanel;
 class THotSpot;
 class TKeyboard;
+class TMenuOpening;
+class TMenuOptions;
 class TPopupMenu;
 class TSettings;
 class TSkinImage;
+class TWindowDrag;
 class TWindowLanguage;
+class TWindowZoom;
 
 class TOrreryMain : public QWidget
 {
@@ -64,37 +68,11 @@ class TOrreryMain : public QWidget
     // The error hook: the message (or "Invalid Data" for a floating one) on both display lines.
     void AppException(const std::string& message) noexcept;
 
-    // The keypad's side: dispatch of the sender's tag, and the display refresh.
-    void KeyClick(QWidget* sender);
+    // The display refresh through the dispatcher.
     void UpdateDisplay();
     bool IsShifted() const { return m_keypad->IsShifted(); }
     keypad::Keypad& Keypad() { return *m_keypad; }
     engine::TOrreryCalc& Calc() { return *m_calc; }
-
-    // The hot spots' and labels' handlers. X and Y are relative to the sender.
-    void imMouseDown(QWidget* sender, Qt::MouseButton button, int x, int y);
-    void imMouseUp(QWidget* sender, Qt::MouseButton button, int x, int y);
-    void imCloseClick(QObject* sender);
-    void lbFClick(QObject* sender);
-    void imAboutClick();
-
-    // Dragging the bare skin (client and screen positions of the pointer).
-    void FormMouseDown(QPoint local, QPoint global);
-    void FormMouseMove(QPoint local, QPoint global);
-    void FormMouseUp();
-
-    // The pop-up menu's options and the About box; Copy and Paste are the clipboard's.
-    void mnSoundClick();
-    void mnShowOnDesktopClick();
-    void mnStayOnTopClick();
-    void About1Click();
-    void ShowAboutBox();
-    void SetStayOnTop(bool value);
-    void SystemSettingsChanged();
-    // The window's size in percent of the design size: one of ZoomSizes; any other gives 100.
-    // The skin, the hot spots and the display all scale; the settings keep it at the next store.
-    void SetZoom(int zoom);
-    int Zoom() const;
 
     // Creates the About box, owned by the window and hidden, unless it exists already. Start-up
     // runs it once the first frame is on the screen.
@@ -117,12 +95,14 @@ class TOrreryMain : public QWidget
     TDisplayPanel& Display() { return *m_display; }
     TPopupMenu& Menu() { return *m_menu; }
     TSettings& Settings() { return *m_settings; }
+    TWindowDrag& Drag() { return *m_drag; }
+    TWindowZoom& WindowZoom() { return *m_zoom; }
+    TMenuOptions& MenuOptions() { return *m_options; }
     TWindowLanguage* Language() { return m_language.get(); } // null until UseLanguages
 
-    // Controls and state, named as the design names them.
+    // Controls, named as the design names them.
     TSkinImage* imRoot = nullptr;
     about::TFrmAbout* FrmAbout = nullptr;
-    QPoint DragOrigin{-1, -1};
 
   signals:
     // The window's first frame has been painted; queued, so it arrives once the frame is out.
@@ -131,28 +111,33 @@ class TOrreryMain : public QWidget
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The creation sequence (start_up.cpp), step by step.
     void FormCreate(platform::ToneOutput& tone, std::filesystem::path settingsPath);
     void CreateControls();
+    void CreateEngine();
     void WireControls();
     void WireMenu();
+    void ReadStoredState();
     void FirstStart();
-    void ApplyStoredOptions(bool stayOnTop);
-    void ApplyStayOnTop();
-    void ApplyZoom();
-    // One size up or down: Ctrl+plus and Ctrl+minus, and a notch of the wheel with Ctrl.
-    void StepZoom(bool larger);
-    // After the window grew: back onto the screen if it now reaches past its edge.
-    void KeepOnScreen();
+
+    // The handlers of the controls: a key's press and release (X and Y relative to the key), the
+    // close key, the shift controls and the About control.
+    void imMouseDown(THotSpot* sender, Qt::MouseButton button, int x, int y);
+    void imMouseUp(THotSpot* sender, Qt::MouseButton button, int x, int y);
+    void KeyClick(int tag);
+    void imCloseClick(QObject* sender);
+    void lbFClick(QObject* sender);
+    void ShowAboutBox();
+    // The desktop's announcements of changed settings (locale, theme) store the settings.
+    void SystemSettingsChanged();
     // After each paint of the skin; the first one announces FirstFrameShown.
     void SkinPainted();
     // A slot that runs its handler guarded, for a control's signal.
@@ -171,13 +156,13 @@ class TOrreryMain : public QWidget
     std::unique_ptr<TSettings> m_settings;
     std::unique_ptr<TClipboard> m_clipboard;
     std::unique_ptr<TKeyboard> m_keyboard;
+    std::unique_ptr<TWindowDrag> m_drag;
+    std::unique_ptr<TWindowZoom> m_zoom;
+    std::unique_ptr<TMenuOptions> m_options;
+    std::unique_ptr<TMenuOpening> m_menuOpening;
     std::unique_ptr<TWindowLanguage> m_language;
-    QPoint m_dragStartGlobal;
-    QPoint m_dragStartPos;
-    bool m_systemMove = false;
     bool m_firstFrameShown = false;
     CornerStyle m_corners = CornerStyle::Shaped;
-    int m_wheelSteps = 0;       // eighths of a degree of Ctrl+wheel not yet turned into a size step
     bool m_closeStored = false; // this close has stored the settings; showing the window again clears it
 };
 

@@ -1,6 +1,6 @@
 #include "window/popup_menu.h"
 
-#include "window/zoom_sizes.h"
+#include "settings/zoom_sizes.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -30,13 +30,17 @@ TPopupMenu::TPopupMenu(QWidget& window)
     mnSize->setObjectName(QStringLiteral("mnSize"));
     mnSize->menuAction()->setObjectName(QStringLiteral("mnSizeMenu"));
     auto* sizes = new QActionGroup(mnSize);
-    for (std::size_t i = 0; i < ZoomSizes.size(); ++i) {
-        mnSizes[i] = mnSize->addAction(QStringLiteral("%1 %").arg(ZoomSizes[i]));
-        mnSizes[i]->setObjectName(QStringLiteral("mnSize%1").arg(ZoomSizes[i]));
+    for (std::size_t i = 0; i < settings::ZoomSizes.size(); ++i) {
+        mnSizes[i] = mnSize->addAction(QStringLiteral("%1 %").arg(settings::ZoomSizes[i]));
+        mnSizes[i]->setObjectName(QStringLiteral("mnSize%1").arg(settings::ZoomSizes[i]));
         mnSizes[i]->setCheckable(true);
         sizes->addAction(mnSizes[i]);
     }
     mnSizes[0]->setChecked(true);
+    // Filled with the languages found once the window knows its language folder.
+    mnLanguage = PopupMenu1->addMenu(QStringLiteral("Language"));
+    mnLanguage->setObjectName(QStringLiteral("mnLanguage"));
+    mnLanguage->menuAction()->setObjectName(QStringLiteral("mnLanguageMenu"));
     separator("N1");
     Copy1 = item("Copy1", QStringLiteral("Copy"));
     Paste1 = item("Paste1", QStringLiteral("Paste"));
@@ -106,8 +110,8 @@ bool TPopupMenu::ShortcutKey(const QKeyEvent& event)
 
 void TPopupMenu::ShowZoom(int zoom)
 {
-    for (std::size_t i = 0; i < ZoomSizes.size(); ++i)
-        mnSizes[i]->setChecked(ZoomSizes[i] == zoom);
+    for (std::size_t i = 0; i < settings::ZoomSizes.size(); ++i)
+        mnSizes[i]->setChecked(settings::ZoomSizes[i] == zoom);
 }
 
 } // namespace window

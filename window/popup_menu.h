@@ -43,6 +43,7 @@ class TPopupMenu
     QAction* mnStayOnTop = nullptr;
     QMenu* mnSize = nullptr;
     std::array<QAction*, 6> mnSizes{}; // 100 % to 300 %, in the order of ZoomSizes
+    QMenu* mnLanguage = nullptr;       // English and the languages found, the one in use checked
     QAction* mnZoomIn = nullptr;       // not in the menu: Ctrl+plus and Ctrl+minus step the size
     QAction* mnZoomOut = nullptr;
     QAction* Copy1 = nullptr;

@@ -1,5 +1,7 @@
 #include "window/settings.h"
 
+#include "settings/window_placement.h"
+
 #include <QWidget>
 
 namespace window {
@@ -9,40 +11,31 @@ TSettings::TSettings(QWidget& window, engine::TOrreryCalc& calc, std::filesystem
 {
 }
 
-SettingsReadResult TSettings::LoadSettings()
+settings::SettingsReadResult TSettings::LoadSettings()
 {
-    WindowSettings stored;
-    stored.left = m_window.x();
-    stored.top = m_window.y();
-    stored.sound = Sound;
-    stored.stayOnTop = StayOnTop;
-    stored.zoom = Zoom;
-    stored.language = Language;
-    const SettingsReadResult result = ReadSettings(SettingsPath, stored, m_calc);
-    m_storedPosition = QPoint(stored.left, stored.top);
-    if (PlacesOwnWindow()) m_window.move(ReachableNow(m_storedPosition, m_window.size()));
-    Sound = stored.sound;
-    Zoom = stored.zoom;
-    Language = stored.language;
-    return result;
+    m_values.left = m_window.x();
+    m_values.top = m_window.y();
+    return settings::ReadSettings(SettingsPath, m_values, m_calc);
+}
+
+void TSettings::PlaceWindow()
+{
+    if (settings::PlacesOwnWindow())
+        m_window.move(settings::ReachableNow(QPoint(m_values.left, m_values.top), m_window.size()));
 }
 
 QPoint TSettings::SavedPosition() const
 {
-    return PlacesOwnWindow() ? m_window.pos() : m_storedPosition;
+    return settings::PlacesOwnWindow() ? m_window.pos() : QPoint(m_values.left, m_values.top);
 }
 
 void TSettings::SaveSettings()
 {
-    WindowSettings current;
+    settings::WindowSettings current = m_values;
     const QPoint at = SavedPosition();
     current.left = at.x();
     current.top = at.y();
-    current.sound = Sound;
-    current.stayOnTop = StayOnTop;
-    current.zoom = Zoom;
-    current.language = Language;
-    WriteSettings(SettingsPath, current, m_calc);
+    settings::WriteSettings(SettingsPath, current, m_calc);
 }
 
 } // namespace window

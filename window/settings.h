@@ -1,16 +1,14 @@
-// The window's settings: the options it keeps, where its settings file lives, and the loading and
-// saving of that file with the window's position and the engine's state.
+// The window's settings: the one copy of the options it keeps (Sound, StayOnTop, Zoom and the
+// stored position), where its settings file lives, and the loading and saving of that file with the
+// window's position and the engine's state.
 #pragma once
 
 #include "engine/orrery_calc.h"
-#include "window/settings_file.h"
-#include "window/window_placement.h"
-#include "window/zoom_sizes.h"
+#include "settings/settings_file.h"
 
 #include <QPoint>
 
 #include <filesystem>
-#include <string>
 
 class QWidget;
 
@@ -19,21 +17,24 @@ namespace window {
 class TSettings
 {
   public:
-    // The window is placed and its position stored; `window` and `calc` must outlive the settings.
+    // The window's position is read and stored; `window` and `calc` must outlive the settings.
     TSettings(QWidget& window, engine::TOrreryCalc& calc, std::filesystem::path settingsPath);
 
-    // Reads the file into the engine, Sound and Zoom, and puts the window at the stored position when
-    // the window system lets it choose and the position can still be reached. Applying the rest
-    // (the angle annunciator, the check marks, stay on top) is the caller's, when the result is
+    // Reads the file into the engine and the options. Applying them (the size, the angle
+    // annunciator, the check marks, stay on top) is the caller's, the rest only when the result is
     // complete.
-    SettingsReadResult LoadSettings();
+    settings::SettingsReadResult LoadSettings();
+    // Puts the window, at the size it has, at the stored position, or as near to it as can be
+    // reached, when the window system lets it choose.
+    void PlaceWindow();
     // Writes the window's position, the options and the engine's state.
     void SaveSettings();
 
-    bool Sound = true;
-    bool StayOnTop = true;
-    int Zoom = DesignZoom; // the window's size in percent of the design size, one of ZoomSizes
-    std::string Language;  // the chosen language's file name, empty while none was chosen
+    // The options as the window's parts read and change them (Sound, StayOnTop, Zoom); the file
+    // learns them at the next store.
+    settings::WindowSettings& Options() { return m_values; }
+    const settings::WindowSettings& Options() const { return m_values; }
+
     const std::filesystem::path SettingsPath;
 
   private:
@@ -41,7 +42,8 @@ class TSettings
 
     QWidget& m_window;
     engine::TOrreryCalc& m_calc;
-    QPoint m_storedPosition = DesignPosition; // kept where the window cannot read its own position
+    // The options, and the stored position that is kept where the window cannot read its own.
+    settings::WindowSettings m_values;
 };
 
 } // namespace window

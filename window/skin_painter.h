@@ -2,8 +2,8 @@
 // the screen's device pixel ratio, so that it stays crisp at every size on every screen.
 #pragma once
 
+#include "settings/zoom_sizes.h"
 #include "window/skin_layout.h"
-#include "window/zoom_sizes.h"
 
 #include <QImage>
 
@@ -19,7 +19,7 @@ inline const QColor CaseEdgeColor{96, 100, 108};
 
 // Paints the whole skin at the zoom (percent of the design size) into an image of the zoomed size
 // times the ratio in device pixels, carrying that ratio. Outside the rounded case it is transparent.
-QImage PaintSkin(qreal devicePixelRatio, int zoom = DesignZoom);
+QImage PaintSkin(qreal devicePixelRatio, int zoom = settings::DesignZoom);
 
 // Draws one text of the skin's layout with a painter set up in design pixels, as PaintSkin does.
 void PaintSkinText(QPainter& p, const SkinText& text);
@@ -47,7 +47,7 @@ class TSkin
     };
     Painted m_painted;
     std::future<Painted> m_prepared;
-    int m_zoom = DesignZoom;
+    int m_zoom = settings::DesignZoom;
 };
 
 } // namespace window

@@ -99,21 +99,13 @@ QString DesktopLanguage(const QStringList& available, const std::function<QStrin
 }
 
 TWindowLanguage::TWindowLanguage(TOrreryMain& window, lang::TLangManager& manager)
-    : m_window(window), m_manager(&manager)
+    : m_window(window), m_languageMenu(window.Menu().mnLanguage), m_manager(&manager)
 {
-    QMenu* popup = window.Menu().PopupMenu1;
-    mnLanguage = new QMenu(QStringLiteral("Language"), popup);
-    mnLanguage->setObjectName(QStringLiteral("mnLanguage"));
-    mnLanguage->menuAction()->setObjectName(QStringLiteral("mnLanguageMenu"));
-    // Below Size, the other choice that changes how the calculator looks.
-    const QList<QAction*> items = popup->actions();
-    const qsizetype size = items.indexOf(window.Menu().mnSize->menuAction());
-    popup->insertMenu(size + 1 < items.size() ? items[size + 1] : nullptr, mnLanguage);
-    m_items = new QActionGroup(mnLanguage);
+    m_items = new QActionGroup(m_languageMenu);
     connect(m_items, &QActionGroup::triggered, this, [this](QAction* item) {
         m_window.Guarded([&] {
             Show(item->data().toString());
-            m_window.Settings().Language = m_current.toStdString();
+            m_window.Settings().Options().language = m_current.toStdString();
         });
     });
     // An open About box shows the new language at once; whatever the new language lacks is the
@@ -146,7 +138,7 @@ void TWindowLanguage::CollectTexts()
                           menu.About1, menu.Close1})
         Add(WindowSection, QStringLiteral("PopupMenu1.%1.Caption").arg(item->objectName()), item->text(),
             [item](const QString& text) { item->setText(text); });
-    for (QMenu* submenu : {menu.mnSize, mnLanguage})
+    for (QMenu* submenu : {menu.mnSize, m_languageMenu})
         Add(WindowSection, QStringLiteral("PopupMenu1.%1.Caption").arg(submenu->objectName()),
             submenu->title(), [submenu](const QString& text) { submenu->setTitle(text); });
     QAction* stayOnTop = menu.mnStayOnTop;
@@ -197,7 +189,7 @@ void TWindowLanguage::Start(const QString& folder)
     if (!m_manager) return;
     m_manager->SetLanguageFolder(folder);
     const QStringList languages = Languages();
-    const QString stored = QString::fromStdString(m_window.Settings().Language);
+    const QString stored = QString::fromStdString(m_window.Settings().Options().language);
     Show(languages.contains(stored) ? stored : DesktopLanguage(languages, [](const char* name) {
         return qEnvironmentVariable(name);
     }));
@@ -250,7 +242,7 @@ void TWindowLanguage::FillMenu()
     const QStringList languages = Languages();
     const QStringList names = m_manager->LanguageNames();
     for (qsizetype i = 0; i < languages.size(); ++i) {
-        QAction* item = mnLanguage->addAction(i == 0 ? QStringLiteral("English") : names[i - 1]);
+        QAction* item = m_languageMenu->addAction(i == 0 ? QStringLiteral("English") : names[i - 1]);
         item->setData(languages[i]);
         item->setCheckable(true);
         item->setChecked(languages[i] == m_current);

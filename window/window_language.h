@@ -43,7 +43,7 @@ class TWindowLanguage : public QObject
 {
     Q_OBJECT
   public:
-    // Adds the "Language" submenu to the window's pop-up menu.
+    // Fills the "Language" submenu of the window's pop-up menu.
     TWindowLanguage(TOrreryMain& window, lang::TLangManager& manager);
     ~TWindowLanguage() override;
 
@@ -56,8 +56,6 @@ class TWindowLanguage : public QObject
     // The language in use, and every one the menu offers, the built-in one first.
     QString Current() const { return m_current; }
     QStringList Languages() const;
-
-    QMenu* mnLanguage = nullptr;
 
   private:
     struct Text
@@ -76,6 +74,7 @@ class TWindowLanguage : public QObject
     QString MessageText(const QString& shown) const;
 
     TOrreryMain& m_window;
+    QMenu* m_languageMenu;                  // the pop-up menu's, filled here
     QPointer<lang::TLangManager> m_manager; // the window keeps its texts once the manager is gone
     QActionGroup* m_items = nullptr;
     std::vector<Text> m_texts;

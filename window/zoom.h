@@ -1,7 +1,7 @@
 // The scaling of design pixels (the layout at 100 %) to the window's size.
 #pragma once
 
-#include "window/zoom_sizes.h"
+#include "settings/zoom_sizes.h"
 
 #include <QRect>
 #include <QSize>

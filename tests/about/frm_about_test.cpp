@@ -1,7 +1,7 @@
 // The About box as a person meets it: its layout and texts, what a click on its text opens, the
 // message when nothing can open a link, the trace line, and the modal showing.
 #include "about/frm_about.h"
-#include "about/lumo_bases.h"
+#include "about/rich_links.h"
 #include "lang/lang_component.h"
 #include "lang/lang_manager.h"
 #include "tests/about/link_format.h"
@@ -161,7 +161,7 @@ TEST_F(AboutBox, TakesTheApplicationIconAndKeepsItWhenThereIsNone)
     box->SetIcon();
     QApplication::setWindowIcon(before);
 
-    const QImage shown = box->Image1->picture().toImage();
+    const QImage shown = box->Image1->Picture().toImage();
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.size() / shown.devicePixelRatio(), QSize(32, 32));
     EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(200, 0, 0));
@@ -362,7 +362,7 @@ TEST_F(AboutBoxLanguages, FollowsTheChosenLanguageAtTheNextShowing)
 
     manager.SetLanguage(QStringLiteral("Deutsch"));
     // Translating the form walks all its controls; the icon is no text and stays.
-    EXPECT_FALSE(box->Image1->picture().isNull());
+    EXPECT_FALSE(box->Image1->Picture().isNull());
     buildAsShown();
     const QString german = QStringLiteral("Orrery Fassung 1.0.4\n\n\u00a9 Die Entwickler\nwww.example.org\n"
                                           "Post: orrery@example.org\n");

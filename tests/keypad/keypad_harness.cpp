@@ -98,9 +98,9 @@ void Harness::Press(std::string_view keys)
             std::from_chars(token.data() + 1, token.data() + token.size(), code);
             Click(code);
         } else if (const auto named = KeyNames.find(token); named != KeyNames.end()) {
-            // EXIT's own click handler runs first; unshifted it leaves the menu (shifted, the
-            // window would save and close, which is no keypad matter).
-            if (named->second == keypad::KeyClose && !pad.IsShifted()) pad.ExitMenu();
+            // EXIT's own click runs first; shifted, the window would save and close, which is no
+            // keypad matter.
+            if (named->second == keypad::KeyClose) (void)pad.ExitClick();
             Click(named->second);
         } else {
             throw std::invalid_argument("unknown key: " + token);

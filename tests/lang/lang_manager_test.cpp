@@ -1,7 +1,7 @@
 // The language manager: the folder scan, choosing languages, loading files and looking up strings.
 #include "lang/lang_component.h"
 #include "lang/lang_manager.h"
-#include "lang/lumo_base.h"
+#include "lang/lang_module.h"
 #include "tests/support/qt_temp_folder.h"
 
 #include "lang_fixture.h"

@@ -3,9 +3,10 @@
 // files the language manager and the About box read, and About texts whose words carry other URL
 // schemes.
 #include "about/frm_about.h"
-#include "about/lumo_bases.h"
+#include "about/rich_links.h"
 #include "lang/lang_component.h"
 #include "lang/lang_manager.h"
+#include "settings/settings_file.h"
 #include "tests/support/qt_temp_folder.h"
 #include "tests/support/recording_tone.h"
 #include "tests/support/scripted_dialogs.h"
@@ -14,7 +15,6 @@
 #include "window/orrery_main.h"
 #include "window/popup_menu.h"
 #include "window/settings.h"
-#include "window/settings_file.h"
 
 #include <QAction>
 #include <QApplication>
@@ -163,10 +163,10 @@ TEST_P(HostileSettingsFile, StartsWithWhatCanBeReadAndSavesAFileThatLoads)
 
     m_window->Calc().Reg[9] = 99.5;
     m_window->Settings().SaveSettings();
-    window::WindowSettings settings;
+    settings::WindowSettings settings;
     engine::TOrreryCalc calc;
     calc.Separators = m_window->Calc().Separators;
-    const window::SettingsReadResult read = window::ReadSettings(settingsFile(), settings, calc);
+    const settings::SettingsReadResult read = settings::ReadSettings(settingsFile(), settings, calc);
     EXPECT_TRUE(read.hadSection && read.complete);
     EXPECT_EQ(calc.Stack, m_window->Calc().Stack);
     EXPECT_EQ(calc.Reg[9], 99.5);

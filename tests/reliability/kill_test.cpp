@@ -1,8 +1,8 @@
 // Saving the settings while the saving process is killed at random moments: the file is always one
 // whole save (the old one or the new one), never torn or empty, and it loads. Once with one saving
 // process, once with two saving the same file at once.
+#include "settings/settings_file.h"
 #include "tests/support/temp_folder.h"
-#include "window/settings_file.h"
 
 #include <gtest/gtest.h>
 
@@ -73,9 +73,9 @@ bool Kill(Saver& saver)
 {
     const std::string bytes = ReadBytes(file);
     if (bytes.empty()) return ::testing::AssertionFailure() << "the settings file is empty";
-    window::WindowSettings settings;
+    settings::WindowSettings settings;
     engine::TOrreryCalc calc;
-    const window::SettingsReadResult read = window::ReadSettings(file, settings, calc);
+    const settings::SettingsReadResult read = settings::ReadSettings(file, settings, calc);
     if (!read.hadSection || !read.complete)
         return ::testing::AssertionFailure() << "the settings file does not load:\n" << bytes;
     counter = calc.Stack[0];
@@ -88,7 +88,7 @@ bool Kill(Saver& saver)
     // The same state saved into a new file gives the very same bytes: nothing more, nothing less.
     const fs::path again = scratch / "again.ini";
     fs::remove(again);
-    if (!window::WriteSettings(again, settings, calc) || ReadBytes(again) != bytes)
+    if (!settings::WriteSettings(again, settings, calc) || ReadBytes(again) != bytes)
         return ::testing::AssertionFailure() << "the file is not exactly one save:\n" << bytes;
     return ::testing::AssertionSuccess();
 }

@@ -1,7 +1,7 @@
 // What a save writes always loads again in full: the largest numbers, and a folder that holds the
 // temporary files of saves killed before.
+#include "settings/settings_file.h"
 #include "tests/support/temp_folder.h"
-#include "window/settings_file.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ TEST_F(SavedStateTest, TheLargestNumbersLoadBackWithEveryLaterKey)
     for (const char* separator : {".", ","}) {
         SCOPED_TRACE(separator);
         const fs::path file = m_folder / (std::string("largest") + separator + ".ini");
-        window::WindowSettings settings;
+        settings::WindowSettings settings;
         settings.stayOnTop = false;
         engine::TOrreryCalc calc;
         calc.Separators.decimal = separator;
@@ -39,12 +39,12 @@ TEST_F(SavedStateTest, TheLargestNumbersLoadBackWithEveryLaterKey)
         for (std::size_t reg = 0; reg < calc.Reg.size(); ++reg)
             calc.Reg[reg] = static_cast<double>(reg) + 0.5;
         calc.Reg[4] = largest;
-        ASSERT_TRUE(window::WriteSettings(file, settings, calc));
+        ASSERT_TRUE(settings::WriteSettings(file, settings, calc));
 
-        window::WindowSettings readSettings;
+        settings::WindowSettings readSettings;
         engine::TOrreryCalc read;
         read.Separators.decimal = separator;
-        const window::SettingsReadResult result = window::ReadSettings(file, readSettings, read);
+        const settings::SettingsReadResult result = settings::ReadSettings(file, readSettings, read);
         ASSERT_TRUE(result.complete) << std::ifstream(file).rdbuf();
         EXPECT_EQ(result.stayOnTop, false);
         EXPECT_EQ(read.LastX, -1.79769313486231e308);
@@ -76,9 +76,9 @@ TEST_F(SavedStateTest, TemporaryFilesOfKilledSavesDoNotStopASave)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed";
-    window::WindowSettings settings;
+    settings::WindowSettings settings;
     engine::TOrreryCalc calc;
-    EXPECT_TRUE(window::ReadSettings(file, settings, calc).hadSection);
+    EXPECT_TRUE(settings::ReadSettings(file, settings, calc).hadSection);
     EXPECT_EQ(calc.Stack[0], 1);
 }
 

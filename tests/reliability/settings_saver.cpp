@@ -2,7 +2,7 @@
 // would. Each save holds one counter in several keys, so a reader can tell one whole save from a
 // mix of two; the counter starts above the value the file holds, so it never goes back.
 // Usage: settings_saver <settings file> [saves]
-#include "window/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +17,9 @@ int main(int argc, char** argv)
     const std::filesystem::path file = argv[1];
     const long saves = argc > 2 ? std::strtol(argv[2], nullptr, 10) : -1;
 
-    window::WindowSettings settings;
+    settings::WindowSettings settings;
     engine::TOrreryCalc calc;
-    window::ReadSettings(file, settings, calc);
+    settings::ReadSettings(file, settings, calc);
     double counter = calc.Stack[0];
     std::fprintf(stdout, "ready\n");
     std::fflush(stdout);
@@ -30,7 +30,7 @@ int main(int argc, char** argv)
         for (std::size_t reg = 0; reg < calc.Reg.size(); ++reg)
             calc.Reg[reg] = counter * static_cast<double>(reg + 1);
         settings.left = static_cast<int>(counter) % 2000;
-        if (!window::WriteSettings(file, settings, calc)) {
+        if (!settings::WriteSettings(file, settings, calc)) {
             std::fprintf(stderr, "save %ld failed\n", done);
             return 1;
         }

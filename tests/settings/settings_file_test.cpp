@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::literals;
 
-void LoadSampleState(window::WindowSettings& w, engine::TOrreryCalc& c)
+void LoadSampleState(settings::WindowSettings& w, engine::TOrreryCalc& c)
 {
     w = {-1200, 40, false, false, 250};
     c.Mode = engine::DisplayMode::Engineering;
@@ -28,7 +28,7 @@ void LoadSampleState(window::WindowSettings& w, engine::TOrreryCalc& c)
 
 TEST_F(SettingsTest, DefaultStateGivesTheDefaultFile)
 {
-    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    ASSERT_TRUE(settings::WriteSettings(m_file, m_window, m_calc));
     EXPECT_EQ(ReadBytes(m_file), DefaultStateFile);
 }
 
@@ -36,7 +36,7 @@ TEST_F(SettingsTest, SecondSaveReplacesValuesInPlaceAndKeepsOtherLines)
 {
     Store("; kept remark\r\n[Other]\r\nX=1\r\n[OrreryMain]\r\nTop=5\r\nLeft=6\r\n\r\n[Tail]\r\nY=2\r\n");
     LoadSampleState(m_window, m_calc);
-    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    ASSERT_TRUE(settings::WriteSettings(m_file, m_window, m_calc));
     EXPECT_EQ(
         ReadBytes(m_file),
         "; kept remark\r\n[Other]\r\nX=1\r\n[OrreryMain]\r\nTop=40\r\nLeft=-1200\r\n"
@@ -50,12 +50,12 @@ TEST_F(SettingsTest, SecondSaveReplacesValuesInPlaceAndKeepsOtherLines)
 
 TEST_F(SettingsTest, RestartAfterSaveRestoresTheState)
 {
-    window::WindowSettings saved;
+    settings::WindowSettings saved;
     engine::TOrreryCalc savedCalc;
     LoadSampleState(saved, savedCalc);
-    ASSERT_TRUE(window::WriteSettings(m_file, saved, savedCalc));
+    ASSERT_TRUE(settings::WriteSettings(m_file, saved, savedCalc));
 
-    const window::SettingsReadResult result = Read();
+    const settings::SettingsReadResult result = Read();
     EXPECT_TRUE(result.hadSection);
     EXPECT_TRUE(result.complete);
     EXPECT_EQ(result.stayOnTop, false);
@@ -93,13 +93,13 @@ TEST_F(SettingsTest, ZoomIsStoredAndRestoredWithTheRestOfTheFileUntouched)
 
     m_window.stayOnTop = false; // as the window applies it
     m_window.zoom = 150;
-    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    ASSERT_TRUE(settings::WriteSettings(m_file, m_window, m_calc));
     const std::size_t sectionEnd = older.find("[Other]");
     EXPECT_EQ(ReadBytes(m_file), older.substr(0, sectionEnd) + "Zoom=150\r\n" + older.substr(sectionEnd));
 
-    window::WindowSettings restarted;
+    settings::WindowSettings restarted;
     engine::TOrreryCalc restartedCalc;
-    window::ReadSettings(m_file, restarted, restartedCalc);
+    settings::ReadSettings(m_file, restarted, restartedCalc);
     EXPECT_EQ(restarted.zoom, 150);
     EXPECT_EQ(restarted.left, 80);
     EXPECT_EQ(restartedCalc.Reg[9], 1998.5);
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsTest, FirstStartKeepsTheDefaultsAndCreatesNoFile)
 {
-    const window::SettingsReadResult result = Read();
+    const settings::SettingsReadResult result = Read();
     EXPECT_FALSE(result.hadSection);
     EXPECT_TRUE(result.complete);
     EXPECT_EQ(result.stayOnTop, true);
@@ -153,7 +153,7 @@ TEST_F(SettingsTest, FirstStartKeepsTheDefaultsAndCreatesNoFile)
 TEST_F(SettingsTest, SectionWithoutKeysIsNoFirstStart)
 {
     Store("[Other]\r\nLeft=1\r\n[orreryMAIN]\r\n");
-    const window::SettingsReadResult result = Read();
+    const settings::SettingsReadResult result = Read();
     EXPECT_TRUE(result.hadSection);
     EXPECT_EQ(m_window.left, 517);
 
@@ -166,7 +166,7 @@ TEST_F(SettingsTest, NumberBeyondDoubleRangeEndsTheReading)
 {
     Store("[OrreryMain]\r\nLeft=10\r\nTop=20\r\nOrrery.TrigMode=1\r\nOrrery.LastX=1E400\r\n"
           "Orrery.Stack[0]=5\r\nOrrery.Reg[0]=6\r\nStayOnTop=0\r\n");
-    const window::SettingsReadResult result = Read();
+    const settings::SettingsReadResult result = Read();
     EXPECT_TRUE(result.hadSection);
     EXPECT_FALSE(result.complete);
     EXPECT_FALSE(result.stayOnTop.has_value());
@@ -194,9 +194,9 @@ TEST_F(SettingsTest, NumbersAreWrittenWithTheLocaleSeparatorAndReadWithEither)
     commaCalc.Separators.decimal = ",";
     commaCalc.LastX = 1.5;
     commaCalc.FixLen = 3;
-    window::WindowSettings commaWindow;
+    settings::WindowSettings commaWindow;
     commaWindow.left = -7;
-    ASSERT_TRUE(window::WriteSettings(m_file, commaWindow, commaCalc));
+    ASSERT_TRUE(settings::WriteSettings(m_file, commaWindow, commaCalc));
     EXPECT_EQ(platform::GetProfileString(m_file, "OrreryMain", "Orrery.LastX", ""), "1,5");
 
     m_calc.Separators.decimal = ".";
@@ -207,14 +207,14 @@ TEST_F(SettingsTest, NumbersAreWrittenWithTheLocaleSeparatorAndReadWithEither)
 
     engine::TOrreryCalc readBack;
     readBack.Separators.decimal = ",";
-    window::WindowSettings readWindow;
-    window::ReadSettings(m_file, readWindow, readBack);
+    settings::WindowSettings readWindow;
+    settings::ReadSettings(m_file, readWindow, readBack);
     EXPECT_EQ(readBack.LastX, 1.5);
 
     m_calc.LastX = -0.25;
-    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    ASSERT_TRUE(settings::WriteSettings(m_file, m_window, m_calc));
     EXPECT_EQ(platform::GetProfileString(m_file, "OrreryMain", "Orrery.LastX", ""), "-0.25");
-    window::ReadSettings(m_file, readWindow, readBack);
+    settings::ReadSettings(m_file, readWindow, readBack);
     EXPECT_EQ(readBack.LastX, -0.25) << "and the reverse";
 }
 
@@ -227,35 +227,35 @@ TEST_F(SettingsTest, DisplayOptionsRoundTripKeepingEveryOtherLine)
           "[Tail]\r\nY=2\r\n");
     LoadSampleState(m_window, m_calc);
     m_calc.Mode = engine::DisplayMode::Scientific;
-    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    ASSERT_TRUE(settings::WriteSettings(m_file, m_window, m_calc));
     const std::string without = ReadBytes(m_file);
     ASSERT_EQ(without.find("DisplayAll", without.find("[OrreryMain]")), std::string::npos) << without;
 
     m_calc.DisplayAll = true;
     m_calc.Radix = engine::RadixMark::Comma;
-    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    ASSERT_TRUE(settings::WriteSettings(m_file, m_window, m_calc));
     std::string expected = without;
     // New keys go after the last line of the section, before the blank line that ends it.
     expected.insert(expected.find("\r\n[Tail]"), "DisplayAll=1\r\nRadix=,\r\n");
     EXPECT_EQ(ReadBytes(m_file), expected);
 
     engine::TOrreryCalc read;
-    window::WindowSettings readWindow;
-    ASSERT_TRUE(window::ReadSettings(m_file, readWindow, read).complete);
+    settings::WindowSettings readWindow;
+    ASSERT_TRUE(settings::ReadSettings(m_file, readWindow, read).complete);
     EXPECT_TRUE(read.DisplayAll);
     EXPECT_EQ(read.Radix, engine::RadixMark::Comma);
     EXPECT_EQ(read.Mode, engine::DisplayMode::Scientific);
     EXPECT_EQ(platform::GetProfileString(m_file, "OrreryMain", "Orrery.Mode", ""), "1");
 
     read.Radix = engine::RadixMark::Point;
-    ASSERT_TRUE(window::WriteSettings(m_file, readWindow, read));
+    ASSERT_TRUE(settings::WriteSettings(m_file, readWindow, read));
     engine::TOrreryCalc point;
-    window::ReadSettings(m_file, readWindow, point);
+    settings::ReadSettings(m_file, readWindow, point);
     EXPECT_EQ(point.Radix, engine::RadixMark::Point);
 
     m_calc.DisplayAll = false;
     m_calc.Radix = engine::RadixMark::Locale;
-    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    ASSERT_TRUE(settings::WriteSettings(m_file, m_window, m_calc));
     EXPECT_EQ(ReadBytes(m_file), without) << "turned off, the options leave no line behind";
 }
 
@@ -269,7 +269,7 @@ TEST_F(SettingsTest, FileWithoutDisplayOptionsKeepsTheOldDisplay)
     EXPECT_EQ(m_calc.Mode, engine::DisplayMode::Engineering);
     EXPECT_FALSE(m_calc.DisplayAll);
     EXPECT_EQ(m_calc.Radix, engine::RadixMark::Locale);
-    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    ASSERT_TRUE(settings::WriteSettings(m_file, m_window, m_calc));
     EXPECT_EQ(ReadBytes(m_file), old) << "saving the same state adds no line";
 }
 
@@ -277,10 +277,10 @@ TEST_F(SettingsTest, FileWithoutDisplayOptionsKeepsTheOldDisplay)
 TEST_F(SettingsTest, TurningAnOptionOffRemovesEveryCopy)
 {
     StoreLine("Radix=,\r\nDisplayAll=1\r\nRadix=.\r\nDisplayAll=1");
-    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    ASSERT_TRUE(settings::WriteSettings(m_file, m_window, m_calc));
     engine::TOrreryCalc read;
-    window::WindowSettings readWindow;
-    window::ReadSettings(m_file, readWindow, read);
+    settings::WindowSettings readWindow;
+    settings::ReadSettings(m_file, readWindow, read);
     EXPECT_EQ(read.Radix, engine::RadixMark::Locale);
     EXPECT_FALSE(read.DisplayAll);
     EXPECT_EQ(ReadBytes(m_file), DefaultStateFile);
@@ -313,15 +313,15 @@ TEST_P(SettingsAcrossLocales, ReadEveryNumberBack)
         GTEST_SKIP() << GetParam().writer << " is not generated";
     LoadSampleState(m_window, m_calc);
     m_calc.Separators = LocaleMarks();
-    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    ASSERT_TRUE(settings::WriteSettings(m_file, m_window, m_calc));
     EXPECT_EQ(platform::GetProfileString(m_file, "OrreryMain", "Orrery.LastX", ""), GetParam().storedLastX);
 
     if (std::setlocale(LC_ALL, GetParam().reader) == nullptr)
         GTEST_SKIP() << GetParam().reader << " is not generated";
     engine::TOrreryCalc read;
     read.Separators = LocaleMarks();
-    window::WindowSettings readWindow;
-    ASSERT_TRUE(window::ReadSettings(m_file, readWindow, read).complete);
+    settings::WindowSettings readWindow;
+    ASSERT_TRUE(settings::ReadSettings(m_file, readWindow, read).complete);
     EXPECT_EQ(read.LastX, -1.5);
     EXPECT_EQ(read.Stack, (std::array<double, 4>{0.333333333333333, 1e-5, 1e15, -0.000123}));
     EXPECT_EQ(read.Reg, m_calc.Reg);
@@ -360,10 +360,10 @@ TEST_P(SettingsUnwritable, SaveFailsAndKeepsWhatWasThere)
     const fs::path file = GetParam().prepare(folder);
     const bool existed = fs::is_regular_file(file);
     const std::string before = existed ? ReadBytes(file) : std::string();
-    window::WindowSettings w;
+    settings::WindowSettings w;
     w.left = 1;
     engine::TOrreryCalc calc;
-    EXPECT_FALSE(window::WriteSettings(file, w, calc));
+    EXPECT_FALSE(settings::WriteSettings(file, w, calc));
     if (existed) {
         EXPECT_EQ(ReadBytes(file), before);
     }
@@ -410,7 +410,7 @@ class SettingsBadFile : public SettingsTest, public ::testing::WithParamInterfac
 TEST_P(SettingsBadFile, GivesEveryDefault)
 {
     Store(GetParam().bytes);
-    const window::SettingsReadResult result = Read();
+    const settings::SettingsReadResult result = Read();
     EXPECT_TRUE(result.complete);
     EXPECT_EQ(result.stayOnTop, true);
     EXPECT_EQ(m_window.left, 517);
@@ -452,7 +452,7 @@ TEST_F(SettingsTest, DuplicatesGiveTheFirstKeyOfTheFirstSection)
     Read();
     EXPECT_EQ(m_window.left, 1);
     EXPECT_EQ(m_window.top, 169);
-    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    ASSERT_TRUE(settings::WriteSettings(m_file, m_window, m_calc));
     EXPECT_EQ(platform::GetProfileString(m_file, "OrreryMain", "Top", "d"), "169");
     const std::string bytes = ReadBytes(m_file);
     EXPECT_TRUE(bytes.starts_with("[OrreryMain]\r\nLeft=1\r\nLeft=2\r\nTop=169\r\n")) << bytes;
@@ -473,9 +473,9 @@ TEST_F(SettingsTest, RandomBytesNeverCrash)
             bytes += (byte(random) < 64) ? std::string(pieces[byte(random) % 8])
                                          : std::string(1, char(byte(random)));
         Store(bytes);
-        window::WindowSettings w;
+        settings::WindowSettings w;
         engine::TOrreryCalc calc;
-        EXPECT_TRUE(window::ReadSettings(m_file, w, calc).complete) << "round " << round;
+        EXPECT_TRUE(settings::ReadSettings(m_file, w, calc).complete) << "round " << round;
     }
 }
 
@@ -483,7 +483,7 @@ TEST_F(SettingsTest, RandomBytesNeverCrash)
 TEST_F(SettingsTest, FifoInPlaceOfTheFileGivesTheDefaultsAtOnce)
 {
     ASSERT_EQ(::mkfifo(m_file.c_str(), 0644), 0);
-    const window::SettingsReadResult result = Read();
+    const settings::SettingsReadResult result = Read();
     EXPECT_FALSE(result.hadSection);
     EXPECT_TRUE(result.complete);
     EXPECT_EQ(m_window.left, 517);
@@ -491,10 +491,10 @@ TEST_F(SettingsTest, FifoInPlaceOfTheFileGivesTheDefaultsAtOnce)
 
 TEST_F(SettingsTest, UnchangedStateDoesNotRewriteTheFile)
 {
-    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    ASSERT_TRUE(settings::WriteSettings(m_file, m_window, m_calc));
     struct stat before = {};
     ::stat(m_file.c_str(), &before);
-    ASSERT_TRUE(window::WriteSettings(m_file, m_window, m_calc));
+    ASSERT_TRUE(settings::WriteSettings(m_file, m_window, m_calc));
     struct stat after = {};
     ::stat(m_file.c_str(), &after);
     EXPECT_EQ(after.st_ino, before.st_ino);
@@ -535,11 +535,11 @@ TEST_P(SettingsLargeFile, SaveKeepsTheUsersBytesAndTheStateComesBack)
     const std::string& before = GetParam().bytes;
     Store(before);
     Read();
-    window::WindowSettings saved;
+    settings::WindowSettings saved;
     engine::TOrreryCalc savedCalc;
     LoadSampleState(saved, savedCalc);
     savedCalc.Stack = {1.5, -2, 1e15, 0.25}; // values the file holds exactly
-    ASSERT_TRUE(window::WriteSettings(m_file, saved, savedCalc));
+    ASSERT_TRUE(settings::WriteSettings(m_file, saved, savedCalc));
 
     const std::string after = ReadBytes(m_file);
     EXPECT_LT(after.size(), before.size() + 2048) << "more than the keys were added";
@@ -553,7 +553,7 @@ TEST_P(SettingsLargeFile, SaveKeepsTheUsersBytesAndTheStateComesBack)
     };
     EXPECT_EQ(userLines(after), userLines(before));
 
-    const window::SettingsReadResult result = Read();
+    const settings::SettingsReadResult result = Read();
     EXPECT_TRUE(result.complete);
     EXPECT_EQ(m_window.left, saved.left);
     EXPECT_EQ(m_calc.Stack, savedCalc.Stack);

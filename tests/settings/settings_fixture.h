@@ -2,22 +2,22 @@
 #pragma once
 
 #include "engine/orrery_calc.h"
+#include "settings/settings_file.h"
 #include "tests/support/temp_folder.h"
-#include "window/settings_file.h"
 
 #include <gtest/gtest.h>
 
 class SettingsTest : public ::testing::Test
 {
   protected:
-    window::SettingsReadResult Read() { return window::ReadSettings(m_file, m_window, m_calc); }
+    settings::SettingsReadResult Read() { return settings::ReadSettings(m_file, m_window, m_calc); }
     void Store(std::string_view bytes) { WriteBytes(m_file, bytes); }
     // A file holding the section with one more line.
     void StoreLine(std::string_view line) { Store("[OrreryMain]\r\n" + std::string(line) + "\r\n"); }
 
     TempFolder m_folder;
     std::filesystem::path m_file = m_folder / "orrery.ini";
-    window::WindowSettings m_window;
+    settings::WindowSettings m_window;
     engine::TOrreryCalc m_calc;
 };
 

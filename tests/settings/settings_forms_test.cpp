@@ -9,8 +9,8 @@ struct FormCase
 {
     const char* name;
     const char* line;
-    std::function<bool(const window::WindowSettings&, const engine::TOrreryCalc&,
-                       const window::SettingsReadResult&)>
+    std::function<bool(const settings::WindowSettings&, const engine::TOrreryCalc&,
+                       const settings::SettingsReadResult&)>
         holds;
 };
 
@@ -26,7 +26,7 @@ class SettingsForm : public SettingsTest, public ::testing::WithParamInterface<F
 TEST_P(SettingsForm, IsReadAsStored)
 {
     StoreLine(GetParam().line);
-    const window::SettingsReadResult result = Read();
+    const settings::SettingsReadResult result = Read();
     EXPECT_TRUE(result.complete);
     EXPECT_TRUE(GetParam().holds(m_window, m_calc, result))
         << "left " << m_window.left << " top " << m_window.top << " sound " << m_window.sound << " mode "
@@ -34,9 +34,9 @@ TEST_P(SettingsForm, IsReadAsStored)
         << m_calc.LastX << " x " << m_calc.Stack[0] << " reg1 " << m_calc.Reg[1];
 }
 
-using W = const window::WindowSettings&;
+using W = const settings::WindowSettings&;
 using C = const engine::TOrreryCalc&;
-using R = const window::SettingsReadResult&;
+using R = const settings::SettingsReadResult&;
 
 INSTANTIATE_TEST_SUITE_P(
     Integers, SettingsForm,
@@ -132,7 +132,7 @@ TEST_F(SettingsTest, MissingKeysKeepTheCurrentValues)
     m_calc.Stack[2] = std::nextafter(1.0, 2.0);
     m_calc.Mode = engine::DisplayMode::Scientific;
     StoreLine("Other=1");
-    const window::SettingsReadResult result = Read();
+    const settings::SettingsReadResult result = Read();
     EXPECT_EQ(m_window.left, 3);
     EXPECT_EQ(m_window.top, 4);
     EXPECT_FALSE(m_window.sound);

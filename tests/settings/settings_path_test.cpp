@@ -1,11 +1,11 @@
 // Where the settings file lives: with the user's configuration for an installed program, beside the
 // executable for a copy that is not installed, or with the user's configuration when that copy's
 // folder takes no files.
+#include "settings/settings_file.h"
+#include "settings/settings_location.h"
 #include "tests/support/as_nobody.h"
 #include "tests/support/private_home.h"
 #include "tests/support/temp_folder.h"
-#include "window/settings_file.h"
-#include "window/settings_location.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,9 @@ TEST(SettingsPath, IsBesideAWritableExecutable)
 {
     TempFolder folder;
     fs::create_directory(folder / "v1.2");
-    EXPECT_EQ(window::SettingsPathFor(folder / "orrery"), folder / "orrery.ini");
-    EXPECT_EQ(window::SettingsPathFor(folder / "calc prog.bin"), folder / "calc prog.ini");
-    EXPECT_EQ(window::SettingsPathFor(folder / "v1.2" / "orrery"), folder / "v1.2" / "orrery.ini");
+    EXPECT_EQ(settings::SettingsPathFor(folder / "orrery"), folder / "orrery.ini");
+    EXPECT_EQ(settings::SettingsPathFor(folder / "calc prog.bin"), folder / "calc prog.ini");
+    EXPECT_EQ(settings::SettingsPathFor(folder / "v1.2" / "orrery"), folder / "v1.2" / "orrery.ini");
 }
 
 struct PathCase
@@ -76,7 +76,7 @@ TEST_P(SettingsPathFallback, ChoosesTheFolder)
             ::setenv("XDG_CONFIG_HOME", "relative/config", 1);
         else
             ::setenv("XDG_CONFIG_HOME", (folder / configHome).c_str(), 1);
-        const std::string chosen = window::SettingsPathFor(bin / "orrery").string();
+        const std::string chosen = settings::SettingsPathFor(bin / "orrery").string();
         const bool created = fs::is_directory(fs::path(chosen).parent_path());
         const std::string answer = chosen + (created ? "\n1" : "\n0");
         return ::write(pipeEnds[1], answer.data(), answer.size()) == ssize_t(answer.size()) ? 0 : 3;
@@ -148,14 +148,14 @@ class SettingsHomeLayout : public SettingsHomeTest, public ::testing::WithParamI
 TEST_P(SettingsHomeLayout, ChoosesTheHomeByTheLayout)
 {
     const fs::path exe = Install(m_folder / "prefix", GetParam().binFolder, GetParam().entry);
-    const window::SettingsLocation location = window::LocateSettings(exe);
-    EXPECT_EQ(window::IsInstalledProgram(exe), GetParam().installed);
+    const settings::SettingsLocation location = settings::LocateSettings(exe);
+    EXPECT_EQ(settings::IsInstalledProgram(exe), GetParam().installed);
     if (GetParam().installed) {
         EXPECT_EQ(location.file, ConfigFile());
-        EXPECT_EQ(location.home, window::SettingsHome::Installed);
+        EXPECT_EQ(location.home, settings::SettingsHome::Installed);
     } else {
         EXPECT_EQ(location.file, exe.parent_path() / "orrery.ini");
-        EXPECT_EQ(location.home, window::SettingsHome::BesideExecutable);
+        EXPECT_EQ(location.home, settings::SettingsHome::BesideExecutable);
     }
 }
 
@@ -177,7 +177,7 @@ TEST_F(SettingsHomeTest, InstalledProgramIgnoresAFileBesideItOnceItHasItsOwn)
     WriteBytes(exe.parent_path() / "orrery.ini", "[OrreryMain]\r\nLeft=1\r\n");
     fs::create_directories(ConfigFile().parent_path());
     WriteBytes(ConfigFile(), "[OrreryMain]\r\nLeft=2\r\n");
-    EXPECT_EQ(window::SettingsPathFor(exe), ConfigFile());
+    EXPECT_EQ(settings::SettingsPathFor(exe), ConfigFile());
     EXPECT_EQ(ReadBytes(ConfigFile()), "[OrreryMain]\r\nLeft=2\r\n");
 }
 
@@ -188,7 +188,7 @@ TEST_F(SettingsHomeTest, InstalledProgramTakesOverTheSettingsAnEarlierVersionKep
     const fs::path exe = Install(m_folder / "local");
     const std::string stored = "; mine\r\n[OrreryMain]\r\nOrrery.Stack[0]=42\r\n";
     WriteBytes(exe.parent_path() / "orrery.ini", stored);
-    EXPECT_EQ(window::SettingsPathFor(exe), ConfigFile());
+    EXPECT_EQ(settings::SettingsPathFor(exe), ConfigFile());
     EXPECT_EQ(ReadBytes(ConfigFile()), stored);
     EXPECT_EQ(ReadBytes(exe.parent_path() / "orrery.ini"), stored);
 }
@@ -196,7 +196,7 @@ TEST_F(SettingsHomeTest, InstalledProgramTakesOverTheSettingsAnEarlierVersionKep
 TEST_F(SettingsHomeTest, InstalledProgramMakesTheConfigurationFolderAndNothingBesideItself)
 {
     const fs::path exe = Install(m_folder / "usr");
-    EXPECT_EQ(window::SettingsPathFor(exe), ConfigFile());
+    EXPECT_EQ(settings::SettingsPathFor(exe), ConfigFile());
     EXPECT_TRUE(fs::is_directory(ConfigFile().parent_path()));
     EXPECT_FALSE(fs::exists(ConfigFile())) << "no file before the first store";
     EXPECT_FALSE(fs::exists(exe.parent_path() / "orrery.ini"));
@@ -210,15 +210,15 @@ TEST_F(SettingsHomeTest, FolderNameThatIsNotUtf8StaysInBytes)
     fs::create_directories(folder);
     const fs::path exe = folder / "orrery";
     WriteBytes(exe, "program");
-    const fs::path chosen = window::SettingsPathFor(exe);
+    const fs::path chosen = settings::SettingsPathFor(exe);
     EXPECT_EQ(chosen.native(), folder.native() + "/orrery.ini");
 
-    window::WindowSettings window;
+    settings::WindowSettings window;
     engine::TOrreryCalc calc;
     calc.Stack[0] = 42;
-    ASSERT_TRUE(window::WriteSettings(chosen, window, calc));
+    ASSERT_TRUE(settings::WriteSettings(chosen, window, calc));
     engine::TOrreryCalc restored;
-    EXPECT_TRUE(window::ReadSettings(window::SettingsPathFor(exe), window, restored).hadSection);
+    EXPECT_TRUE(settings::ReadSettings(settings::SettingsPathFor(exe), window, restored).hadSection);
     EXPECT_EQ(restored.Stack[0], 42);
     EXPECT_FALSE(fs::exists(".ini"));
 }
@@ -237,22 +237,22 @@ TEST_F(SettingsHomeTest, CopyWithAnUnwritableSettingsFileKeepsItsSessionsWithThe
     WriteBytes(beside, stored);
     fs::permissions(beside, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
-    const window::SettingsLocation location = window::LocateSettings(exe);
+    const settings::SettingsLocation location = settings::LocateSettings(exe);
     EXPECT_EQ(location.file, ConfigFile());
-    EXPECT_EQ(location.home, window::SettingsHome::FileNotWritable);
-    const fs::path chosen = window::SettingsPathFor(exe);
+    EXPECT_EQ(location.home, settings::SettingsHome::FileNotWritable);
+    const fs::path chosen = settings::SettingsPathFor(exe);
     ASSERT_EQ(chosen, ConfigFile());
     EXPECT_EQ(ReadBytes(chosen), stored) << "the first start takes over what the file beside holds";
 
-    window::WindowSettings window;
+    settings::WindowSettings window;
     engine::TOrreryCalc calc;
-    ASSERT_TRUE(window::ReadSettings(chosen, window, calc).hadSection);
+    ASSERT_TRUE(settings::ReadSettings(chosen, window, calc).hadSection);
     EXPECT_EQ(calc.Stack[0], 5);
     calc.Stack[0] = 42;
-    ASSERT_TRUE(window::WriteSettings(chosen, window, calc));
+    ASSERT_TRUE(settings::WriteSettings(chosen, window, calc));
 
     engine::TOrreryCalc restored;
-    EXPECT_TRUE(window::ReadSettings(window::SettingsPathFor(exe), window, restored).hadSection);
+    EXPECT_TRUE(settings::ReadSettings(settings::SettingsPathFor(exe), window, restored).hadSection);
     EXPECT_EQ(restored.Stack[0], 42);
     EXPECT_EQ(ReadBytes(beside), stored) << "the unwritable file stays as it was";
 }
@@ -265,16 +265,16 @@ TEST_F(SettingsHomeTest, CopyWithAWritableSettingsFileKeepsItBesideItself)
     const fs::path exe = folder / "orrery";
     WriteBytes(exe, "program");
     WriteBytes(folder / "orrery.ini", "[OrreryMain]\r\n");
-    const window::SettingsLocation location = window::LocateSettings(exe);
+    const settings::SettingsLocation location = settings::LocateSettings(exe);
     EXPECT_EQ(location.file, folder / "orrery.ini");
-    EXPECT_EQ(location.home, window::SettingsHome::BesideExecutable);
+    EXPECT_EQ(location.home, settings::SettingsHome::BesideExecutable);
 }
 
 TEST_F(SettingsHomeTest, UnknownExecutableKeepsItsSettingsWithTheUser)
 {
-    const window::SettingsLocation location = window::LocateSettings({});
+    const settings::SettingsLocation location = settings::LocateSettings({});
     EXPECT_EQ(location.file, ConfigFile());
-    EXPECT_EQ(location.home, window::SettingsHome::NoExecutable);
+    EXPECT_EQ(location.home, settings::SettingsHome::NoExecutable);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // A stored window position is kept while the whole window lies on the usable part of its screen,
 // and otherwise moved just far enough; no stored value, however extreme, overflows on the way.
-#include "window/window_placement.h"
+#include "settings/window_placement.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using window::ScreenArea;
+using settings::ScreenArea;
 
 struct PlacementCase
 {
@@ -32,7 +32,7 @@ class ReachablePosition : public ::testing::TestWithParam<PlacementCase>
 TEST_P(ReachablePosition, KeepsOrMovesTheWindow)
 {
     const PlacementCase& c = GetParam();
-    const QPoint placed = window::ReachablePosition(c.stored, c.size, c.screens, c.primaryAvailable);
+    const QPoint placed = settings::ReachablePosition(c.stored, c.size, c.screens, c.primaryAvailable);
     EXPECT_EQ(placed, c.expected);
 }
 

@@ -48,7 +48,7 @@ class DisplayFitTest : public WindowTest, public ::testing::WithParamInterface<F
 
 TEST_P(DisplayFitTest, DrawsTheWholeTextInsideItsLine)
 {
-    m_window->SetZoom(GetParam().zoom);
+    m_window->WindowZoom().SetZoom(GetParam().zoom);
     GetParam().show(*m_window);
     for (window::TDisplayLabel* line : {m_window->Display().lbDisplay, m_window->Display().lbYDisplay}) {
         const std::string name = line->objectName().toStdString();

@@ -6,8 +6,8 @@
 #include "lang/lang_component.h"
 #include "lang/lang_file.h"
 #include "lang/lang_manager.h"
+#include "lang/lang_module.h"
 #include "lang/lang_values.h"
-#include "lang/lumo_base.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/window/window_fixture.h"
 #include "window/skin_image.h"
@@ -136,7 +136,7 @@ class LanguageTest : public WindowTest
     window::TWindowLanguage& language() { return *m_window->Language(); }
     QAction* languageItem(const QString& code)
     {
-        for (QAction* item : language().mnLanguage->actions())
+        for (QAction* item : m_window->Menu().mnLanguage->actions())
             if (item->data().toString() == code) return item;
         ADD_FAILURE() << "no menu item for " << code.toStdString();
         return nullptr;
@@ -257,7 +257,7 @@ TEST_F(LanguageTest, AFirstStartShowsTheDesktopsLanguageEverywhere)
             EXPECT_EQ(item->text(),
                       Shipped(lan, "OrreryMain", "PopupMenu1." + item->objectName() + ".Caption"));
         EXPECT_EQ(menu.mnSize->title(), Shipped(lan, "OrreryMain", "PopupMenu1.mnSize.Caption"));
-        EXPECT_EQ(language().mnLanguage->title(),
+        EXPECT_EQ(m_window->Menu().mnLanguage->title(),
                   Shipped(lan, "OrreryMain", "PopupMenu1.mnLanguage.Caption"));
         EXPECT_TRUE(languageItem(code)->isChecked());
         window::TDisplayPanel& display = m_window->Display();
@@ -384,7 +384,7 @@ TEST_F(LanguageTest, BrokenLanguageFilesGiveTheBuiltInTexts)
     junk.write("\xFF\xFE\x00\xD8garbage without a header");
     junk.close();
 
-    m_window->Settings().Language = "../de";
+    m_window->Settings().Options().language = "../de";
     const DesktopLocale locale{{"LANG", "de_DE.UTF-8"}};
     start(folder.path());
     EXPECT_EQ(language().Languages(), (QStringList{"en", "de", "fr"}));

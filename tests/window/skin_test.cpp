@@ -192,7 +192,7 @@ TEST(Skin, ShowsTheKeysWithoutAFunctionAsInert)
 
 bool SameBinding(const keypad::KeyBinding& a, const keypad::KeyBinding& b)
 {
-    return a.action == b.action && a.op == b.op;
+    return a.action == b.action && a.value == b.value;
 }
 
 // A shifted legend is printed exactly over the keys whose shift does something of its own: not
@@ -254,12 +254,18 @@ std::string NameOf(const keypad::KeyBinding& binding)
                                                    {engine::opToHms, "\u2192HMS"},
                                                    {engine::opToHours, "\u2192H"}};
     static const std::map<A, std::string> actions = {
-        {A::Backspace, "\u2190"}, {A::ChangeSign, "+/\u2212"}, {A::Exponent, "E"},
-        {A::Point, "\u00B7"},     {A::Enter, "ENTER"},         {A::PushPi, "\u03C0"},
-        {A::StorePrompt, "STO"},  {A::RecallPrompt, "RCL"},    {A::Degrees, "DEG"},
-        {A::Radians, "RAD"},      {A::Grads, "GRAD"},          {A::AngleMenu, "ANGLE"},
-        {A::DisplayMenu, "DISP"}};
-    if (binding.action == A::Execute) return ops.count(binding.op) ? ops.at(binding.op) : "?";
+        {A::Backspace, "\u2190"},    {A::ChangeSign, "+/\u2212"}, {A::Exponent, "E"},
+        {A::Point, "\u00B7"},        {A::Enter, "ENTER"},         {A::PushPi, "\u03C0"},
+        {A::StorePrompt, "STO"},     {A::RecallPrompt, "RCL"},    {A::OpenAngleMenu, "ANGLE"},
+        {A::OpenDisplayMenu, "DISP"}};
+    static const std::map<engine::AngleMode, std::string> angles = {{engine::AngleMode::Degrees, "DEG"},
+                                                                    {engine::AngleMode::Radians, "RAD"},
+                                                                    {engine::AngleMode::Grads, "GRAD"}};
+    if (binding.action == A::Execute) return ops.count(binding.value) ? ops.at(binding.value) : "?";
+    if (binding.action == A::Angle) {
+        const auto angle = static_cast<engine::AngleMode>(binding.value);
+        return angles.count(angle) ? angles.at(angle) : "?";
+    }
     return actions.count(binding.action) ? actions.at(binding.action) : "?";
 }
 

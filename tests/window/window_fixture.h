@@ -10,6 +10,7 @@
 #include "window/orrery_main.h"
 #include "window/popup_menu.h"
 #include "window/settings.h"
+#include "window/window_zoom.h"
 
 #include <QImage>
 

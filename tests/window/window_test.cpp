@@ -2,6 +2,7 @@
 #include "tests/window/window_fixture.h"
 
 #include "window/skin_image.h"
+#include "window/window_drag.h"
 
 #include "about/frm_about.h"
 
@@ -23,11 +24,11 @@ TEST_F(WindowTest, DraggingTheBareSkinMovesTheWindowByThePointersMovement)
     QWidget* skin = m_window->imRoot;
     const QPoint start = m_window->pos();
     QTest::mousePress(skin, Qt::LeftButton, {}, QPoint(5, 120));
-    EXPECT_EQ(m_window->DragOrigin, QPoint(5, 120));
+    EXPECT_EQ(m_window->Drag().DragOrigin(), QPoint(5, 120));
     QTest::mouseMove(skin, QPoint(35, 140));
     QTest::mouseRelease(skin, Qt::LeftButton, {}, QPoint(35, 140));
     EXPECT_EQ(m_window->pos(), start + QPoint(30, 20));
-    EXPECT_EQ(m_window->DragOrigin, QPoint(-1, -1));
+    EXPECT_EQ(m_window->Drag().DragOrigin(), QPoint(-1, -1));
 }
 
 TEST_F(WindowTest, PlainClickOnTheSkinOrDragFromAKeyLeavesTheWindowInPlace)
@@ -50,10 +51,10 @@ TEST_F(WindowTest, PopUpMenuHoldsItsItemsInOrder)
         names << action->objectName();
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
-    EXPECT_EQ(names, (QStringList{"mnSound", "mnShowOnDesktop", "mnStayOnTop", "mnSizeMenu", "N1", "Copy1",
-                                  "Paste1", "N3", "About1", "N2", "Close1"}));
-    EXPECT_EQ(captions, (QStringList{"Sound", "Show On Desktop", "Stay On Top", "Size", "-", "Copy", "Paste",
-                                     "-", "About", "-", "Close"}));
+    EXPECT_EQ(names, (QStringList{"mnSound", "mnShowOnDesktop", "mnStayOnTop", "mnSizeMenu", "mnLanguageMenu",
+                                  "N1", "Copy1", "Paste1", "N3", "About1", "N2", "Close1"}));
+    EXPECT_EQ(captions, (QStringList{"Sound", "Show On Desktop", "Stay On Top", "Size", "Language", "-",
+                                     "Copy", "Paste", "-", "About", "-", "Close"}));
     EXPECT_TRUE(m_window->Menu().mnSound->isChecked());
     EXPECT_TRUE(m_window->Menu().mnStayOnTop->isChecked());
     EXPECT_EQ(m_window->Menu().Copy1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
@@ -63,7 +64,7 @@ TEST_F(WindowTest, PopUpMenuHoldsItsItemsInOrder)
 TEST_F(WindowTest, SoundOffSilencesTheNextPressAndWritesNothing)
 {
     m_window->Menu().mnSound->trigger();
-    EXPECT_FALSE(m_window->Settings().Sound);
+    EXPECT_FALSE(m_window->Settings().Options().sound);
     EXPECT_FALSE(m_window->Menu().mnSound->isChecked());
     click("im5");
     EXPECT_FALSE(m_tone.waitFor(1, 100ms));
@@ -74,7 +75,7 @@ TEST_F(WindowTest, StayOnTopOffStoresAtOnceAndKeepsTheWindowShownInPlace)
 {
     const QPoint at = m_window->pos();
     m_window->Menu().mnStayOnTop->trigger();
-    EXPECT_FALSE(m_window->Settings().StayOnTop);
+    EXPECT_FALSE(m_window->Settings().Options().stayOnTop);
     EXPECT_FALSE(m_window->Menu().mnStayOnTop->isChecked());
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(m_window->pos(), at);
@@ -98,7 +99,7 @@ TEST_F(WindowTest, CloseItemStoresTheStateAndAStartRestoresIt)
     window::TOrreryMain restarted(m_tone, settingsFile());
     EXPECT_EQ(restarted.Display().lbDisplay->text(), "6.000000000");
     EXPECT_EQ(restarted.pos(), QPoint(500, 150));
-    EXPECT_FALSE(restarted.Settings().StayOnTop);
+    EXPECT_FALSE(restarted.Settings().Options().stayOnTop);
     EXPECT_FALSE(restarted.Menu().mnStayOnTop->isChecked());
     EXPECT_FALSE(restarted.IsShifted());
 }

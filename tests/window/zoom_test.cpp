@@ -17,7 +17,7 @@ namespace {
 // Design rectangles scaled by hand, which the window must reproduce.
 TEST_F(WindowTest, ScalesEveryControlAndComesBackToTheDesignRectangles)
 {
-    m_window->SetZoom(150);
+    m_window->WindowZoom().SetZoom(150);
     EXPECT_EQ(m_window->size(), QSize(366, 623));
     EXPECT_EQ(spot("im5")->geometry(), QRect(164, 440, 46, 33));
     EXPECT_EQ(m_window->Display().lbDisplay->geometry(), QRect(62, 108, 261, 32));
@@ -28,7 +28,7 @@ TEST_F(WindowTest, ScalesEveryControlAndComesBackToTheDesignRectangles)
     EXPECT_EQ(shot.size(), QSize(366, 623) * m_window->devicePixelRatioF());
     EXPECT_EQ(shot.pixelColor(QPoint(300, 69) * m_window->devicePixelRatioF()), QColor(107, 131, 107));
 
-    m_window->SetZoom(100);
+    m_window->WindowZoom().SetZoom(100);
     EXPECT_EQ(m_window->size(), QSize(244, 415));
     for (const window::HotSpotEntry& entry : window::HotSpotTable()) {
         if (entry.role == window::HotSpotRole::PaintedOnly) continue;
@@ -41,10 +41,10 @@ TEST_F(WindowTest, ScalesEveryControlAndComesBackToTheDesignRectangles)
 TEST_F(WindowTest, KeepsTheMenuLayoutAtAnySize)
 {
     clicks({"imG", "imChs"}); // the angle menu moves the X line up
-    m_window->SetZoom(300);
+    m_window->WindowZoom().SetZoom(300);
     EXPECT_EQ(m_window->Display().lbDisplay->y(), 162);
     EXPECT_EQ(m_window->Display().MenuLabels[0]->geometry(), QRect(66, 234, 93, 54));
-    m_window->SetZoom(100);
+    m_window->WindowZoom().SetZoom(100);
     EXPECT_EQ(m_window->Display().lbDisplay->y(), 54);
     EXPECT_EQ(m_window->Display().MenuLabels[0]->geometry(), QRect(22, 78, 31, 18));
 }
@@ -84,9 +84,9 @@ class ZoomClickTest : public WindowTest, public ::testing::WithParamInterface<Ke
 
 TEST_P(ZoomClickTest, ReachesTheKeyOfTheDesign)
 {
-    m_window->SetZoom(150);
+    m_window->WindowZoom().SetZoom(150);
     EXPECT_EQ(PressedAt(GetParam().at150), GetParam().key) << "at 150 %";
-    m_window->SetZoom(300);
+    m_window->WindowZoom().SetZoom(300);
     EXPECT_EQ(PressedAt(GetParam().at300), GetParam().key) << "at 300 %";
 }
 
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, KeysWorkAtTheLargestSize)
 {
-    m_window->SetZoom(300);
+    m_window->WindowZoom().SetZoom(300);
     clicks({"im7", "imEnter", "im5", "imMul"});
     EXPECT_EQ(xLine(), "35.000000000");
 }
@@ -124,7 +124,7 @@ TEST_F(WindowTest, SizeSubmenuChecksTheCurrentSizeAndChoosesOne)
     EXPECT_EQ(captions, (QStringList{"100 %", "125 %", "150 %", "200 %", "250 %", "300 %"}));
     EXPECT_TRUE(m_window->Menu().mnSizes[0]->isChecked());
     m_window->Menu().mnSizes[4]->trigger();
-    EXPECT_EQ(m_window->Zoom(), 250);
+    EXPECT_EQ(m_window->WindowZoom().Zoom(), 250);
     EXPECT_EQ(m_window->size(), QSize(610, 1038));
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_EQ(m_window->Menu().mnSizes[i]->isChecked(), i == 4) << i;
@@ -134,7 +134,7 @@ TEST_F(WindowTest, CtrlPlusMinusAndZeroStepThroughTheSizes)
 {
     const auto key = [this](int code, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
         QTest::keyClick(m_window.get(), static_cast<Qt::Key>(code), modifiers);
-        return m_window->Zoom();
+        return m_window->WindowZoom().Zoom();
     };
     EXPECT_EQ(key(Qt::Key_Minus), 100) << "the smallest size stays";
     EXPECT_EQ(key(Qt::Key_Plus), 125);
@@ -159,7 +159,7 @@ TEST_F(WindowTest, SizeKeysWorkWhenTheWindowHasTheKeyboardWithoutBeingActive)
         QApplication::sendEvent(m_window.get(), &press);
         QKeyEvent release(QEvent::KeyRelease, code, modifiers, QString::fromLatin1(text));
         QApplication::sendEvent(m_window.get(), &release);
-        return m_window->Zoom();
+        return m_window->WindowZoom().Zoom();
     };
     EXPECT_EQ(send(Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "+"), 125);
     EXPECT_EQ(send(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "+"), 150);
@@ -176,7 +176,7 @@ int Wheel(window::TOrreryMain& w, int delta, Qt::KeyboardModifiers modifiers)
     QWheelEvent wheel(at, w.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(&w, &wheel);
-    return w.Zoom();
+    return w.WindowZoom().Zoom();
 }
 
 TEST_F(WindowTest, CtrlWheelStepsThroughTheSizesAndAPlainWheelDoesNothing)
@@ -192,13 +192,13 @@ TEST_F(WindowTest, CtrlWheelStepsThroughTheSizesAndAPlainWheelDoesNothing)
 
 TEST_F(WindowTest, StoresTheSizeAndAStartComesBackAtIt)
 {
-    m_window->SetZoom(200);
+    m_window->WindowZoom().SetZoom(200);
     m_window->Menu().Close1->trigger();
     const std::string stored = ReadBytes(settingsFile());
     EXPECT_NE(stored.find("\r\nZoom=200\r\n"), std::string::npos) << stored;
 
     window::TOrreryMain restarted(m_tone, settingsFile());
-    EXPECT_EQ(restarted.Zoom(), 200);
+    EXPECT_EQ(restarted.WindowZoom().Zoom(), 200);
     EXPECT_EQ(restarted.size(), QSize(488, 830));
     EXPECT_EQ(restarted.HotSpot("im5")->geometry(), QRect(218, 586, 62, 44));
     EXPECT_TRUE(restarted.Menu().mnSizes[3]->isChecked());
@@ -207,7 +207,7 @@ TEST_F(WindowTest, StoresTheSizeAndAStartComesBackAtIt)
 TEST_F(WindowTest, AGrownWindowThatWouldBeOutOfReachComesBackOntoTheScreen)
 {
     m_window->move(-5000, -5000);
-    m_window->SetZoom(150);
+    m_window->WindowZoom().SetZoom(150);
     const QRect screen = m_window->screen()->availableGeometry();
     EXPECT_TRUE(screen.intersects(m_window->frameGeometry())) << m_window->x() << "," << m_window->y();
     EXPECT_GE(m_window->x(), screen.left());

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace window {
+namespace settings {
 
 // Why the settings file lives where it does.
 enum class SettingsHome {
@@ -39,4 +39,4 @@ SettingsLocation LocateSettings(const std::filesystem::path& executable);
 // of an installed program left there, or the unwritable one of a copy, so that nothing stored is lost.
 std::filesystem::path SettingsPathFor(const std::filesystem::path& executable);
 
-} // namespace window
+} // namespace settings

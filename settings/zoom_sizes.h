@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-namespace window {
+namespace settings {
 
 // Smallest first; 100 is the design size, at which every rectangle is the layout's own.
 inline constexpr std::array<int, 6> ZoomSizes{100, 125, 150, 200, 250, 300};
@@ -31,4 +31,4 @@ constexpr int SmallerZoom(int percent)
     return ZoomSizes.front();
 }
 
-} // namespace window
+} // namespace settings

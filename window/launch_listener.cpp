@@ -1,4 +1,4 @@
-#include "window/single_instance.h"
+#include "window/launch_listener.h"
 
 #include "platform/x11_activation.h"
 

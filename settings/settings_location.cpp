@@ -1,4 +1,4 @@
-#include "window/settings_location.h"
+#include "settings/settings_location.h"
 
 #include "platform/atomic_file.h"
 #include "platform/profile_file.h"
@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-namespace window {
+namespace settings {
 
 bool IsInstalledProgram(const std::filesystem::path& executable)
 {
@@ -80,4 +80,4 @@ std::filesystem::path SettingsPathFor(const std::filesystem::path& executable)
     return location.file;
 }
 
-} // namespace window
+} // namespace settings

@@ -1,4 +1,4 @@
-#include "window/window_placement.h"
+#include "settings/window_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace window {
+namespace settings {
 namespace {
 
 // Edges in 64 bits: a stored corner may lie anywhere in int, and its far edge beyond it.
@@ -109,4 +109,4 @@ QPoint ReachableNow(QPoint at, QSize size)
     return screens.isEmpty() ? at : ReachablePosition(at, size, screens, PrimaryAvailableArea());
 }
 
-} // namespace window
+} // namespace settings

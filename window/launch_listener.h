@@ -2,7 +2,7 @@
 // file's socket, and bringing the window forward for the launch that asked.
 #pragma once
 
-#include "platform/single_instance.h"
+#include "platform/instance_lock.h"
 
 #include <QObject>
 #include <QSocketNotifier>

@@ -1,6 +1,6 @@
 // The link routines: words, mail addresses, the link at the caret, and which characters are styled.
 #include "about/frm_about.h"
-#include "about/lumo_bases.h"
+#include "about/rich_links.h"
 #include "tests/about/link_format.h"
 
 #include <QTextCursor>

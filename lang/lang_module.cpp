@@ -1,5 +1,5 @@
 // The data module's manager with its stored settings, applied in the order of its properties.
-#include "lang/lumo_base.h"
+#include "lang/lang_module.h"
 
 #include "lang/lang_manager.h"
 

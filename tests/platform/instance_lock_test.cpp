@@ -1,7 +1,7 @@
 // One calculator per settings file: who holds a settings file, how a second start's request reaches
 // the holder, and that a killed holder, a holder still starting or a silent one neither blocks the
 // next start nor keeps it waiting for ever.
-#include "platform/single_instance.h"
+#include "platform/instance_lock.h"
 #include "tests/support/private_home.h"
 #include "tests/support/temp_folder.h"
 

@@ -2,9 +2,9 @@
 // C++, so that the settings file's code needs no Qt header for it.
 #pragma once
 
-namespace window {
+namespace settings {
 
 inline constexpr int DesignLeft = 517;
 inline constexpr int DesignTop = 169;
 
-} // namespace window
+} // namespace settings

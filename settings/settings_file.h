@@ -2,14 +2,14 @@
 #pragma once
 
 #include "engine/orrery_calc.h"
-#include "window/design_position.h"
-#include "window/zoom_sizes.h"
+#include "settings/design_position.h"
+#include "settings/zoom_sizes.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
-namespace window {
+namespace settings {
 
 // The window-side values that the settings file holds; the defaults are the design values.
 struct WindowSettings
@@ -50,4 +50,4 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, WindowSetting
 bool WriteSettings(const std::filesystem::path& file, const WindowSettings& window,
                    const engine::TOrreryCalc& calc);
 
-} // namespace window
+} // namespace settings

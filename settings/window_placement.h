@@ -1,14 +1,14 @@
 // Where the borderless window may be put so that the user can reach all of it.
 #pragma once
 
-#include "window/design_position.h"
+#include "settings/design_position.h"
 
 #include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
-namespace window {
+namespace settings {
 
 // Where the window opens when the settings give no position, and where an unreachable one returns.
 inline constexpr QPoint DesignPosition{DesignLeft, DesignTop};
@@ -43,4 +43,4 @@ bool PlacesOwnWindow();
 // there is no screen to judge it by.
 QPoint ReachableNow(QPoint at, QSize size);
 
-} // namespace window
+} // namespace settings

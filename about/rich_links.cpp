@@ -1,5 +1,5 @@
 // Finding and styling the links of the About text.
-#include "about/lumo_bases.h"
+#include "about/rich_links.h"
 
 #include <QColor>
 #include <QTextCharFormat>

@@ -1,0 +1,50 @@
+// The window's size in percent of the design size: choosing it (the Size items, Ctrl+plus,
+// Ctrl+minus, Ctrl+0 and Ctrl with the wheel) and applying it to every control of the window.
+#pragma once
+
+#include "window/window_shape.h"
+
+class QWidget;
+
+namespace window {
+
+class TDisplayPanel;
+class TPopupMenu;
+class TSettings;
+class TSkinImage;
+
+class TWindowZoom
+{
+  public:
+    // The parts must outlive the zoom; the size itself is kept in the settings.
+    TWindowZoom(QWidget& window, TSettings& settings, TSkinImage& skin, TDisplayPanel& display,
+                TPopupMenu& menu, CornerStyle corners);
+
+    // One of ZoomSizes; any other gives 100. The skin, the hot spots and the display all scale; the
+    // settings keep it at the next store.
+    void SetZoom(int zoom);
+    int Zoom() const;
+    // One size up or down: Ctrl+plus and Ctrl+minus, and a notch of the wheel with Ctrl.
+    void StepZoom(bool larger);
+    // Adds a turn of the wheel (eighths of a degree) and gives the whole notches it completes:
+    // positive to grow, negative to shrink. A touchpad sends a notch in smaller pieces.
+    int WheelNotches(int angleDelta);
+    // Puts every control at the stored size, for a size read at start-up; the design size needs
+    // nothing. Placing the window at that size is the settings' step.
+    void ApplyStoredZoom();
+
+  private:
+    void ApplyZoom();
+    // After the window grew: back onto the screen if it now reaches past its edge.
+    void KeepOnScreen();
+
+    QWidget& m_window;
+    TSettings& m_settings;
+    TSkinImage& m_skin;
+    TDisplayPanel& m_display;
+    TPopupMenu& m_menu;
+    const CornerStyle m_corners;
+    int m_wheelSteps = 0; // eighths of a degree not yet turned into a size step
+};
+
+} // namespace window
