@@ -47,9 +47,18 @@ Digits zeroDigits(int count)
     return out;
 }
 
+constexpr Wide WidePow10(int n)
+{
+    Wide power = 1;
+    for (int i = 0; i < n; ++i)
+        power *= 10;
+    return power;
+}
+
 // value = significand x 2^exp2. Exact integer arithmetic whenever the scaled value
-// significand x 10^k x 2^exp2 (k = count - 1 - decimal exponent) fits in 128 bits, that is for
-// magnitudes from about 1E-10 to 1E18. Returns false outside that range.
+// significand x 10^k x 2^exp2 (k = count - 1 - decimal exponent) can be formed in 128 bits: k >= 0
+// multiplies by 5^k and shifts, k < 0 divides by 10^-k; together about 1E-10 to 1E38. Returns false
+// outside that range.
 bool scaledDigits(std::uint64_t significand, int exp2, int count, Digits& out)
 {
     const int topExp2 = exp2 + 63 - std::countl_zero(significand);
@@ -57,19 +66,30 @@ bool scaledDigits(std::uint64_t significand, int exp2, int count, Digits& out)
     int exponent = static_cast<int>(std::floor(topExp2 * 0.30102999566398119521));
     for (int attempt = 0; attempt < 2; ++attempt, ++exponent) {
         const int k = count - 1 - exponent;
-        if (k < 0 || k > MaxPow5) return false;
-        const Wide scaled = static_cast<Wide>(significand) * Pow5[static_cast<std::size_t>(k)];
-        const int shift = -(exp2 + k); // digits = scaled x 2^-shift
+        if (k > MaxPow5) return false;
         Wide n = 0;
         bool roundUp = false;
-        if (shift <= 0) {
-            n = scaled << -shift;
-        } else if (shift < 128) {
-            n = scaled >> shift;
-            const Wide rest = scaled - (n << shift);
-            roundUp = rest >= (static_cast<Wide>(1) << (shift - 1));
+        if (k >= 0) {
+            const Wide scaled = static_cast<Wide>(significand) * Pow5[static_cast<std::size_t>(k)];
+            const int shift = -(exp2 + k); // digits = scaled x 2^-shift
+            if (shift <= 0) {
+                n = scaled << -shift;
+            } else if (shift < 128) {
+                n = scaled >> shift;
+                const Wide rest = scaled - (n << shift);
+                roundUp = rest >= (static_cast<Wide>(1) << (shift - 1));
+            } else {
+                return false;
+            }
         } else {
-            return false;
+            // digits = significand x 2^exp2 / 10^-k: numerator and denominator in 128 bits.
+            const int up = std::max(exp2, 0);
+            const int down = std::max(-exp2, 0);
+            if (-k > 38 || topExp2 >= 126 || down > 127 - 4 * -k) return false;
+            const Wide numerator = static_cast<Wide>(significand) << up;
+            const Wide denominator = WidePow10(-k) << down;
+            n = numerator / denominator;
+            roundUp = 2 * (numerator - n * denominator) >= denominator;
         }
         if (n >= Pow10[static_cast<std::size_t>(count)]) continue;
         int finalExponent = exponent;
@@ -83,27 +103,45 @@ bool scaledDigits(std::uint64_t significand, int exp2, int count, Digits& out)
     return false;
 }
 
-// Parses the output of to_chars in scientific form into digits.
-Digits parseScientific(const char* text, const char* end)
-{
-    Digits out;
-    for (; text != end && *text != 'e'; ++text)
-        if (*text != '.') out.d[static_cast<std::size_t>(out.count++)] = *text;
-    int exponent = 0;
-    if (text != end) std::from_chars(text + (text[1] == '+' ? 2 : 1), end, exponent);
-    out.exponent = exponent;
-    return out;
-}
-
-// Doubles outside the scaled range. to_chars is exact but would round an exact tie to even; no
-// such tie exists here: a double whose expansion has at most 20 digits and ends in 5 is an odd
-// multiple of 2^-k with k <= 28 and lies between about 1E-9 and 1E18, inside the scaled range.
+// Doubles outside the scaled range. to_chars writes them correctly rounded (ties to even) at any
+// precision, exactly from 767 significant digits on. A first look with four guard digits after
+// the kept ones settles the rounding half away from zero unless the guard reads 5000 or 4999,
+// which only the exact expansion can tell apart from a tie (about one value in 500).
 Digits libraryDigits(double value, int count)
 {
-    char text[64];
-    const auto printed =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, count - 1);
-    return parseScientific(text, printed.ptr);
+    constexpr int GuardDigits = 4;
+    constexpr int ExactDigits = 780;
+    char text[ExactDigits + 32];
+    for (const int printedDigits : {count + GuardDigits, ExactDigits}) {
+        const auto printed =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, printedDigits - 1);
+        // text is d.ddd...e+x: digit i of the significand stands at i, or at i + 1 behind the point.
+        const auto digitAt = [&](int index) { return text[index == 0 ? 0 : index + 1]; };
+        bool allZeros = true;
+        bool allNines = true;
+        for (int i = count + 1; i < count + GuardDigits; ++i) {
+            allZeros = allZeros && digitAt(i) == '0';
+            allNines = allNines && digitAt(i) == '9';
+        }
+        const char decider = digitAt(count);
+        const bool unsettled = (decider == '5' && allZeros) || (decider == '4' && allNines);
+        if (unsettled && printedDigits != ExactDigits) continue;
+
+        const char* exponentAt = std::find(text, printed.ptr, 'e');
+        int exponent = 0;
+        std::from_chars(exponentAt + (exponentAt[1] == '+' ? 2 : 1), printed.ptr, exponent);
+        std::uint64_t n = 0;
+        for (int i = 0; i < count; ++i)
+            n = n * 10 + static_cast<std::uint64_t>(digitAt(i) - '0');
+        if (decider >= '5' && ++n == Pow10[static_cast<std::size_t>(count)]) {
+            n = Pow10[static_cast<std::size_t>(count - 1)];
+            ++exponent;
+        }
+        Digits out;
+        writeDigits(n, count, exponent, out);
+        return out;
+    }
+    return zeroDigits(count); // not reached: the exact expansion always settles
 }
 
 } // namespace
@@ -149,6 +187,14 @@ void DropTrailingZeros(Digits& digits)
 {
     while (digits.count > 1 && digits.d[static_cast<std::size_t>(digits.count - 1)] == '0')
         --digits.count;
+}
+
+Digits GeneralDigits(double value)
+{
+    constexpr int GeneralDigitCount = 15;
+    Digits digits = SignificantDigits(value, GeneralDigitCount);
+    DropTrailingZeros(digits);
+    return digits;
 }
 
 } // namespace engine::detail

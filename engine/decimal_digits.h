@@ -27,4 +27,9 @@ Digits SignificantDigits(long double value, int count);
 // Drops the zeros at the end of the digits, keeping at least one digit; the exponent stays.
 void DropTrailingZeros(Digits& digits);
 
+// The one 15-digit form of a double that ALL, the trace line and the settings file write: the exact
+// expansion rounded once, half away from zero, at the 15th significant digit, trailing zeros
+// dropped.
+Digits GeneralDigits(double value);
+
 } // namespace engine::detail

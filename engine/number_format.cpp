@@ -114,19 +114,16 @@ std::string exponentForm(double value, int precision, const NumberSeparators& se
     return out;
 }
 
-// Every significant digit of a value: the 18-digit expansion of the other forms rounded to AllDigits
-// (the digits SCI 15 shows), without trailing zeros; grouped like the fixed form from 1E-9 up to
-// below 1E15, in the exponent form outside that span. The span is judged after the rounding, so
+// Every significant digit of a value: the 15 digits of the trace and the settings file, rounded
+// once from the double, without trailing zeros; grouped like the fixed form from 1E-9 up to below
+// 1E15, in the exponent form outside that span. The span is judged after the rounding, so
 // 999999999999999.9 shows as 1E+015. A value that counts as zero shows "0".
 std::string allForm(double value, const NumberSeparators& separators)
 {
-    constexpr int AllDigits = 15;
     constexpr int SmallestFixedExponent = -9;
     constexpr int FirstExponentFormExponent = 15;
     if (ext::IsZero(value)) return "0";
-    detail::Digits digits = detail::SignificantDigits(value, ExpansionDigits);
-    roundTo(digits, AllDigits);
-    detail::DropTrailingZeros(digits);
+    const detail::Digits digits = detail::GeneralDigits(value);
 
     std::string out = value < 0 ? "-" : "";
     if (digits.exponent < SmallestFixedExponent || digits.exponent >= FirstExponentFormExponent) {

@@ -15,8 +15,6 @@ namespace engine {
 
 namespace {
 
-constexpr int GeneralDigits = 15;
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -72,8 +70,7 @@ std::string FloatToText(double value, std::string_view decimalSeparator)
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     if (value == 0) return "0";
 
-    detail::Digits digits = detail::SignificantDigits(value, GeneralDigits);
-    detail::DropTrailingZeros(digits);
+    const detail::Digits digits = detail::GeneralDigits(value);
     const std::string_view significant(digits.d.data(), static_cast<std::size_t>(digits.count));
 
     std::string out = value < 0 ? "-" : "";
@@ -139,10 +136,12 @@ std::optional<double> TryTextToFloat(std::string_view text, std::string_view dec
     skipBlanks();
     if (i != text.size()) return std::nullopt;
 
-    // The decimal exponent, saturated: anything beyond a few thousand decides nothing more.
+    // The decimal exponent, saturated far beyond any text's length, so that adding the mantissa's
+    // digit count below still gives the true magnitude of every text that can be held in memory.
+    constexpr long long ExponentCap = 100'000'000'000'000'000LL;
     long long exponent = 0;
     for (const char c : exponentDigits)
-        exponent = std::min(exponent * 10 + (c - '0'), 100000LL);
+        exponent = std::min(exponent * 10 + (c - '0'), ExponentCap);
     if (exponentNegative) exponent = -exponent;
 
     // Leading zeros carry no value; the position of the first significant digit tells overflow
@@ -151,7 +150,8 @@ std::optional<double> TryTextToFloat(std::string_view text, std::string_view dec
     mantissa.append(fractionDigits);
     const std::size_t first = mantissa.find_first_not_of('0');
     if (first == std::string::npos) return negative ? -0.0 : 0.0;
-    // The value is 0.d1d2... x 10^magnitude with d1 the first significant digit.
+    // The value is 0.d1d2... x 10^magnitude with d1 the first significant digit. The digit counts
+    // are below 2^48 and the exponent within the cap, so the sum stays far inside 64 bits.
     const long long magnitude =
         static_cast<long long>(integerDigits.size()) - static_cast<long long>(first) + exponent;
     if (magnitude > 310) throw OverflowFault();
@@ -173,14 +173,20 @@ std::optional<double> TryTextToFloat(std::string_view text, std::string_view dec
 std::optional<double> TryPastedTextToFloat(std::string_view text, const NumberSeparators& separators)
 {
     const std::string_view number = trimWhiteSpace(text);
+    // A text with an exponent is never grouped. The engineering form writes its mantissa with a full
+    // stop whatever the mark, so there a full stop is the decimal mark when the mark itself is absent.
+    if (number.find_first_of("Ee") != std::string_view::npos) {
+        const bool fullStopMark = number.find(separators.decimal) == std::string_view::npos &&
+                                  number.find('.') != std::string_view::npos;
+        return TryTextToFloat(number, fullStopMark ? std::string_view(".") : separators.decimal);
+    }
     const std::string_view thousands = separators.thousands;
     if (thousands.empty() || thousands == separators.decimal)
         return TryTextToFloat(number, separators.decimal);
 
-    // Grouping belongs to the integer digits: after the sign, before the separator or the exponent.
+    // Grouping belongs to the integer digits: after the sign, before the separator.
     const std::size_t integerStart = number.starts_with('-') || number.starts_with('+') ? 1 : 0;
-    const std::size_t integerEnd = std::min({number.size(), number.find(separators.decimal, integerStart),
-                                             number.find_first_of("Ee", integerStart)});
+    const std::size_t integerEnd = std::min(number.size(), number.find(separators.decimal, integerStart));
     const std::string_view integerDigits = number.substr(integerStart, integerEnd - integerStart);
     if (integerDigits.find(thousands) == std::string_view::npos)
         return TryTextToFloat(number, separators.decimal);

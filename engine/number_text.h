@@ -25,8 +25,9 @@ std::optional<double> TryTextToFloat(std::string_view text, std::string_view dec
 // A pasted text (UTF-8) as a number: the strict form above, after white space of any kind (blanks,
 // tabs, line ends, Unicode spaces) is taken off both ends and the thousands separator is taken out
 // of the integer digits where it stands as a rendering puts it: after a first group of one to three
-// digits, before every further group of exactly three. nullopt for any other text; a value beyond
-// the double range throws OverflowFault.
+// digits, before every further group of exactly three. A text with an exponent has no grouping; its
+// decimal mark is the separator or, where that is absent, a full stop (the engineering form's).
+// nullopt for any other text; a value beyond the double range throws OverflowFault.
 std::optional<double> TryPastedTextToFloat(std::string_view text, const NumberSeparators& separators);
 
 } // namespace engine

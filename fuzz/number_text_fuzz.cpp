@@ -2,7 +2,7 @@
 // finite number, nothing (0 for the entry line), or the overflow fault, and never another
 // exception. Plain decimal texts agree with the standard library's reading, a number's own text
 // reads back to it, a pasted text takes everything the strict form takes, and the display's own
-// renderings of a number paste back to it.
+// renderings of a number paste back to it, in every form and under every decimal mark.
 #include "fuzz_scratch.h"
 
 #include "engine/fp_faults.h"
@@ -123,6 +123,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 all ? 1e-14 * std::fabs(value) : std::fmax(6e-10, 1e-8 * std::fabs(value));
             if (std::fabs(value) > 1e-199 && std::fabs(back.value - value) > tolerance)
                 fuzz::Fail("the display's own rendering pasted as another number");
+        }
+    }
+
+    if (clipboard.outcome == Outcome::Number && std::fabs(clipboard.value) < 1e300) {
+        // Every form under every mark pastes back as the number it shows: the number that the same
+        // form writes with a full stop and no grouping, as the standard library reads it.
+        const int digits = data[0] / std::size(SeparatorChoices) % 12;
+        for (int form = 0; form < 4; ++form) {
+            engine::TOrreryCalc plain;
+            plain.Separators = {".", ""};
+            plain.Mode = static_cast<engine::DisplayMode>(form % 3);
+            plain.FixLen = digits;
+            plain.DisplayAll = form == 3;
+            const std::string plainText = plain.FormatValue(clipboard.value);
+            double shownValue = 0;
+            const auto [end, error] =
+                std::from_chars(plainText.data(), plainText.data() + plainText.size(), shownValue);
+            if (error != std::errc() || end != plainText.data() + plainText.size())
+                fuzz::Fail("a rendering with a full stop and no grouping is no plain number");
+            for (const auto mark :
+                 {engine::RadixMark::Locale, engine::RadixMark::Point, engine::RadixMark::Comma}) {
+                engine::TOrreryCalc calc = plain;
+                calc.Separators = separators;
+                calc.Radix = mark;
+                const Conversion back =
+                    Clipboard(calc.FormatValue(clipboard.value), calc.DisplaySeparators());
+                if (back.outcome != Outcome::Number || !SameNumber(back.value, shownValue))
+                    fuzz::Fail("a rendering under a mark pasted as another number than it shows");
+            }
         }
     }
 

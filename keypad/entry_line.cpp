@@ -2,10 +2,12 @@
 #include "keypad/entry_line.h"
 
 #include "codec/utf8.h"
+#include "engine/fp_faults.h"
 #include "engine/number_text.h"
 #include "keypad/key_codes.h"
 #include "keypad/keypad.h"
 
+#include <optional>
 #include <string>
 
 namespace keypad {
@@ -99,7 +101,7 @@ void Keypad::EndEntry()
     // Set first: an entry too large for a double faults below, shows its message once and is then
     // gone, instead of the message being taken for keyed digits.
     m_calc.ResultShown = true;
-    if (m_enterLeftCopy && !m_gShift && !m_fShift) {
+    if (m_enterLeftCopy) {
         // ENTER left a copy of X: the keyed number takes its place instead of lifting the stack.
         m_calc.Stack[0] = XLineValue();
         return;
@@ -113,17 +115,38 @@ void Keypad::PushEntry()
     UpdateDisplay();
 }
 
+void Keypad::EndPendingEntry()
+{
+    if (m_calc.ResultShown) return;
+    DropEntryCursor();
+    EndEntry();
+    // The entry took the place of ENTER's copy or lifted the stack: either way the copy is spent.
+    m_enterLeftCopy = false;
+    UpdateDisplay();
+}
+
+void Keypad::Paste(std::string_view text)
+{
+    std::optional<double> value;
+    bool beyondRange = false;
+    try {
+        value = engine::TryPastedTextToFloat(text, m_calc.DisplaySeparators());
+    } catch (const engine::OverflowFault&) {
+        beyondRange = true;
+    }
+    if (!value && !beyondRange) return;
+    EndPendingEntry();
+    if (beyondRange) throw engine::OverflowFault();
+    m_calc.Push(*value);
+    m_enterLeftCopy = false;
+    UpdateDisplay();
+}
+
 // A keyed number is already in X when ENTER gets here, as typed. A message on the X line stands for
 // no value: ENTER then pushes 0.
 void Keypad::PushCopyOfX()
 {
     m_calc.Push(m_xLineIsMessage ? 0.0 : m_calc.Stack[0]);
-    UpdateDisplay();
-}
-
-void Keypad::PasteNumber(double value)
-{
-    m_calc.Push(value);
     UpdateDisplay();
 }
 

@@ -1,5 +1,7 @@
 #include "keypad/keypad.h"
 
+#include "engine/fp_faults.h"
+#include "keypad/entry_line.h"
 #include "keypad/key_codes.h"
 #include "keypad/soft_menus.h"
 #include "keypad/trace_line.h"
@@ -11,6 +13,7 @@ namespace keypad {
 Keypad::Keypad(engine::TOrreryCalc& calc) : m_calc(calc) {}
 
 // The steps of one key press, in their order; the prompts and the digit entry end the key early.
+// A prompt keeps the shift whether its key faults or not.
 void Keypad::KeyClick(int code)
 {
     m_refreshWanted = true;
@@ -19,9 +22,21 @@ void Keypad::KeyClick(int code)
         return;
     }
     if (HandleStoPrompt(code) || HandleRclPrompt(code)) return;
+    // A key whose action faults is finished all the same: its shift is spent, so that the next key
+    // is not taken under it. The message is the error hook's to show.
+    try {
+        PerformKey(code);
+    } catch (...) {
+        m_gShift = false;
+        m_fShift = false;
+        ShowShifts();
+        throw;
+    }
+}
 
-    if (!Display.lbDisplay.empty() && Display.lbDisplay.back() == '_')
-        SetXLine(Display.lbDisplay.substr(0, Display.lbDisplay.size() - 1));
+void Keypad::PerformKey(int code)
+{
+    DropEntryCursor();
 
     if (IsDigitCode(code) && !m_gShift && !m_fShift) {
         EnterDigit(code);
@@ -146,6 +161,15 @@ void Keypad::ShowShifts()
 
 void Keypad::AppException(const std::string& message)
 {
+    // A fault from outside the keys may come while a number is being keyed: it goes in first, as
+    // under an operation key. One that does not fit the stack is given up for the message.
+    if (!m_calc.ResultShown) {
+        try {
+            EndPendingEntry();
+        } catch (const engine::FloatingPointFault&) {
+            m_calc.ResultShown = true;
+        }
+    }
     m_calc.ErrorText = message.find("floating") != std::string::npos ? "Invalid Data" : message;
     UpdateDisplay();
 }
@@ -171,6 +195,12 @@ void Keypad::ShowStoredTrigMode()
     default: // only an edited settings file gets here; the annunciator keeps its text
         break;
     }
+}
+
+void Keypad::DropEntryCursor()
+{
+    if (!Display.lbDisplay.empty() && Display.lbDisplay.back() == EntryCursor)
+        SetXLine(Display.lbDisplay.substr(0, Display.lbDisplay.size() - 1));
 }
 
 void Keypad::SetXLine(std::string text)

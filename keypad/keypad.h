@@ -25,8 +25,8 @@ class Keypad
     explicit Keypad(engine::TOrreryCalc& calc);
 
     // One key press. Faults of the engine's floating-point kind (engine/fp_faults.h) leave it
-    // unhandled, with the display not refreshed and the shift kept; the caller passes them to
-    // AppException.
+    // unhandled, with the display not refreshed; the shift is spent as after any finished key. The
+    // caller passes them to AppException.
     void KeyClick(int code);
     void UpdateDisplay();
     bool IsShifted() const { return m_gShift; }
@@ -40,12 +40,19 @@ class Keypad
     // false; with the g shift it gives true, and the window stores everything and closes.
     bool ExitClick();
 
-    // A pasted number ignores the keypad's state: a number being keyed is replaced, a prompt stays
-    // pending.
-    void PasteNumber(double value);
+    // Ends a number being keyed as an operation key would and shows the stack; nothing when no
+    // number is being keyed. Storing the state on close calls it first. An entry beyond the double
+    // range faults and is gone.
+    void EndPendingEntry();
+    // A pasted text (keypad/entry_line.cpp): a number, as engine::TryPastedTextToFloat reads it with
+    // the display's marks, ends a number being keyed and is pushed; any other text changes nothing,
+    // the entry included. A prompt stays pending. A number beyond the double range faults once the
+    // keyed number is in.
+    void Paste(std::string_view text);
 
-    // The error hook's logic: a message containing "floating" shows as "Invalid Data", any other as
-    // it stands; then the display is refreshed.
+    // The error hook's logic: a number being keyed goes into the stack first; then a message
+    // containing "floating" shows as "Invalid Data", any other as it stands. The message stands for
+    // no entry: the next digit starts a new one.
     void AppException(const std::string& message);
 
     // The angle annunciator as start-up shows a stored TrigMode: "", "RAD" or "GRAD"; any other
@@ -64,6 +71,7 @@ class Keypad
     std::function<void(const std::string&)> Trace;
 
   private:
+    void PerformKey(int code);
     // Number entry (keypad/entry_line.cpp): steps of KeyClick.
     void EnterDigit(int digit);
     void EnterPoint();
@@ -91,6 +99,7 @@ class Keypad
     void ChooseAllItem();
     void ChooseRadixItem(engine::RadixMark radix, std::string_view mark);
     void SetXLine(std::string text);
+    void DropEntryCursor();
     // The shift annunciators as the shift states stand.
     void ShowShifts();
     double XLineValue() const;
@@ -103,8 +112,8 @@ class Keypad
     // The X line shows a message, which stands for no value of the stack.
     bool m_xLineIsMessage = false;
     // The last operation key was a plain ENTER: the copy it left in X is replaced by the number
-    // keyed next instead of being lifted. A shifted ENTER (LASTx, RAND) leaves a result like any
-    // other operation.
+    // keyed next, whatever key ends that number, instead of being lifted. A shifted ENTER (LASTx,
+    // RAND) leaves a result like any other operation.
     bool m_enterLeftCopy = false;
 };
 

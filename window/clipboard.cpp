@@ -1,6 +1,5 @@
 #include "window/clipboard.h"
 
-#include "engine/number_text.h"
 #include "keypad/keypad.h"
 #include "platform/x11_selection.h"
 
@@ -8,7 +7,6 @@
 #include <QGuiApplication>
 
 #include <chrono>
-#include <optional>
 
 namespace window {
 namespace {
@@ -65,9 +63,7 @@ void TClipboard::Paste1Click()
 
 void TClipboard::Deliver(const QString& text)
 {
-    const std::optional<double> value =
-        engine::TryPastedTextToFloat(text.toStdString(), m_keypad.Calc().DisplaySeparators());
-    if (value) m_pasted(*value);
+    m_pasted(text.toStdString());
 }
 
 } // namespace window

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace keypad {
 class Keypad;
@@ -22,18 +23,17 @@ namespace window {
 class TClipboard
 {
   public:
-    // Receives the number of a paste; a paste of anything else delivers nothing.
-    using PastedHandler = std::function<void(double value)>;
+    // Receives the text of a paste (UTF-8), to be read as a number by the keypad.
+    using PastedHandler = std::function<void(const std::string& text)>;
 
-    // `keypad` gives the X line as shown and the separators; it must outlive the clipboard.
+    // `keypad` gives the X line as shown; it must outlive the clipboard.
     TClipboard(const keypad::Keypad& keypad, PastedHandler pasted);
     ~TClipboard();
 
     // The X line exactly as shown: a value with its separators, an entry with its cursor, a prompt
     // or a message.
     void Copy1Click();
-    // Reads the clipboard and hands a number it holds to the handler (the window's: the keypad's
-    // PasteNumber). A number beyond the double range throws engine::OverflowFault.
+    // Reads the clipboard and hands its text to the handler (the window's: the keypad's Paste).
     // On X11, when another program owns the clipboard, the text is read on a thread of the
     // clipboard's own and handed over later, on the UI thread, through a queued call (its error
     // then reaches the application's event guard): the window never waits for an owner that may
@@ -43,9 +43,6 @@ class TClipboard
     void Paste1Click();
 
   private:
-    // The text as pasted: its number, if any, goes to the handler. It is read with the display's
-    // separators as engine::TryPastedTextToFloat reads it: white space around it and digit grouping
-    // as the display writes it are taken.
     void Deliver(const QString& text);
 
     const keypad::Keypad& m_keypad;

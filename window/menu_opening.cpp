@@ -26,8 +26,7 @@ bool TMenuOpening::eventFilter(QObject* watched, QEvent* event)
             if (watched == &m_window) {
                 m_menu.PopupAt(at);
             } else {
-                // After the control's own release: a right click presses and dispatches a key,
-                // then the pop-up opens as well.
+                // After the control's own release, which leaves the key alone.
                 QTimer::singleShot(0, this, [this, at] { m_menu.PopupAt(at); });
             }
         }

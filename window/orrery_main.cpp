@@ -93,11 +93,12 @@ void TOrreryMain::WireControls()
             connect(spot, &THotSpot::clicked, this, GuardedSlot([this] { ShowAboutBox(); }));
     }
     for (TDisplayLabel* label : findChildren<TDisplayLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-        // A menu label shows no press; its release dispatches its code by the keys' release rule.
+        // A menu label shows no press; its release dispatches its code by the keys' release rule,
+        // the right button's excepted.
         if (label->Role() == LabelRole::MenuSlot)
             connect(label, &TDisplayLabel::released, this,
-                    GuardedSlot([this, label](Qt::MouseButton, QPoint at) {
-                        if (at.x() >= 0) KeyClick(label->Tag);
+                    GuardedSlot([this, label](Qt::MouseButton button, QPoint at) {
+                        if (button != Qt::RightButton && at.x() >= 0) KeyClick(label->Tag);
                     }));
         if (label->Role() == LabelRole::FShift)
             connect(label, &TDisplayLabel::clicked, this, GuardedSlot([this, label] { lbFClick(label); }));
@@ -148,16 +149,18 @@ void TOrreryMain::AppException(const std::string& message) noexcept
     }
 }
 
-void TOrreryMain::imMouseDown(THotSpot* sender, Qt::MouseButton, int, int)
+void TOrreryMain::imMouseDown(THotSpot* sender, Qt::MouseButton button, int, int)
 {
-    // The button is not examined: the right button presses a key too.
+    // The right button is the pop-up menu's (TMenuOpening), never a key.
+    if (button == Qt::RightButton) return;
     sender->SetPressed(true);
     imRoot->ShowKey(sender->Entry(), true);
     if (m_settings->Options().sound && m_beepThread) m_beepThread->Ping();
 }
 
-void TOrreryMain::imMouseUp(THotSpot* sender, Qt::MouseButton, int x, int)
+void TOrreryMain::imMouseUp(THotSpot* sender, Qt::MouseButton button, int x, int)
 {
+    if (button == Qt::RightButton) return;
     sender->SetPressed(false);
     imRoot->ShowKey(sender->Entry(), false);
     // A release to the left of the control dispatches nothing; the keyboard's key-up relies on it.
@@ -233,7 +236,15 @@ void TOrreryMain::StoreOnClose()
 {
     if (m_closeStored || !m_settings) return;
     m_closeStored = true;
+    EndEntryForStore();
     Guarded([this] { m_settings->SaveSettings(); });
+}
+
+void TOrreryMain::EndEntryForStore()
+{
+    // A number being keyed is part of what the user leaves behind; one beyond the double range is
+    // not and shows its message instead.
+    Guarded([this] { m_dispatch->Run([](keypad::Keypad& k) { k.EndPendingEntry(); }); });
 }
 
 void TOrreryMain::changeEvent(QEvent* event)

@@ -86,6 +86,8 @@ class TOrreryMain : public QWidget
     // Stores the settings as the close key does, once for each time the window closes, however
     // that close came about (the close key, the window manager, a signal, the end of the session).
     void StoreOnClose();
+    // Ends a number being keyed before the state is stored for good (close, end of session).
+    void EndEntryForStore();
 
     // Showing the window also starts painting its skin, on a thread of its own.
     void setVisible(bool visible) override;

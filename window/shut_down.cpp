@@ -20,7 +20,10 @@ TShutDown::TShutDown(TOrreryMain& window, int signalPipe) : m_window(window), m_
     // store now, and leave the close that follows to store again only what changed since.
     connect(
         qGuiApp, &QGuiApplication::commitDataRequest, this,
-        [this](QSessionManager&) { m_window.Guarded([this] { m_window.Settings().SaveSettings(); }); },
+        [this](QSessionManager&) {
+            m_window.EndEntryForStore();
+            m_window.Guarded([this] { m_window.Settings().SaveSettings(); });
+        },
         Qt::DirectConnection);
     // A quit that closed no window (the session manager's last word) still stores, once.
     connect(qGuiApp, &QCoreApplication::aboutToQuit, this, [this] { m_window.StoreOnClose(); });

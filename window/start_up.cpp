@@ -38,8 +38,8 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
     // The parts that act on the window: keyboard, clipboard, settings, options, dragging and zoom,
     // then the controls' and the menu's signals to them.
     m_keyboard = std::make_unique<TKeyboard>(*this, *m_dispatch);
-    m_clipboard = std::make_unique<TClipboard>(*m_keypad, [this](double value) {
-        m_dispatch->Run([value](keypad::Keypad& k) { k.PasteNumber(value); });
+    m_clipboard = std::make_unique<TClipboard>(*m_keypad, [this](const std::string& text) {
+        m_dispatch->Run([&text](keypad::Keypad& k) { k.Paste(text); });
     });
     m_settings = std::make_unique<TSettings>(*this, *m_calc, std::move(settingsPath));
     m_options = std::make_unique<TMenuOptions>(*this, *m_settings, *m_menu);

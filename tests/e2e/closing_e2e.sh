@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every way of ending the real calculator under Xvfb and a window manager keeps the state, as g EXIT
 # does: SIGTERM, SIGINT and SIGHUP, a flood of SIGTERMs during the save, the window manager's close
-# (Alt+F4, and a task bar's close request), a signal while the About box is open. And a copy in a
+# (Alt+F4, and a task bar's close request), a signal while the About box is open, a close while a
+# number is still being keyed. And a copy in a
 # folder whose name is not valid UTF-8 finds its settings again when started from another folder.
 # Usage: closing_e2e.sh <orrery executable> <x11 probe>
 set -euo pipefail
@@ -80,6 +81,19 @@ for i in 0 1 2; do
     expect_restart_shows "$work/app/orrery" "$work/app" "${values[$i]}"
     pass "SIG${signals[$i]} stored ${values[$i]} and a restart shows it"
 done
+
+# A number still being keyed goes in before the state is stored, whatever ends the program.
+typed=(555 556)
+for i in 0 1; do
+    start_from "$work/app/orrery" "$work/app"
+    xdotool type --delay 60 "${typed[$i]}"
+    sleep 0.3
+    if [ "$i" = 0 ]; then kill -TERM "$app_pid"; else xdotool key alt+F4; fi
+    expect_clean_end "the close while ${typed[$i]} was keyed"
+    [ "$(stored_x "$ini")" = "${typed[$i]}" ] || fail "the keyed ${typed[$i]} stored X = '$(stored_x "$ini")'"
+    expect_restart_shows "$work/app/orrery" "$work/app" "${typed[$i]}"
+done
+pass "SIGTERM and Alt+F4 while 555 and 556 were keyed stored them and a restart shows them"
 
 # Signals keep coming while the settings are stored: none may end the program before the file is
 # whole, and no temporary file may stay behind.

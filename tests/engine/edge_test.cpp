@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"LnOfNextBelowMinusZeroLimit", opLn, {-AboveZeroLimit, 5, 7, 8}, I, {5, 7, 8, 8}},
         EdgeCase{"LogOfZeroLimit", opLog, {ZeroLimit, 5, 7, 8}, M, {5, 7, 8, 8}, "log(0)"},
         EdgeCase{"LogOfNextAboveZeroLimit", opLog, {AboveZeroLimit, 5, 7, 8}, V, {-199, 5, 7, 8}},
-        // The factor before the last one of the gamma reduction must stay a double: for 170.6 it
-        // is 1.775E308, for 170.62 it is 1.962E308 although 170.62! itself would fit.
+        // x! fits the double range up to 170.6243769563...; no intermediate leaves it before.
+        // 170.62! is mpmath's gamma(171.62) at 60 digits, rounded to the nearest double.
         EdgeCase{"FactorialOf170Point6",
                  opFactorial,
                  {170.6, 5, 7, 8},
@@ -100,7 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  1e-13},
         EdgeCase{
-            "FactorialOf170Point62Overflows", opFactorial, {170.62, 5, 7, 8}, M, {5, 7, 8, 8}, "Overflow"},
+            "FactorialOf170Point62", opFactorial, {170.62, 5, 7, 8}, V, {0x1.f49ac9f1924ccp+1023, 5, 7, 8}},
+        EdgeCase{"FactorialOf170Point6244Overflows",
+                 opFactorial,
+                 {170.6244, 5, 7, 8},
+                 M,
+                 {5, 7, 8, 8},
+                 "Overflow"},
         // 10^4932 is the largest whole power of ten in the extended range; its reciprocal underflows
         // silently, while 10^4933 already leaves the range.
         EdgeCase{"TenPowMinus4932UnderflowsToZero", opTenPow, {-4932, 5, 7, 8}, V, {0, 5, 7, 8}},

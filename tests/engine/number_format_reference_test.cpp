@@ -1,6 +1,7 @@
 // The display texts against an independent reference: the C library's exact decimal expansion
 // (printf of the value with enough digits to be exact, in the C locale), rounded to 18 significant
-// digits and then at the display's place, half away from zero, by plain digit-string arithmetic.
+// digits and then at the display's place (ALL: at its 15th digit, once), half away from zero, by
+// plain digit-string arithmetic.
 #include "engine/number_text.h"
 #include "engine_fixture.h"
 
@@ -143,12 +144,12 @@ std::string referenceFormat(double v, DisplayMode mode, int fixLen, const Number
     return referenceExponent(v, precision, s);
 }
 
-// ALL: the 18-digit expansion rounded at the 15th digit, trailing zeros dropped; plain digits from
-// 1E-9 up to below 1E15, the exponent form outside.
+// ALL: the exact expansion rounded once, at the 15th digit, trailing zeros dropped; plain digits
+// from 1E-9 up to below 1E15, the exponent form outside.
 std::string referenceAll(double v, const NumberSeparators& s)
 {
     if (std::fabs(v) <= 1E-199L) return "0";
-    Expansion e = roundDigits(eighteenDigits(std::fabs(v), 800), 15);
+    Expansion e = roundDigits(exactExpansion(std::fabs(v), 800), 15);
     e.digits.erase(e.digits.find_last_not_of('0') + 1);
     std::string text = v < 0 ? "-" : "";
     if (e.exponent >= 15 || e.exponent < -9) {
@@ -224,6 +225,7 @@ TEST(EngineFormatReference, AllMatchesTheExactExpansion)
     std::vector<double> values = sampleValues(random, false);
     values.push_back(7898301063632665);      // an exact tie at the 15th digit, above 1E15
     values.push_back(-1.234567890123455e-5); // a tie below 1E-4
+    values.push_back(std::sqrt(113.0));      // 10.630145812734649..., once rounded ...346
     std::uniform_real_distribution<double> mantissa(1, 10);
     for (int exponent = -12; exponent <= 17; ++exponent) { // around both ends of the plain digits
         values.push_back(std::pow(10.0, exponent));
@@ -240,7 +242,7 @@ TEST(EngineFormatReference, AllMatchesTheExactExpansion)
             ASSERT_EQ(text, referenceAll(v, separators)) << "value " << std::hexfloat << v;
             ASSERT_LE(std::count_if(text.begin(), text.end(), [](char b) { return (b & 0xC0) != 0x80; }), 26)
                 << text;
-            const Expansion rounded = roundDigits(eighteenDigits(std::fabs(v), 800), 15);
+            const Expansion rounded = roundDigits(exactExpansion(std::fabs(v), 800), 15);
             double nearest = 0;
             const std::string roundedText = rounded.digits.substr(0, 1) + "." + rounded.digits.substr(1) +
                                             "e" + std::to_string(rounded.exponent);

@@ -58,6 +58,15 @@ TEST(EngineNumberText, FloatToTextRoundsTiesAtTheFifteenthDigitAwayFromZero)
     // 0.125 x 10^-? style exact ties: 1.00000000000000025 is not a double, but 2^-3 multiples are.
     EXPECT_EQ(FloatToText(12345678901234.25, "."), "12345678901234.3");
     EXPECT_EQ(FloatToText(-12345678901234.75, "."), "-12345678901234.8");
+    // Whole doubles with a 16th digit of 5 and nothing after it, above 1E15.
+    EXPECT_EQ(FloatToText(1000000000000005, "."), "1.00000000000001E15");
+    EXPECT_EQ(FloatToText(-7898301063632665, "."), "-7.89830106363267E15");
+    EXPECT_EQ(FloatToText(1000000000000025, "."), "1.00000000000003E15");
+    EXPECT_EQ(FloatToText(10000000000000050, "."), "1.00000000000001E16");
+    // And far beyond the 128-bit range: the largest double ends ...623157, so no tie but a plain
+    // round-up at the 15th digit; 2^1000 and 2^-1000 against their known expansions.
+    EXPECT_EQ(FloatToText(std::ldexp(1.0, 1000), "."), "1.07150860718627E301");
+    EXPECT_EQ(FloatToText(std::ldexp(1.0, -1000), "."), "9.33263618503219E-302");
 }
 
 struct FromTextCase
@@ -124,6 +133,28 @@ TEST(EngineNumberText, TryTextToFloatThrowsBeyondTheDoubleRange)
     EXPECT_EQ(TryTextToFloat("1.7976931348623157E308", "."), 1.7976931348623157e308);
 }
 
+// A long mantissa moves the value's magnitude by its digit count: a large exponent must be taken
+// whole before that count is added to it.
+TEST(EngineNumberText, TryTextToFloatAddsTheDigitCountToTheWholeExponent)
+{
+    struct Row
+    {
+        std::string text;
+        double value;
+    };
+    const Row rows[] = {
+        {"0." + std::string(200000, '0') + "1E200005", 10000.0},
+        {"-0." + std::string(300000, '0') + "25E300001", -2.5},
+        {std::string(150000, '1') + "E-150500", 0.0},
+        {"1" + std::string(250000, '0') + "E-250003", 0.001},
+        {"0." + std::string(200000, '0') + "1E199000", 0.0}, // 1E-1001: below the double range
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(TryTextToFloat(row.text, "."), row.value) << row.text.size() << " characters";
+    }
+    EXPECT_THROW(TryTextToFloat("0." + std::string(200000, '0') + "1E200400", "."), OverflowFault);
+}
+
 struct PastedCase
 {
     const char* name;
@@ -156,7 +187,12 @@ INSTANTIATE_TEST_SUITE_P(EngineNumberText, PastedTextTest, ::testing::Values(
     PastedCase{"GroupedAsRendered", Point, "1,234,567.25", 1234567.25},
     PastedCase{"GroupedNegative", Point, "-1,234.5", -1234.5},
     PastedCase{"GroupedWithPlus", Point, "+12,345", 12345.0},
-    PastedCase{"GroupedWithExponent", Point, "1,234E3", 1234000.0},
+    PastedCase{"ExponentFormIsNeverGrouped", Point, "1,234E3", std::nullopt},
+    PastedCase{"CommaLocaleEngineeringFullStop", Comma, "-45.678E3", -45678.0},
+    PastedCase{"CommaLocaleEngineeringOfFive", Comma, "5.000E0", 5.0},
+    PastedCase{"CommaLocaleScientific", Comma, "1,235E+003", 1235.0},
+    PastedCase{"CommaLocaleGroupedExponentForm", Comma, "1.234,5E3", std::nullopt},
+    PastedCase{"NarrowSpaceEngineering", NarrowSpace, "2.50E-6", 2.5e-6},
     PastedCase{"GroupedAndWhiteSpace", Point, "\t1,000.5\n", 1000.5},
     PastedCase{"CommaLocaleCopy", Comma, "1.234,5000", 1234.5},
     PastedCase{"CommaLocaleMillions", Comma, "-1.234.567,5", -1234567.5},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <numbers>
 #include <optional>
@@ -172,8 +173,12 @@ INSTANTIATE_TEST_SUITE_P(Entry, KeySequenceTest, ::testing::Values(
             {.x = "7.000000000", .y = "9.000000000", .stack = Levels{7, 9, 0, 0}, .lastX = 4, .lastKey = 103}},
     KeyCase{"EnterTwiceFillsThreeLevels", PC, {}, "3 ENTER ENTER", {.stack = Levels{3, 3, 3, 0}}},
     KeyCase{"NumberAfterEnterReplacesTheCopy", PC, {}, "3 ENTER 4 ENTER", {.stack = Levels{4, 4, 3, 0}}},
-    KeyCase{"ShiftedKeyAfterEnterLiftsTheNumber", PC, {}, "3 ENTER 4 g SQRT",
-            {.stack = Levels{16, 3, 3, 0}, .lastX = 4, .shift = Shift::None}},
+    KeyCase{"ShiftedKeyAfterEnterReplacesTheCopy", PC, {}, "3 ENTER 4 g SQRT",
+            {.stack = Levels{16, 3, 0, 0}, .lastX = 4, .shift = Shift::None}},
+    KeyCase{"ShiftedKeyAfterSecondEnterReplacesItsCopy", PC, {}, "5 ENTER 3 ENTER 4 g SQRT + *",
+            {.x = "95.000000000", .stack = Levels{95, 0, 0, 0}}},
+    KeyCase{"FShiftedKeyAfterEnterReplacesTheCopy", PC, {}, "3 ENTER 4 f STO", {.stack = Levels{0, 3, 0, 0}}},
+    KeyCase{"ShiftedDigitAfterEnterReplacesTheCopy", PC, {}, "2 ENTER 1 g 4 +", {.stack = Levels{3, 0, 0, 0}}},
     KeyCase{"NumberAfterRecalledLastXLiftsTheStack", PC, {}, "3 ENTER 4 * g ENTER 5 +",
             {.stack = Levels{9, 12, 0, 0}, .lastX = 5}},
     KeyCase{"LastXThenNumberAddsToTheRecalledValue", PC, {}, "2 ENTER 3 * g ENTER 5 +",
@@ -305,13 +310,18 @@ INSTANTIATE_TEST_SUITE_P(Shifts, KeySequenceTest, ::testing::Values(
             {.x = "Divide by 0", .y = "Divide by 0", .stack = Levels{5, 6, 7, 7}, .lastX = 0}},
     KeyCase{"NextKeyAfterMessageShowsNumbers", PC, StackOf({0, 5, 6, 7}), "1/x XEQ",
             {.x = "5.000000000", .y = "6.000000000"}},
-    KeyCase{"InvalidOperationKeepsTheFShift", PC, StackOf({-1, 2, 3, 4}), "f SQRT",
+    KeyCase{"InvalidOperationSpendsTheFShift", PC, StackOf({-1, 2, 3, 4}), "f SQRT",
             {.x = "Invalid Data", .y = "Invalid Data", .stack = Levels{2, 3, 4, 4}, .lastX = -1,
-             .shift = Shift::F, .fault = "Invalid floating point operation"}},
-    KeyCase{"InvalidOperationKeepsTheGShift", PC, StackOf({2, 0, 0, 0}), "g SIN",
-            {.x = "Invalid Data", .shift = Shift::G, .fault = "Invalid floating point operation"}},
-    KeyCase{"OverflowingEntryKeepsTheShift", PC, {}, "1 E 4 0 0 g SQRT",
-            {.stack = Levels{0, 0, 0, 0}, .shift = Shift::G, .fault = "Floating point overflow"}}),
+             .shift = Shift::None, .fault = "Invalid floating point operation"}},
+    KeyCase{"InvalidOperationSpendsTheGShift", PC, StackOf({2, 0, 0, 0}), "g SIN",
+            {.x = "Invalid Data", .shift = Shift::None, .fault = "Invalid floating point operation"}},
+    KeyCase{"DigitsAfterAFaultAreDigits", PC, {}, "1 . 2 g SIN 8 3 0 SIN",
+            {.stack = Levels{std::sin(110 * Pi / 180), 0, 0, 0}, .trigMode = AngleMode::Degrees, .shift = Shift::None,
+             .fault = "Invalid floating point operation"}},
+    KeyCase{"OverflowingEntrySpendsTheShift", PC, {}, "1 E 4 0 0 g SQRT",
+            {.stack = Levels{0, 0, 0, 0}, .shift = Shift::None, .fault = "Floating point overflow"}},
+    KeyCase{"FaultOfTheLastOperationDoesNotReachTheNext", PC, StackOf({-1, 0, 0, 0}), "f SQRT 8",
+            {.x = "8_", .trigMode = AngleMode::Degrees, .shift = Shift::None, .fault = "Invalid floating point operation"}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -335,9 +345,9 @@ INSTANTIATE_TEST_SUITE_P(Angles, KeySequenceTest, ::testing::Values(
     KeyCase{"TangentOf100GradsIsInvalid", PC, {}, "g CHS lbl3 1 0 0 TAN",
             {.x = "Invalid Data", .trig = "grad", .fault = "Invalid floating point operation"}},
     KeyCase{"ToRectOfRadiusOneAt90Degrees", PC, {}, "9 0 ENTER 1 f 1",
-            {.x = "0.000000000", .y = "1.000000000", .stack = Levels{0, 1, 90, 0}}},
+            {.x = "0.000000000", .y = "1.000000000", .stack = Levels{0, 1, 0, 0}}},
     KeyCase{"ToRectOfRadiusTwoAt30Degrees", PC, {}, "3 0 ENTER 2 f 1 XY",
-            {.x = "1.000000000", .stack = Levels{1, std::sqrt(3.0), 30, 0}}},
+            {.x = "1.000000000", .stack = Levels{1, std::sqrt(3.0), 0, 0}}},
     KeyCase{"EngineeringShowsCosineOf270DegreesUnsigned", PC, [](engine::TOrreryCalc& c) { c.Mode = engine::DisplayMode::Engineering; }, "2 7 0 COS",
             {.x = "0.000000000E0"}},
     KeyCase{"EngineeringShowsSineOf180DegreesUnsigned", PC, [](engine::TOrreryCalc& c) { c.Mode = engine::DisplayMode::Engineering; }, "1 8 0 SIN",
@@ -364,7 +374,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, KeySequenceTest, ::testing::Values(
     KeyCase{"TypedZeroLimitHasNoLogarithm", PC, {}, "1 E CHS 1 9 9 LOG", {.x = "log(0)"}},
     KeyCase{"TypedTenTimesZeroLimitHasALogarithm", PC, {}, "1 E CHS 1 9 8 LOG", {.x = "-198.000000000"}},
     KeyCase{"FactorialOf170Point6", PC, {}, "1 7 0 . 6 f 0", {.x = "1.58589691E+308"}},
-    KeyCase{"FactorialOf170Point62Overflows", PC, {}, "1 7 0 . 6 2 f 0", {.x = "Overflow", .lastX = 170.62}},
+    KeyCase{"FactorialOf170Point62", PC, {}, "1 7 0 . 6 2 f 0", {.x = "1.75768268E+308", .lastX = 170.62}},
+    KeyCase{"FactorialOf170Point6244Overflows", PC, {}, "1 7 0 . 6 2 4 4 f 0", {.x = "Overflow", .lastX = 170.6244}},
     KeyCase{"TenPowMinus4932UnderflowsToZero", PC, {}, "4 9 3 2 CHS g LOG",
             {.x = "0.000000000", .stack = Levels{0, 0, 0, 0}}},
     KeyCase{"TenPowMinus5000Overflows", PC, {}, "5 0 0 0 CHS g LOG", {.x = "Overflow", .lastX = -5000}},
@@ -468,7 +479,7 @@ INSTANTIATE_TEST_SUITE_P(Menus, KeySequenceTest, ::testing::Values(
     KeyCase{"OpeningMenuEndsTheEntry", PC, {}, "7 g E",
             {.x = "7.000000000", .stack = Levels{7, 0, 0, 0}, .resultShown = true, .lastKey = 114}},
     KeyCase{"OpeningMenuKeepsNumberKeyedAfterEnter", PC, {}, "3 ENTER 5 g E 2 +",
-            {.stack = Levels{7, 3, 3, 3}}},
+            {.stack = Levels{7, 3, 0, 0}}},
     KeyCase{"OpeningMenuWithNothingKeyedKeepsEnterRule", PC, {}, "3 ENTER g E 4 +",
             {.stack = Levels{7, 0, 0, 0}, .lastKey = 103}},
     KeyCase{"StoWorksWithMenuShown", PC, StackOf({6, 0, 0, 0}), "g CHS STO 2",
@@ -507,6 +518,9 @@ INSTANTIATE_TEST_SUITE_P(All, KeySequenceTest, ::testing::Values(
     KeyCase{"NegativeGrouped", PC, {}, "g E ALL 1 2 3 4 . 5 CHS ENTER", {.x = "-1,234.5"}},
     KeyCase{"NegativeSmallInExponentForm", PC, {}, "g E ALL 2 . 5 CHS E 1 2 CHS ENTER", {.x = "-2.5E-012"}},
     KeyCase{"NegativeSeventh", PC, {}, "g E ALL 1 CHS ENTER 7 /", {.x = "-0.142857142857143"}},
+    KeyCase{"RootOf113RoundedOnce", PC, {}, "g E ALL 1 1 3 SQRT", {.x = "10.6301458127346"}},
+    KeyCase{"TieAbove1E15AwayFromZero", PC, StackOf({-1000000000000005, 0, 0, 0}), "g E ALL",
+            {.x = "-1.00000000000001E+015"}},
     KeyCase{"FifteenDigitsAtTheWidthLimit", PC, StackOf({-999999999999999, 0, 0, 0}), "g E ALL",
             {.x = "-999,999,999,999,999"}},
     KeyCase{"RoundingUpTo1E15TakesTheExponentForm", PC, StackOf({999999999999999.9, 0, 0, 0}), "g E ALL", {.x = "1E+015"}},
@@ -567,6 +581,123 @@ INSTANTIATE_TEST_SUITE_P(Radix, KeySequenceTest, ::testing::Values(
     KeyCase{"WithAll", PC, StackOf({1234.5, 0, 0, 0}), "g E ALL g E RDX,", {.x = "1.234,5", .displayAll = true, .radix = Comma}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+// Paste goes through the keypad: a number ends a keyed number first, anything else changes nothing.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Paste, KeySequenceTest, ::testing::Values(
+    KeyCase{"KeyedNumberGoesInFirst", PC, {}, "1 2 paste:3",
+            {.x = "3.000000000", .y = "12.000000000", .stack = Levels{3, 12, 0, 0}, .resultShown = true}},
+    KeyCase{"KeyedNumberAfterEnterTakesTheCopysPlace", PC, {}, "4 ENTER 5 paste:7", {.stack = Levels{7, 5, 4, 0}}},
+    KeyCase{"NumberKeyedAfterAPasteLiftsIt", PC, {}, "4 ENTER paste:7 5 +", {.stack = Levels{12, 4, 4, 4}}},
+    KeyCase{"RefusedTextLeavesTheEntryAsKeyed", PC, StackOf({9, 0, 0, 0}), "1 2 paste:12_ 3",
+            {.x = "123_", .stack = Levels{9, 0, 0, 0}, .resultShown = false}},
+    KeyCase{"PromptStaysPending", PC, {}, "STO paste:5 3", {.reg = std::pair{3, 5.0}, .prompt = Prompt::None}},
+    KeyCase{"ShiftStays", PC, {}, "g paste:5", {.stack = Levels{5, 0, 0, 0}, .shift = Shift::G}},
+    KeyCase{"BeyondTheRangeKeepsTheKeyedNumber", PC, {}, "1 2 paste:1E400",
+            {.x = "Floating point overflow", .stack = Levels{12, 0, 0, 0}, .fault = "Floating point overflow",
+             .resultShown = true}},
+    KeyCase{"DigitAfterItsMessageStartsAnEntry", PC, {}, "1 2 paste:1E400 7",
+            {.x = "7_", .fault = "Floating point overflow"}},
+    KeyCase{"ItsMessageIsNoNumber", PC, {}, "1 2 paste:1E400 7 +",
+            {.stack = Levels{19, 0, 0, 0}, .fault = "Floating point overflow"}},
+    KeyCase{"BackspaceAfterItsMessageClearsX", PC, {}, "1 2 paste:1E400 BS",
+            {.x = "0.000000000", .stack = Levels{0, 0, 0, 0}, .fault = "Floating point overflow"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// What Copy takes from the X line, Paste gives back as the number shown, in every form under every
+// pair of marks. The number is the one the form writes where no mark can be
+// mistaken for another: a full stop and no grouping, read by the C library.
+TEST(KeypadPaste, TakesBackItsOwnCopyInEveryFormAndMark)
+{
+    struct Form
+    {
+        const char* name;
+        DisplayMode mode;
+        int digits;
+        bool all;
+    };
+    const Form forms[] = {
+        {"FIX 4", DisplayMode::Fixed, 4, false},       {"FIX 0", DisplayMode::Fixed, 0, false},
+        {"SCI 3", DisplayMode::Scientific, 3, false},  {"ENG 3", DisplayMode::Engineering, 3, false},
+        {"ENG 0", DisplayMode::Engineering, 0, false}, {"ALL", DisplayMode::Fixed, 9, true}};
+    const engine::NumberSeparators* const locales[] = {PC, CP, NS, &PointUngrouped};
+    const engine::RadixMark marks[] = {engine::RadixMark::Locale, engine::RadixMark::Point,
+                                       engine::RadixMark::Comma};
+    const double values[] = {-45678,        5,      1234567.5,   0.000123, 2.0 / 3, -1e20,
+                             6.02214076e23, 1.5e-7, 999999.9999, 1e-5};
+    for (const Form& form : forms)
+        for (const double x : values) {
+            engine::TOrreryCalc plain;
+            plain.Separators = PointUngrouped;
+            plain.Mode = form.mode;
+            plain.FixLen = form.digits;
+            plain.DisplayAll = form.all;
+            const double shown = std::strtod(plain.FormatValue(x).c_str(), nullptr);
+            for (const auto* locale : locales)
+                for (const engine::RadixMark mark : marks) {
+                    Harness h(*locale);
+                    h.calc = plain;
+                    h.calc.Separators = *locale;
+                    h.calc.Radix = mark;
+                    h.calc.Stack = {x, 0, 0, 0};
+                    h.Start();
+                    const std::string copied = h.pad.Display.lbDisplay;
+                    h.pad.Paste(copied);
+                    const std::string where = std::string(form.name) + " " + copied;
+                    EXPECT_EQ(h.calc.Stack[0], shown) << where;
+                    EXPECT_EQ(h.calc.Stack[1], x) << where;
+                }
+        }
+}
+
+// Storing the state on close ends a keyed number first, as an operation key would.
+TEST(KeypadPendingEntry, EndsAsAnOperationKeyWould)
+{
+    struct Row
+    {
+        const char* keys;
+        Levels stack;
+    };
+    for (const Row& row : {Row{"5 5 5", {555, 0, 0, 0}}, Row{"3 ENTER 5 5 5", {555, 3, 0, 0}},
+                           Row{"2 . 5 E CHS 1", {0.25, 0, 0, 0}}, Row{"7 ENTER", {7, 7, 0, 0}}}) {
+        Harness h(PointComma);
+        h.Start();
+        h.Press(row.keys);
+        h.pad.EndPendingEntry();
+        EXPECT_TRUE(h.calc.ResultShown) << row.keys;
+        EXPECT_EQ(h.pad.Display.lbDisplay, h.calc.FormatValue(row.stack[0])) << row.keys;
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_PRED2(Near, h.calc.Stack[i], row.stack[i]) << row.keys << " level " << i;
+    }
+}
+
+TEST(KeypadPendingEntry, BeyondTheDoubleRangeFaultsAndIsGone)
+{
+    Harness h(PointComma);
+    h.calc.Stack = {4, 0, 0, 0};
+    h.Start();
+    h.Press("1 E 4 0 0");
+    EXPECT_THROW(h.pad.EndPendingEntry(), engine::OverflowFault);
+    EXPECT_TRUE(h.calc.ResultShown);
+    EXPECT_EQ(h.calc.Stack, (Levels{4, 0, 0, 0}));
+}
+
+// A fault from outside the keys (a menu command) while a number is keyed: the number goes in, the
+// message shows, and the next digit starts afresh.
+TEST(KeypadErrorHook, KeyedNumberGoesInAndTheMessageIsNoEntry)
+{
+    Harness h(PointComma);
+    h.Start();
+    h.Press("1 2");
+    h.pad.AppException("Access denied");
+    EXPECT_EQ(h.pad.Display.lbDisplay, "Access denied");
+    EXPECT_EQ(h.calc.Stack, (Levels{12, 0, 0, 0}));
+    h.Press("BS");
+    EXPECT_EQ(h.calc.Stack, (Levels{0, 0, 0, 0}));
+    h.Press("7 +");
+    EXPECT_EQ(h.calc.Stack, (Levels{7, 0, 0, 0}));
+}
 
 // The random number is unknown, but where it went is not: a number keyed after it lifts it.
 TEST(KeypadEnter, NumberAfterRandomLiftsTheStack)

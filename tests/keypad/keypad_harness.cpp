@@ -64,15 +64,20 @@ void Harness::Start()
     pad.ExitMenu();
 }
 
-// The window's guard around KeyClick: a fault goes to the error hook.
-void Harness::Click(int code)
+// The window's guard around KeyClick and paste: a fault goes to the error hook.
+void Harness::Guard(const std::function<void()>& action)
 {
     try {
-        pad.KeyClick(code);
+        action();
     } catch (const engine::FloatingPointFault& fault) {
         faults.emplace_back(fault.what());
         pad.AppException(fault.what());
     }
+}
+
+void Harness::Click(int code)
+{
+    Guard([&] { pad.KeyClick(code); });
 }
 
 void Harness::Press(std::string_view keys)
@@ -93,6 +98,8 @@ void Harness::Press(std::string_view keys)
         } else if (token.starts_with("lbl")) {
             const auto& label = pad.Display.lbMenu[static_cast<std::size_t>(SlotOf(token, "lbl"))];
             if (label.shown && label.code != keypad::KeyNone) Click(label.code);
+        } else if (token.starts_with("paste:")) {
+            Guard([&] { pad.Paste(token.substr(6)); });
         } else if (token.starts_with("#")) {
             int code = 0;
             std::from_chars(token.data() + 1, token.data() + token.size(), code);

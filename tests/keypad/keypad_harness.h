@@ -6,6 +6,7 @@
 #include "engine/orrery_calc.h"
 #include "keypad/keypad.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,9 +40,10 @@ struct Harness
     // "SIN", "COS", "TAN", "LN", "SQRT", "XY", "E", ".", "ENTER", "RDN", "STO", "RCL", "XEQ",
     // "EXIT", the menu item codes "FIX".."GRAD", "ALL", "RDX.", "RDX,", "g" (shift key), "f" (angle
     // annunciator), "top1".."top6" (a top-row key, with the code it carries now), "lbl1".."lbl6" (a menu
-    // label click), "#n" (raw code n).
+    // label click), "#n" (raw code n), "paste:TEXT" (Paste of TEXT, which holds no blank).
     void Press(std::string_view keys);
     void Click(int code);
+    void Guard(const std::function<void()>& action);
 
     engine::TOrreryCalc calc;
     keypad::Keypad pad{calc};

@@ -157,13 +157,20 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{"SwissApostrophe", "fr_CH.UTF-8", nullptr, "1\u2019234.500000000", "0.000000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WindowTest, PasteReplacesANumberBeingKeyed)
+TEST_F(WindowTest, PasteEndsANumberBeingKeyedFirst)
 {
     clicks({"im4", "imEnter", "im5"});
     SetClipboard("7");
     m_window->Menu().Paste1->trigger();
     EXPECT_EQ(xLine(), "7.000000000");
-    EXPECT_EQ(yLine(), "4.000000000");
+    EXPECT_EQ(yLine(), "5.000000000");
+    EXPECT_EQ(m_window->Calc().Stack, (std::array<double, 4>{7, 5, 4, 0}));
+    SetClipboard("words");
+    clicks({"im1", "im2"});
+    m_window->Menu().Paste1->trigger();
+    EXPECT_EQ(xLine(), "12_");
+    click("imAdd");
+    EXPECT_EQ(xLine(), "19.000000000");
 }
 
 struct ShortcutCase

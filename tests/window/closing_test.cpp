@@ -51,6 +51,18 @@ TEST_P(ClosingTest, StoresTheStateAndHidesTheWindow)
     EXPECT_EQ(StoredX(settingsFile()), "42");
 }
 
+// The number being keyed goes in as an operation key would put it, and a restart shows it.
+TEST_P(ClosingTest, StoresANumberBeingKeyed)
+{
+    clicks({"im9", "imEnter", "im5", "im5", "im5"});
+    GetParam().close(*this);
+    EXPECT_EQ(StoredX(settingsFile()), "555");
+    m_window.reset();
+    m_window = std::make_unique<window::TOrreryMain>(m_tone, settingsFile());
+    EXPECT_EQ(xLine(), "555.000000000");
+    EXPECT_EQ(yLine(), "9.000000000");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Window, ClosingTest,
     ::testing::Values(CloseCase{"ShiftedExitKey",

@@ -63,13 +63,33 @@ INSTANTIATE_TEST_SUITE_P(HotSpot, ReleaseRuleTest,
                                            ReleaseCase{"BelowTheKey", {15, 30}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WindowTest, RightButtonPressesTheKeyThenOpensThePopUp)
+// On a key, the shift key, EXIT and a menu label alike: no press, no click, no dispatch.
+TEST_F(WindowTest, RightButtonOnlyOpensThePopUp)
 {
-    click("im5", Qt::RightButton);
-    EXPECT_EQ(xLine(), "5_");
-    EXPECT_TRUE(m_tone.waitFor(2, 2s));
-    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(m_window->Menu().PopupMenu1));
-    m_window->Menu().PopupMenu1->close();
+    clicks({"imG", "imEex", "im2", "imEnter", "im3"});
+    ASSERT_TRUE(m_tone.waitFor(2, 2s));
+    QTest::qWait(300); // the clicks above have all sounded
+    const std::size_t tones = m_tone.played().size();
+    const auto rightClick = [this](QWidget* control) {
+        const std::string name = control->objectName().toStdString();
+        QTest::mousePress(control, Qt::RightButton, {}, control->rect().center());
+        if (auto* key = qobject_cast<window::THotSpot*>(control)) {
+            EXPECT_FALSE(key->IsPressed()) << name;
+        }
+        QTest::mouseRelease(control, Qt::RightButton, {}, control->rect().center());
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(m_window->Menu().PopupMenu1));
+        m_window->Menu().PopupMenu1->close();
+        EXPECT_EQ(xLine(), "3_") << name;
+        EXPECT_FALSE(m_window->IsShifted()) << name;
+    };
+    for (const char* name : {"imAdd", "im5", "imG", "imClose", "imSum"})
+        rightClick(spot(name));
+    rightClick(label("lbMenu1"));
+    EXPECT_TRUE(label("lbMenu1")->isVisible()); // the menu stays open
+    QTest::qWait(300);
+    EXPECT_EQ(m_tone.played().size(), tones);
+    click("imAdd");
+    EXPECT_EQ(xLine(), "5.000000000");
 }
 
 TEST_F(WindowTest, ShiftKeyTogglesTheShiftAndDispatchesNothing)
