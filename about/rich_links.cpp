@@ -2,12 +2,16 @@
 #include "about/rich_links.h"
 
 #include <QColor>
+#include <QPalette>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QWidget>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace about {
 namespace {
@@ -71,11 +75,20 @@ class WebPrefixScan
     std::array<qsizetype, 3> m_next{};
 };
 
-// Blue and underlined, and no other emphasis.
-QTextCharFormat linkFormat()
+double relativeLuminance(const QColor& colour)
+{
+    const auto linear = [](float channel) {
+        return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+// In the link colour, underlined, and no other emphasis.
+QTextCharFormat linkFormat(const QColor& colour)
 {
     QTextCharFormat format;
-    format.setForeground(QColor(0, 0, 255));
+    format.setForeground(colour);
     format.setFontUnderline(true);
     format.setFontWeight(QFont::Normal);
     format.setFontItalic(false);
@@ -85,6 +98,33 @@ QTextCharFormat linkFormat()
 }
 
 } // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableLinkColour(const QColor& background, const QColor& paletteLink)
+{
+    const QColor blue(0, 0, 255);
+    if (ContrastRatio(blue, background) >= LinkContrast) return blue;
+    if (ContrastRatio(paletteLink, background) >= LinkContrast) return paletteLink;
+    // White reads on every background darker than this luminance, black on every lighter one.
+    const bool dark = relativeLuminance(background) < std::sqrt(1.05 * 0.05) - 0.05;
+    const QColor target = dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    const QColor from = paletteLink.toRgb();
+    constexpr int Steps = 32;
+    for (int step = 1; step < Steps; ++step) {
+        const double t = double(step) / Steps;
+        const auto mix = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
+        const QColor moved(mix(from.red(), target.red()), mix(from.green(), target.green()),
+                           mix(from.blue(), target.blue()));
+        if (ContrastRatio(moved, background) >= LinkContrast) return moved;
+    }
+    return target;
+}
 
 bool IsMailAddress(const QString& Word)
 {
@@ -152,7 +192,9 @@ std::vector<LinkSpan> FindLinks(const QString& lowerText)
 void StyleLinks(QTextEdit* Edit)
 {
     const std::vector<LinkSpan> spans = FindLinks(lowerPerChar(EditText(Edit)));
-    const QTextCharFormat format = linkFormat();
+    const QWidget* surface = Edit->viewport();
+    const QTextCharFormat format = linkFormat(ReadableLinkColour(
+        surface->palette().color(surface->backgroundRole()), Edit->palette().color(QPalette::Link)));
     QTextCursor cursor(Edit->document());
     // One edit block: the document lays out its changed text once for all links, not once per
     // link, which for a long paragraph would cost the whole paragraph again for every link.

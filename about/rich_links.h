@@ -1,7 +1,8 @@
 // Rich-text link routines of the About box: find words, mail addresses and web links in a text
-// control, and show the links blue and underlined.
+// control, and show the links underlined in a colour that reads on the control's background.
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include <vector>
@@ -37,9 +38,22 @@ struct LinkSpan
 // case: what StyleLinks shows as links. Takes time in proportion to the text's length.
 std::vector<LinkSpan> FindLinks(const QString& lowerText);
 
+// The contrast ratio of two colours as the Web Content Accessibility Guidelines define it, from
+// 1 (the same luminance) to 21 (black on white).
+double ContrastRatio(const QColor& a, const QColor& b);
+
+// The least contrast a link's text has against its background.
+inline constexpr double LinkContrast = 4.5;
+
+// The colour of a link on `background`: blue (0, 0, 255) wherever it reads, else the palette's own
+// link colour `paletteLink` where that reads, else that colour moved towards white on a dark
+// background or towards black on a light one, just far enough to read. It always reads.
+QColor ReadableLinkColour(const QColor& background, const QColor& paletteLink);
+
 // Colours every web link ("http:/", "https:/", "www." up to the next separator) and every mail
-// address of the control blue and underlines it; other characters keep their format. The
-// control's own selection is not touched.
+// address of the control in the readable link colour of the control's background and palette
+// and underlines it; other characters keep their format. The control's own selection is not
+// touched.
 void StyleLinks(QTextEdit* Edit);
 
 // The web link (Url) or mail address (Mail) in the word right of the caret; both empty when that

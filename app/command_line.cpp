@@ -47,12 +47,12 @@ constexpr std::array<QtOption, 23> QtOptions{{
 
 CommandLine Refusal(const QString& what)
 {
-    return {CommandAction::Refuse, "orrery: " + what.toStdString() + ". Try 'orrery --help'.", {}, {}};
+    return {CommandAction::Refuse, "orrery: " + what.toStdString() + ". Try 'orrery --help'.", {}, {}, {}};
 }
 
 CommandLine Plain(CommandAction action)
 {
-    return {action, {}, {}, {}};
+    return {action, {}, {}, {}, {}};
 }
 
 // The argument as it was typed, for a message about the option it names.
@@ -102,65 +102,75 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     if (!parser.positionalArguments().isEmpty())
         return Refusal(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     const std::string platform = parser.value(QStringLiteral("platform")).toStdString();
+    const std::string display = parser.value(QStringLiteral("display")).toLocal8Bit().toStdString();
     if (parser.isSet(buildLanguage)) {
         const QString folder = parser.value(buildLanguage);
         if (folder.isEmpty()) return Refusal(QStringLiteral("option '--build-language' needs a folder"));
-        return {CommandAction::BuildLanguage, {}, platform, QFile::encodeName(folder).toStdString()};
+        return {CommandAction::BuildLanguage, {}, platform, display, QFile::encodeName(folder).toStdString()};
     }
-    return {CommandAction::Run, {}, platform, {}};
+    return {CommandAction::Run, {}, platform, display, {}};
 }
 
 // One text, read straight down.
 std::string HelpText(const std::string& settingsFile)
 {
     std::string text = R"(Usage: orrery [OPTION]...
-Orrery, a two-line RPN scientific pocket calculator with six soft-menu keys, in a small window
-that stays above the others. Press its keys with the mouse or type them; the right mouse button
-opens its menu, and the shifted EXIT key (or "Close") stores everything and ends it.
+Orrery, a two-line RPN scientific pocket calculator with six soft-menu keys, in
+a small window that stays above the others. Press its keys with the mouse or
+type them; the right mouse button opens its menu, and the shifted EXIT key (or
+"Close") stores everything and ends it.
 
 Options:
   -h, --help      show this help and end
   -v, --version   show the version and end
   --build-language FOLDER
-                  write the program's texts as they are built into FOLDER/orrery.ori and
-                  FOLDER/Common.ori, the original files a translation starts from, and end
-Qt's own options are understood as well, among them -platform NAME, -display DISPLAY (X11),
--style NAME and -reverse.
+                  write the program's texts as they are built into
+                  FOLDER/orrery.ori and FOLDER/Common.ori, the original files
+                  a translation starts from, and end
+Qt's own options are understood as well, among them -platform NAME,
+-display DISPLAY (X11), -style NAME and -reverse.
 
 Settings file:
-  An installed calculator (PREFIX/bin/orrery, with its menu entry in PREFIX/share/applications)
-  keeps its state in $XDG_CONFIG_HOME/orrery/orrery.ini, which is ~/.config/orrery/orrery.ini
-  when XDG_CONFIG_HOME is not set. A copy that is not installed (a build folder, an unpacked
-  folder) keeps it beside itself, named after the program with ".ini"; when that folder cannot
-  be written and holds no such file, or that file cannot be written, in the same configuration
-  folder.
+  An installed calculator (PREFIX/bin/orrery, with its menu entry in
+  PREFIX/share/applications) keeps its state in
+  $XDG_CONFIG_HOME/orrery/orrery.ini, which is ~/.config/orrery/orrery.ini when
+  XDG_CONFIG_HOME is not set. A copy that is not installed (a build folder, an
+  unpacked folder) keeps it beside itself, named after the program with ".ini";
+  when that folder cannot be written and holds no such file, or that file
+  cannot be written, in the same configuration folder.
   This copy: )";
     text += settingsFile;
     text += R"(
-  One calculator runs per settings file: a second start brings the running one to the front.
+  One calculator runs per settings file: a second start brings the running one
+  to the front.
 
 Languages:
-  The menu's "Language" offers English and every language whose files lie in the language
-  folder: "languages" beside the program, or PREFIX/share/orrery/languages for an installed
-  one. Until a language is chosen there, the calculator follows LANGUAGE, LC_ALL, LC_MESSAGES
-  and LANG.
+  The menu's "Language" offers English and every language whose files lie in
+  the language folder: "languages" beside the program, or
+  PREFIX/share/orrery/languages for an installed one. Until a language is
+  chosen there, the calculator follows LANGUAGE, LC_ALL, LC_MESSAGES and LANG.
 
 Environment:
-  DISPLAY, WAYLAND_DISPLAY  the display; with an X display the calculator uses X11, which keeps
-                            its window position and "Stay On Top"
+  DISPLAY, WAYLAND_DISPLAY  the display; with an X display the calculator uses
+                            X11, which keeps its window position and
+                            "Stay On Top"
   QT_QPA_PLATFORM           Qt's platform plugin, for example xcb or wayland
   QT_SCALE_FACTOR           scales the window, for example 1.5
   XDG_CONFIG_HOME           the configuration folder of the settings file
-  XDG_RUNTIME_DIR           where a second start finds the running calculator; without it, copies
-                            with the same settings file do not see each other
-  QT_LOGGING_RULES          "orrery.trace.debug=true" prints a trace line for each operation key
-  LC_NUMERIC, LANG          the decimal separator of the display, the clipboard and the file
+  XDG_RUNTIME_DIR           where a second start finds the running calculator;
+                            without it, copies with the same settings file do
+                            not see each other
+  QT_LOGGING_RULES          "orrery.trace.debug=true" prints a trace line for
+                            each operation key
+  LC_NUMERIC, LANG          the decimal separator of the display, the clipboard
+                            and the file
   LANGUAGE, LC_ALL, LC_MESSAGES, LANG
                             the language, while none is chosen in the menu
 
-Exit status: 0 when the calculator ends normally (also when a second start has brought the
-running one to the front), 1 when it cannot start (no display, a running calculator that does
-not answer), 2 for a command line it does not understand.
+Exit status: 0 when the calculator ends normally (also when a second start has
+brought the running one to the front), 1 when it cannot start (no display, a
+running calculator that does not answer) or cannot write this help or its
+version, 2 for a command line it does not understand.
 )";
     return text;
 }

@@ -22,6 +22,7 @@ struct CommandLine
     CommandAction action = CommandAction::Run;
     std::string message;  // for Refuse: one line naming the argument and pointing to --help
     std::string platform; // the value of Qt's -platform option, empty when it is not given
+    std::string display;  // the value of Qt's -display option (X11), empty when it is not given
     std::string folder;   // for BuildLanguage: the folder of the original files, as given
 };
 

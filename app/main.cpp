@@ -21,9 +21,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <malloc.h>
 #include <optional>
 
@@ -47,8 +49,12 @@ void ReportFatal(QtMsgType type, const QMessageLogContext& context, const QStrin
 // The platform: Qt's xcb whenever an X display is reachable (also under XWayland), because the
 // window's own position and stay-on-top need it; native Wayland otherwise. A choice the user made
 // in QT_QPA_PLATFORM or with -platform stands.
+// The X display named with -display is the program's display: Qt's xcb takes it from the command
+// line, and DISPLAY names it to everything else of the program (the clipboard's reader, which
+// opens a connection of its own) and to the programs it starts.
 bool ChoosePlatform(const app::CommandLine& command)
 {
+    if (!command.display.empty()) qputenv("DISPLAY", QByteArray::fromStdString(command.display));
     if (!command.platform.empty() || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -68,6 +74,17 @@ QStringList Arguments(int argc, char** argv)
 void Print(std::FILE* stream, const std::string& text)
 {
     std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// The text of --help or --version on stdout; a text that could not be written all (a full disk,
+// a closed pipe) ends the program with a failure, as the other command-line tools do.
+int PrintAnswer(const std::string& text)
+{
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) == 0 && written) return EXIT_SUCCESS;
+    std::fprintf(stderr, "orrery: write error: %s\n", std::strerror(errno ? errno : EIO));
+    return EXIT_FAILURE;
 }
 
 std::string EnvironmentValue(const char* name)
@@ -135,11 +152,9 @@ int main(int argc, char** argv)
     const app::CommandLine command = app::ParseCommandLine(Arguments(argc, argv));
     switch (command.action) {
     case app::CommandAction::ShowHelp:
-        Print(stdout, app::HelpText(settings::LocateSettings(executable).file.native()));
-        return EXIT_SUCCESS;
+        return PrintAnswer(app::HelpText(settings::LocateSettings(executable).file.native()));
     case app::CommandAction::ShowVersion:
-        Print(stdout, app::VersionText());
-        return EXIT_SUCCESS;
+        return PrintAnswer(app::VersionText());
     case app::CommandAction::Refuse:
         Print(stderr, command.message + "\n");
         return app::UsageStatus;

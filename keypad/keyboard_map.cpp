@@ -1,5 +1,6 @@
 #include "keypad/keyboard_map.h"
 
+#include "keypad/key_bindings.h"
 #include "keypad/key_codes.h"
 
 #include <algorithm>
@@ -51,10 +52,9 @@ std::optional<KeyImage> KeyImageForChar(std::uint16_t value)
 
 std::optional<int> FormKeyPressCode(char32_t character)
 {
-    if (character == U'E' || character == U'e') return KeyEex;
-    if (character == U' ') return KeyChs;
-    if (character > 0xFFFF) return std::nullopt;
-    if (const auto image = KeyImageForChar(static_cast<std::uint16_t>(character))) return image->code;
+    // The bindings table holds the calculator's own characters, "e" and "E" as the exponent first.
+    const PcKeyBinding* binding = FindPcKeyBinding(NamedKey::None, character);
+    if (binding && binding->classic) return binding->code;
     return std::nullopt;
 }
 

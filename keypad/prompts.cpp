@@ -78,7 +78,7 @@ void Keypad::OpenPrompt(bool& flag, std::string_view text)
 bool Keypad::HandleStoPrompt(int code)
 {
     if (!StoPrompt) return false;
-    if (code == KeyBack) {
+    if (code == KeyBack || code == KeyClose) {
         StoPrompt = false;
         UpdateDisplay();
     } else if (const auto symbol = FormSymbolOfKey(code)) {
@@ -97,7 +97,7 @@ bool Keypad::HandleStoPrompt(int code)
 bool Keypad::HandleRclPrompt(int code)
 {
     if (!RclPrompt) return false;
-    if (code == KeyBack) {
+    if (code == KeyBack || code == KeyClose) {
         RclPrompt = false;
         UpdateDisplay();
     } else if (const auto symbol = FormSymbolOfKey(code)) {
@@ -112,9 +112,14 @@ bool Keypad::HandleRclPrompt(int code)
     return true;
 }
 
-// Only a digit ends it, shifted or not; there is no way to cancel it.
+// A digit ends it, shifted or not; EXIT cancels it and leaves the digits as they were.
 void Keypad::HandleFixPrompt(int code)
 {
+    if (code == KeyClose) {
+        FixPrompt = false;
+        UpdateDisplay();
+        return;
+    }
     if (!IsDigitCode(code)) return;
     m_calc.FixLen = code;
     UpdateDisplay();

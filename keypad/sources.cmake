@@ -1,6 +1,7 @@
 # The sources of keypad/, read by this folder's build and by the fuzz build.
 set(orrery_keypad_sources
     entry_line.cpp
+    key_bindings.cpp
     key_table.cpp
     keyboard_map.cpp
     keypad.cpp

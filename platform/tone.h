@@ -15,6 +15,9 @@ class ToneOutput
 {
   public:
     virtual ~ToneOutput() = default;
+    // Gets the device ready, so that the first tone sounds as soon as any other; may block like
+    // play(). By default there is nothing to get ready.
+    virtual void prepare() {}
     // Returns only when the tone has ended, so never call it on the UI thread.
     virtual void play(int hertz, int milliseconds) = 0;
     // Plays the tones one right after the other and returns when the last has ended. A sink that
@@ -27,7 +30,8 @@ class ToneOutput
     }
 };
 
-// The sound server's tone sink, opened lazily by the first play() on the calling (click) thread.
+// The sound server's tone sink, opened lazily by prepare() or the first play() on the calling
+// (click) thread.
 // Never destroyed: a click thread left behind at the program's end may still be inside it.
 ToneOutput& systemTone();
 

@@ -15,9 +15,16 @@ struct PulseToneOptions
     // Server address as libpulse takes it ("unix:/path"); empty means the default server
     // (PULSE_SERVER, else the session's).
     std::string server;
-    // The simple API's library, opened at the first play(); a name that cannot be loaded leaves the
-    // sink silent with one warning, like a missing server.
-    std::string library = "libpulse-simple.so.0";
+    // The client library, opened when the stream is first needed; a name that cannot be loaded
+    // leaves the sink silent with one warning, like a missing server.
+    std::string library = "libpulse.so.0";
+    // Who plays, as the sound settings of the desktop show it; empty means the menu entry's id,
+    // which names its icon too.
+    std::string applicationName = "Orrery";
+    std::string applicationId;
+    // The stream is paused this long after its last tone, so that the server may suspend the
+    // sound card; the next tone resumes it.
+    std::chrono::milliseconds pauseAfter{2000};
     // After a failed open the sink stays silent for this long, doubling with each failure up to
     // maxRetry; a click in that time is not an attempt, so a missing server costs nothing per key.
     std::chrono::milliseconds firstRetry{1000};
@@ -26,9 +33,9 @@ struct PulseToneOptions
     std::function<void(const std::string&)> warn;
 };
 
-// A sink that opens its stream at its first play(), on the thread that plays. Not thread-safe: one
-// thread plays at a time. The first play() may block for as long as the server takes to answer
-// (about 30 s for a hung server), so only the click thread may call it.
+// A sink that opens its stream at prepare() or its first play(), on the thread that plays. Not
+// thread-safe: one thread plays at a time. Opening may block for as long as the server takes to
+// answer (about 30 s for a hung server), so only the click thread may call either.
 std::unique_ptr<ToneOutput> MakePulseTone(PulseToneOptions options = {});
 
 } // namespace platform

@@ -30,15 +30,17 @@ void AutoResetEvent::Cancel()
     m_changed.notify_all();
 }
 
-TBeepThread::TBeepThread(platform::ToneOutput& tone) : ClickEvent(std::make_shared<AutoResetEvent>())
+TBeepThread::TBeepThread(platform::ToneOutput& tone)
+    : ClickEvent(std::make_shared<AutoResetEvent>()), m_requests(std::make_shared<Requests>())
 {
     // The event exists before the thread body runs.
     std::promise<void> finished;
     m_finished = finished.get_future();
-    m_thread = std::thread([event = ClickEvent, &tone, finished = std::move(finished)]() mutable {
-        Execute(*event, tone);
-        finished.set_value();
-    });
+    m_thread = std::thread(
+        [event = ClickEvent, requests = m_requests, &tone, finished = std::move(finished)]() mutable {
+            Execute(*event, *requests, tone);
+            finished.set_value();
+        });
 }
 
 TBeepThread::~TBeepThread()
@@ -48,6 +50,13 @@ TBeepThread::~TBeepThread()
 
 void TBeepThread::Ping()
 {
+    m_requests->click = true;
+    ClickEvent->SetEvent();
+}
+
+void TBeepThread::Prepare()
+{
+    m_requests->prepare = true;
     ClickEvent->SetEvent();
 }
 
@@ -61,12 +70,14 @@ void TBeepThread::Stop(std::chrono::milliseconds bound)
         m_thread.detach();
 }
 
-void TBeepThread::Execute(AutoResetEvent& event, platform::ToneOutput& tone)
+void TBeepThread::Execute(AutoResetEvent& event, Requests& requests, platform::ToneOutput& tone)
 {
     // 600 Hz for 1 ms, then 800 Hz for 2 ms, handed over together so that they always sound as one.
     static constexpr platform::Tone Click[] = {{600, 1}, {800, 2}};
-    while (event.WaitFor())
-        tone.playSequence(Click);
+    while (event.WaitFor()) {
+        if (requests.prepare.exchange(false)) tone.prepare();
+        if (requests.click.exchange(false)) tone.playSequence(Click);
+    }
 }
 
 } // namespace window

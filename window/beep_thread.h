@@ -3,6 +3,7 @@
 
 #include "platform/tone.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -43,15 +44,26 @@ class TBeepThread
 
     // Asks for one click and returns at once. UI thread.
     void Ping();
+    // Asks the thread to get the sound device ready ahead of the first click and returns at once,
+    // so that the first press clicks as soon as any later one. UI thread.
+    void Prepare();
     // Asks the thread to end and waits at most `bound` for it; a thread still inside the tone
     // sink then is detached and ends with the process. Idempotent.
     void Stop(std::chrono::milliseconds bound);
 
   private:
-    static void Execute(AutoResetEvent& event, platform::ToneOutput& tone);
+    // What a wake-up of the thread asks for; both merge like the event's signals.
+    struct Requests
+    {
+        std::atomic<bool> click{false};
+        std::atomic<bool> prepare{false};
+    };
+
+    static void Execute(AutoResetEvent& event, Requests& requests, platform::ToneOutput& tone);
 
     // Shared with the thread, so that a detached thread never touches a destroyed object.
     std::shared_ptr<AutoResetEvent> ClickEvent;
+    std::shared_ptr<Requests> m_requests;
     std::future<void> m_finished;
     std::thread m_thread;
 };

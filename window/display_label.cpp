@@ -1,6 +1,7 @@
 #include "window/display_label.h"
 
 #include "window/control_click.h"
+#include "window/focus_ring.h"
 #include "window/zoom.h"
 
 #include <QAccessible>
@@ -27,6 +28,8 @@ TDisplayLabel::TDisplayLabel(const char* name, LabelRole role, const QRect& desi
     setGeometry(design);
     setFont(font);
     setTextFormat(Qt::PlainText);
+    // A shown soft-menu label is a key like the others: Tab reaches it, a hidden one drops out.
+    if (role == LabelRole::MenuSlot) setFocusPolicy(Qt::TabFocus);
 }
 
 void TDisplayLabel::SetZoom(int zoom)
@@ -82,6 +85,7 @@ void TDisplayLabel::paintEvent(QPaintEvent*)
     p.setFont(TextFont());
     style()->drawItemText(&p, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()),
                           palette(), isEnabled(), text(), foregroundRole());
+    if (hasFocus()) PaintFocusRing(p, rect(), m_zoom);
 }
 
 void TDisplayLabel::Click()

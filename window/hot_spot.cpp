@@ -1,9 +1,11 @@
 #include "window/hot_spot.h"
 
 #include "window/control_click.h"
+#include "window/focus_ring.h"
 #include "window/zoom.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace window {
 
@@ -20,10 +22,28 @@ THotSpot::THotSpot(const HotSpotEntry& entry, QWidget* parent)
     if (*entry.fLegend) shifted << QStringLiteral("f: %1").arg(QString::fromUtf8(entry.fLegend));
     if (entry.role == HotSpotRole::ShiftG) shifted << QStringLiteral("switches the g shift on or off");
     setAccessibleDescription(shifted.join(QStringLiteral("; ")));
+    // Tab reaches every key that a click reaches; a click itself leaves the focus where it was, so
+    // that the ring shows only for someone who moves it with the keyboard.
+    if (entry.role != HotSpotRole::About) setFocusPolicy(Qt::TabFocus);
+}
+
+void THotSpot::SetPressed(bool pressed)
+{
+    m_pressed = pressed;
+    if (m_entry.role == HotSpotRole::ShiftF) update();
+}
+
+void THotSpot::paintEvent(QPaintEvent*)
+{
+    if (m_entry.role != HotSpotRole::ShiftF && !hasFocus()) return;
+    QPainter painter(this);
+    if (m_entry.role == HotSpotRole::ShiftF) PaintFShiftKey(painter, rect(), m_pressed);
+    if (hasFocus()) PaintFocusRing(painter, rect(), m_zoom);
 }
 
 void THotSpot::SetZoom(int zoom)
 {
+    m_zoom = zoom;
     setGeometry(ScaleRect(m_entry.rect, zoom));
 }
 

@@ -2,6 +2,7 @@
 // and clicks as signals; what they do is wired by its owner, and the skin shows the key pressed.
 #pragma once
 
+#include "settings/zoom_sizes.h"
 #include "window/hot_spot_table.h"
 
 #include <QWidget>
@@ -19,7 +20,7 @@ class THotSpot : public QWidget
     const HotSpotEntry& Entry() const { return m_entry; }
     // Between a press and its release.
     bool IsPressed() const { return m_pressed; }
-    void SetPressed(bool pressed) { m_pressed = pressed; }
+    void SetPressed(bool pressed);
 
     // The control at the window's size (percent): its rectangle scaled from the table's.
     void SetZoom(int zoom);
@@ -41,6 +42,8 @@ class THotSpot : public QWidget
     void clicked();
 
   protected:
+    // Nothing but the focus ring, and the f shift key's own cap, which the skin does not paint.
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -48,6 +51,7 @@ class THotSpot : public QWidget
   private:
     const HotSpotEntry& m_entry;
     bool m_pressed = false;
+    int m_zoom = settings::DesignZoom;
 };
 
 // The hot spot of that object name among the window's own controls, or nullptr.

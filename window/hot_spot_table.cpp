@@ -17,7 +17,8 @@ constexpr KeyCell NoCap{};
 // One flat table, read straight down: name, tag, left, top, width, height, the key's cell on the
 // skin's grid (row, column, columns spanned), role, legends. The digits carry their own value as
 // their code; the About control and the painted-only keys dispatch nothing. imSum, named after the
-// summation key of the calculator's family, computes y to the power x here and so says yˣ. Legends
+// summation key of the calculator's family, computes y to the power x here and so says yˣ. imF is
+// the small blue f key under the display's left end, painted by the control itself. Legends
 // in UTF-8: yˣ, √x, R↓, x≷y, +/−, ←, ÷, ×, −, π, eˣ, 10ˣ, x², Δ%, →.
 const std::array<HotSpotEntry, 39> Table{{
     {"imSum", KeySum, {19, 146, 29, 21}, {0, 0}, R::Key, "y\u02E3", "%", ""},
@@ -54,7 +55,7 @@ const std::array<HotSpotEntry, 39> Table{{
     {"im0", 0, {65, 365, 32, 22}, {6, 1}, R::Key, "0", "", "x!"},
     {"imPt", KeyPt, {108, 366, 34, 22}, {6, 2}, R::Key, "\u00B7", "", ""},
     {"imAdd", KeyAdd, {197, 363, 33, 22}, {6, 4}, R::Key, "+", "", ""},
-    {"imF", KeyNone, {297, 301, 27, 19}, NoCap, R::ShiftF, "f", "", ""},
+    {"imF", KeyNone, {19, 112, 29, 15}, NoCap, R::ShiftF, "f", "", ""},
     {"imAbout", 0, {268, 22, 34, 36}, NoCap, R::About, "About", "", ""},
     // Keys of the skin without a hot spot, where they lie: they do nothing.
     {"up", 0, {19, 255, 27, 22}, {3, 0}, R::PaintedOnly, "\u25B2", "", ""},

@@ -2,6 +2,7 @@
 
 #include "keypad/keyboard_map.h"
 #include "window/dispatcher.h"
+#include "window/display_label.h"
 #include "window/hot_spot.h"
 
 #include <QKeyEvent>
@@ -54,6 +55,67 @@ int VirtualKeyOf(const QKeyEvent& event)
     return keypad ? KeypadValue(key) : 0;
 }
 
+namespace {
+
+keypad::NamedKey NamedKeyOf(int key)
+{
+    using keypad::NamedKey;
+    switch (key) {
+    case Qt::Key_Escape:
+        return NamedKey::Escape;
+    case Qt::Key_F1:
+        return NamedKey::F1;
+    case Qt::Key_F2:
+        return NamedKey::F2;
+    case Qt::Key_F3:
+        return NamedKey::F3;
+    case Qt::Key_F4:
+        return NamedKey::F4;
+    case Qt::Key_F5:
+        return NamedKey::F5;
+    case Qt::Key_F6:
+        return NamedKey::F6;
+    default:
+        return NamedKey::None;
+    }
+}
+
+} // namespace
+
+bool TKeyboard::PressFocusedKey(const QKeyEvent& event)
+{
+    const bool ctrlReturn = (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+                            event.modifiers().testFlag(Qt::ControlModifier);
+    if (!ctrlReturn) return false;
+    QWidget* focused = m_window.focusWidget();
+    if (auto* spot = qobject_cast<THotSpot*>(focused)) {
+        spot->Click();
+        return true;
+    }
+    if (auto* label = qobject_cast<TDisplayLabel*>(focused); label && label->Role() == LabelRole::MenuSlot) {
+        label->Click();
+        return true;
+    }
+    return false;
+}
+
+bool TKeyboard::PressBoundKey(const QKeyEvent& event)
+{
+    // Ctrl and Alt belong to the window's shortcuts and the desktop's; Shift only picks a character.
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const keypad::NamedKey named = NamedKeyOf(event.key());
+    const QString text = event.text();
+    const char32_t character = text.size() == 1 ? text.at(0).unicode() : 0;
+    const keypad::PcKeyBinding* binding = keypad::FindPcKeyBinding(named, character);
+    if (!binding || binding->classic) return false;
+    THotSpot* spot = FindHotSpotControl(m_window, std::string(binding->hotSpot).c_str());
+    if (!spot) return false;
+    spot->Press();
+    if (!event.isAutoRepeat()) m_held.push_back({event.nativeScanCode(), event.key(), spot});
+    m_press(*spot, binding->shift);
+    return true;
+}
+
 void TKeyboard::FormKeyDown(int virtualKey)
 {
     if (virtualKey <= 0) return;
@@ -78,6 +140,7 @@ void TKeyboard::FormKeyPress(char16_t character)
 
 void TKeyboard::KeyPressed(const QKeyEvent& event)
 {
+    if (PressFocusedKey(event) || PressBoundKey(event)) return;
     // Qt delivers key-down and character in one event: the key animates, the text performs.
     FormKeyDown(VirtualKeyOf(event));
     const QString text = event.text();
@@ -88,7 +151,18 @@ void TKeyboard::KeyReleased(const QKeyEvent& event)
 {
     // Held keys repeat their press and character, as on the calculator's home platform; only the
     // last release restores the picture.
-    if (!event.isAutoRepeat()) FormKeyUp(VirtualKeyOf(event));
+    if (event.isAutoRepeat()) return;
+    FormKeyUp(VirtualKeyOf(event));
+    for (auto held = m_held.begin(); held != m_held.end();) {
+        const bool same = event.nativeScanCode() != 0 ? held->scanCode == event.nativeScanCode()
+                                                      : held->qtKey == event.key();
+        if (!same) {
+            ++held;
+            continue;
+        }
+        held->spot->Release(); // restores the picture, dispatches nothing
+        held = m_held.erase(held);
+    }
 }
 
 } // namespace window

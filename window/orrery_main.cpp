@@ -54,13 +54,13 @@ void TOrreryMain::CreateControls()
     imRoot = new TSkinImage(m_skin, this);
     for (const HotSpotEntry& entry : HotSpotTable()) {
         if (entry.role == HotSpotRole::PaintedOnly) continue;
-        auto* spot = new THotSpot(entry, this);
-        if (entry.role == HotSpotRole::Close) spot->setToolTip(QStringLiteral("Close Sextant"));
+        new THotSpot(entry, this);
     }
     std::array<THotSpot*, 6> topRowKeys{};
     for (std::size_t slot = 0; slot < topRowKeys.size(); ++slot)
         topRowKeys[slot] = HotSpot(TopRowKey(slot).name);
     m_display = std::make_unique<TDisplayPanel>(*this, topRowKeys);
+    SetUpKeyboardReach();
 }
 
 // What each control's press, release and click does, by its role.
@@ -110,7 +110,10 @@ void TOrreryMain::WireMenu()
     auto item = [this](QAction* action, auto handler) {
         connect(action, &QAction::triggered, this, GuardedSlot([handler](bool) { handler(); }));
     };
-    item(m_menu->mnSound, [this] { m_options->mnSoundClick(); });
+    item(m_menu->mnSound, [this] {
+        m_options->mnSoundClick();
+        if (m_settings->Options().sound) m_beepThread->Prepare(); // ready for the next press
+    });
     item(m_menu->mnShowOnDesktop, [this] { m_options->mnShowOnDesktopClick(); });
     item(m_menu->mnStayOnTop, [this] { m_options->mnStayOnTopClick(); });
     item(m_menu->Copy1, [this] { m_clipboard->Copy1Click(); });

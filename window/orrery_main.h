@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/orrery_calc.h"
+#include "keypad/key_bindings.h"
 #include "keypad/keypad.h"
 #include "window/error_hook.h"
 #include "window/skin_painter.h"
@@ -129,6 +130,10 @@ class TOrreryMain : public QWidget
     void WireMenu();
     void ReadStoredState();
     void FirstStart();
+    // The keys for the keyboard (window/keyboard_keys.cpp): a PC key bound to a calculator key
+    // presses it under the binding's shift; the keys' tool tips; Tab's reading order.
+    void PressBoundKey(THotSpot& key, keypad::BindingShift shift);
+    void SetUpKeyboardReach();
 
     // The handlers of the controls: a key's press and release (X and Y relative to the key), the
     // close key, the shift controls and the About control.

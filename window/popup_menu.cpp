@@ -14,6 +14,7 @@ TPopupMenu::TPopupMenu(QWidget& window)
 {
     PopupMenu1 = new QMenu(&window);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->setAccessibleName(QStringLiteral("Orrery menu"));
     auto item = [this](const char* name, const QString& caption) {
         QAction* action = PopupMenu1->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
@@ -28,6 +29,7 @@ TPopupMenu::TPopupMenu(QWidget& window)
     mnStayOnTop = item("mnStayOnTop", QStringLiteral("Stay On Top"));
     mnSize = PopupMenu1->addMenu(QStringLiteral("Size"));
     mnSize->setObjectName(QStringLiteral("mnSize"));
+    mnSize->setAccessibleName(mnSize->title());
     mnSize->menuAction()->setObjectName(QStringLiteral("mnSizeMenu"));
     auto* sizes = new QActionGroup(mnSize);
     for (std::size_t i = 0; i < settings::ZoomSizes.size(); ++i) {

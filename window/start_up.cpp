@@ -37,7 +37,8 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
     CreateEngine();
     // The parts that act on the window: keyboard, clipboard, settings, options, dragging and zoom,
     // then the controls' and the menu's signals to them.
-    m_keyboard = std::make_unique<TKeyboard>(*this, *m_dispatch);
+    m_keyboard = std::make_unique<TKeyboard>(
+        *this, *m_dispatch, [this](THotSpot& key, keypad::BindingShift shift) { PressBoundKey(key, shift); });
     m_clipboard = std::make_unique<TClipboard>(*m_keypad, [this](const std::string& text) {
         m_dispatch->Run([&text](keypad::Keypad& k) { k.Paste(text); });
     });
@@ -64,6 +65,11 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
     // costs more than the whole rest of the window. Connected first, so that whoever else waits
     // for the first frame finds the box in place.
     connect(this, &TOrreryMain::FirstFrameShown, this, &TOrreryMain::CreateAboutBox);
+    // The sound device is opened on the click thread once the window shows, so that the first
+    // press clicks as soon as any later one.
+    connect(this, &TOrreryMain::FirstFrameShown, this, [this] {
+        if (m_settings->Options().sound) m_beepThread->Prepare();
+    });
 }
 
 void TOrreryMain::CreateEngine()

@@ -6,6 +6,7 @@
 #include "window/display_label.h"
 #include "window/display_panel.h"
 #include "window/hot_spot.h"
+#include "window/key_tips.h"
 #include "window/orrery_main.h"
 #include "window/popup_menu.h"
 #include "window/settings.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMenu>
+#include <QRegularExpression>
 
 #include <array>
 
@@ -48,6 +50,42 @@ std::vector<Message> Messages()
             {"SInvalidData", QStringLiteral("Invalid Data")},
             {"SNoBrowser", about::NoBrowserMessage()},
             {"SNoMail", about::NoMailMessage()}};
+}
+
+const QString TipSection = QStringLiteral("KeyTips");
+
+struct TipPhrase
+{
+    const char* key;
+    const char* english;
+};
+
+std::vector<TipPhrase> TipPhrases()
+{
+    return {{"SFunction", KeyTips.function},
+            {"SFunctionNoKey", KeyTips.functionNoKey},
+            {"SGFunction", KeyTips.gFunction},
+            {"SGFunctionNoKey", KeyTips.gFunctionNoKey},
+            {"SFFunction", KeyTips.fFunction},
+            {"SFFunctionNoKey", KeyTips.fFunctionNoKey},
+            {"SKeyThenKey", KeyTips.keyThenKey},
+            {"STopRow", KeyTips.topRow},
+            {"SExit", KeyTips.exit},
+            {"SOff", KeyTips.off},
+            {"SGShift", KeyTips.gShift},
+            {"SFShift", KeyTips.fShift},
+            {"SMenuItem", KeyTips.menuItem}};
+}
+
+// The placeholders of a phrase ("%1", "%2"), sorted.
+QStringList Placeholders(const QString& text)
+{
+    static const QRegularExpression marker(QStringLiteral("%[0-9]"));
+    QStringList found;
+    for (QRegularExpressionMatchIterator it = marker.globalMatch(text); it.hasNext();)
+        found << it.next().captured();
+    found.sort();
+    return found;
 }
 
 QString LanguageOfFile(const QString& fileName)
@@ -138,23 +176,36 @@ void TWindowLanguage::CollectTexts()
                           menu.About1, menu.Close1})
         Add(WindowSection, QStringLiteral("PopupMenu1.%1.Caption").arg(item->objectName()), item->text(),
             [item](const QString& text) { item->setText(text); });
+    // A submenu is named as its title reads.
     for (QMenu* submenu : {menu.mnSize, m_languageMenu})
         Add(WindowSection, QStringLiteral("PopupMenu1.%1.Caption").arg(submenu->objectName()),
-            submenu->title(), [submenu](const QString& text) { submenu->setTitle(text); });
+            submenu->title(), [submenu](const QString& text) {
+                submenu->setTitle(text);
+                submenu->setAccessibleName(text);
+            });
+    QMenu* popup = menu.PopupMenu1;
+    Add(WindowSection, QStringLiteral("PopupMenu1.AccessibleName"), popup->accessibleName(),
+        [popup](const QString& text) { popup->setAccessibleName(text); });
     QAction* stayOnTop = menu.mnStayOnTop;
     Add(WindowSection, QStringLiteral("PopupMenu1.mnStayOnTop.Hint"), StayOnTopUnavailableHint(),
         [stayOnTop](const QString& text) {
             if (!stayOnTop->isEnabled()) stayOnTop->setToolTip(text);
         });
 
-    // The keys' tool tips, and the one description that is a sentence rather than legends.
-    for (THotSpot* spot : m_window.findChildren<THotSpot*>()) {
-        if (!spot->toolTip().isEmpty())
-            Add(WindowSection, spot->objectName() + QStringLiteral(".Hint"), spot->toolTip(),
-                [spot](const QString& text) { spot->setToolTip(text); });
-        if (spot->objectName() == QLatin1String("imG"))
-            Add(WindowSection, QStringLiteral("imG.AccessibleDescription"), spot->accessibleDescription(),
-                [spot](const QString& text) { spot->setAccessibleDescription(text); });
+    // The one key description that is a sentence rather than legends.
+    if (THotSpot* shift = m_window.HotSpot("imG"))
+        Add(WindowSection, QStringLiteral("imG.AccessibleDescription"), shift->accessibleDescription(),
+            [shift](const QString& text) { shift->setAccessibleDescription(text); });
+    // The phrases the keys' tool tips are made of; a phrase that loses or gains a placeholder
+    // would misplace the legends and keys, so it keeps its built-in form.
+    for (const TipPhrase& phrase : TipPhrases()) {
+        m_phrases.emplace_back(phrase.english, QString::fromUtf8(phrase.english));
+        const std::size_t index = m_phrases.size() - 1;
+        Add(TipSection, QString::fromLatin1(phrase.key), m_phrases[index].second,
+            [this, index](const QString& text) {
+                const QString builtIn = QString::fromUtf8(m_phrases[index].first);
+                m_phrases[index].second = Placeholders(text) == Placeholders(builtIn) ? text : builtIn;
+            });
     }
 
     TDisplayPanel& display = m_window.Display();
@@ -220,6 +271,7 @@ void TWindowLanguage::Show(const QString& language)
     }
     LoadQtTranslations(m_current);
     ShowTexts();
+    ShowKeyTips();
     FillMenu();
     m_window.Display().ShowLinesAgain();
 }
@@ -259,6 +311,20 @@ void TWindowLanguage::LoadQtTranslations(const QString& language)
                          m_qtTexts.load(QStringLiteral("qtbase_") + language,
                                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
                          QCoreApplication::installTranslator(&m_qtTexts);
+}
+
+void TWindowLanguage::ShowKeyTips()
+{
+    const KeyTipPhrase phrase = [this](const char* english) {
+        for (const auto& [builtIn, text] : m_phrases)
+            if (builtIn == english) return text;
+        return QString::fromUtf8(english);
+    };
+    TDisplayPanel& display = m_window.Display();
+    for (std::size_t slot = 0; slot < display.MenuLabels.size(); ++slot)
+        display.MenuLabels[slot]->setToolTip(MenuSlotToolTip(slot, phrase));
+    for (THotSpot* spot : m_window.findChildren<THotSpot*>(QString(), Qt::FindDirectChildrenOnly))
+        spot->setToolTip(KeyToolTip(spot->Entry(), phrase));
 }
 
 QString TWindowLanguage::MessageText(const QString& shown) const

@@ -36,7 +36,7 @@ namespace {
 
 const QString WebAddress = QStringLiteral("https://orrery.example.org");
 const QString MailAddress = QStringLiteral("orrery@example.org");
-const QString DefaultText = QStringLiteral("Orrery Version 1.0.4\n"
+const QString DefaultText = QStringLiteral("Orrery Version " ORRERY_PROJECT_VERSION "\n"
                                            "\n"
                                            "Copyright \u00a9 2026 The Orrery developers\n"
                                            "https://orrery.example.org\n"
@@ -135,7 +135,7 @@ TEST_F(AboutBox, ShowsTheBuiltInTextsWithoutALanguageManager)
 {
     buildAsShown();
     EXPECT_EQ(box->windowTitle(), DefaultCaption);
-    EXPECT_EQ(box->VersionLine(), QStringLiteral("Orrery Version 1.0.4"));
+    EXPECT_EQ(box->VersionLine(), QStringLiteral("Orrery Version " ORRERY_PROJECT_VERSION));
     EXPECT_EQ(text(), DefaultText);
     EXPECT_EQ(about_test::LinkMask(box->RichEdit1),
               about_test::MaskOf(DefaultText, {WebAddress, MailAddress}));
@@ -202,8 +202,9 @@ TEST_P(AboutBoxClick, OpensWhatTheClickedWordLinksTo)
 INSTANTIATE_TEST_SUITE_P(
     FrmAbout, AboutBoxClick,
     ::testing::Values(ClickCase{"WebAddress", "https://orrery", 9, "https://orrery.example.org"},
-                      ClickCase{"MailAddress", "orrery@", 2,
-                                "mailto:orrery@example.org?subject=Orrery%20Version%201.0.4"},
+                      ClickCase{
+                          "MailAddress", "orrery@", 2,
+                          "mailto:orrery@example.org?subject=Orrery%20Version%20" ORRERY_PROJECT_VERSION},
                       ClickCase{"PlainWord", "Copyright", 3, nullptr},
                       ClickCase{"ContactLabel", "e-mail:", 2, nullptr},
                       ClickCase{"VersionLine", "Version", 2, nullptr}),
@@ -336,7 +337,7 @@ TEST_F(AboutBoxLanguages, ShowsTheBuiltInTextsWhenNoFolderIsConfigured)
 {
     buildAsShown();
     EXPECT_EQ(box->windowTitle(), DefaultCaption);
-    EXPECT_EQ(box->VersionLine(), QStringLiteral("Orrery Version 1.0.4"));
+    EXPECT_EQ(box->VersionLine(), QStringLiteral("Orrery Version " ORRERY_PROJECT_VERSION));
     EXPECT_EQ(text(), DefaultText);
     EXPECT_TRUE(langErrors.isEmpty());
 }
@@ -364,12 +365,13 @@ TEST_F(AboutBoxLanguages, FollowsTheChosenLanguageAtTheNextShowing)
     // Translating the form walks all its controls; the icon is no text and stays.
     EXPECT_FALSE(box->Image1->Picture().isNull());
     buildAsShown();
-    const QString german = QStringLiteral("Orrery Fassung 1.0.4\n\n\u00a9 Die Entwickler\nwww.example.org\n"
-                                          "Post: orrery@example.org\n");
+    const QString german =
+        QStringLiteral("Orrery Fassung " ORRERY_PROJECT_VERSION "\n\n\u00a9 Die Entwickler\nwww.example.org\n"
+                       "Post: orrery@example.org\n");
     EXPECT_EQ(box->windowTitle(), QStringLiteral("\u00dcber Orrery"));
     // The box's own controls come from the common file through its language component.
     EXPECT_EQ(box->bnClose->text(), QStringLiteral("Schlie\u00dfen"));
-    EXPECT_EQ(box->VersionLine(), QStringLiteral("Orrery Fassung 1.0.4"));
+    EXPECT_EQ(box->VersionLine(), QStringLiteral("Orrery Fassung " ORRERY_PROJECT_VERSION));
     EXPECT_EQ(text(), german);
     EXPECT_EQ(about_test::LinkMask(box->RichEdit1),
               about_test::MaskOf(german, {QStringLiteral("www.example.org"), MailAddress}));
@@ -378,7 +380,7 @@ TEST_F(AboutBoxLanguages, FollowsTheChosenLanguageAtTheNextShowing)
     manager.SetLanguage(QStringLiteral("Kurz"));
     buildAsShown();
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Nur der Titel"));
-    EXPECT_EQ(box->VersionLine(), QStringLiteral("Orrery Version 1.0.4"));
+    EXPECT_EQ(box->VersionLine(), QStringLiteral("Orrery Version " ORRERY_PROJECT_VERSION));
     EXPECT_EQ(text(), DefaultText);
     EXPECT_TRUE(langErrors.isEmpty()) << langErrors.join(QLatin1Char('|')).toStdString();
 }
@@ -391,7 +393,8 @@ TEST_F(AboutBoxLanguages, TranslatedMailLinkCarriesTheTranslatedVersionLine)
     showNonModal();
     clickAtOffset(int(text().indexOf(MailAddress)) + 3);
     EXPECT_EQ(catcher.urls, QStringList{QStringLiteral(
-                                "mailto:orrery@example.org?subject=Orrery%20Fassung%201.0.4%20%26%20mehr")});
+                                "mailto:orrery@example.org?subject=Orrery%20Fassung%20" ORRERY_PROJECT_VERSION
+                                "%20%26%20mehr")});
 }
 
 // Collects the lines of the trace category while it is switched on.

@@ -124,9 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AboutTexts, ProductVersionIsTheBuiltVersion)
 {
-    EXPECT_EQ(about::ProductVersion(), QStringLiteral("1.0.4"));
+    EXPECT_EQ(about::ProductVersion(), QStringLiteral(ORRERY_PROJECT_VERSION));
     EXPECT_EQ(FormatVersionLine(about::DefaultVersionFormat(), about::ProductVersion()),
-              QStringLiteral("Orrery Version 1.0.4"));
+              QStringLiteral("Orrery Version " ORRERY_PROJECT_VERSION));
 }
 
 } // namespace

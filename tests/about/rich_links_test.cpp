@@ -3,6 +3,9 @@
 #include "about/rich_links.h"
 #include "tests/about/link_format.h"
 
+#include <QColor>
+#include <QPalette>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QWidget>
 
@@ -334,3 +337,75 @@ TEST_F(AboutTextControl, StylesEveryLinkOfALongParagraph)
 }
 
 } // namespace
+
+// Links on the palettes a desktop may give the About box: the Part's blue wherever it reads, the
+// palette's link colour where blue does not, and a colour moved from it where neither does.
+enum class LinkKept { Blue, PaletteLink, Moved };
+
+struct PaletteCase
+{
+    const char* name;
+    QRgb window;
+    QRgb link;
+    LinkKept kept;
+};
+
+void PrintTo(const PaletteCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LinkColourTest : public AboutTextControl, public ::testing::WithParamInterface<PaletteCase>
+{
+};
+
+TEST_P(LinkColourTest, LinksReadOnTheBoxBackground)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgb(GetParam().window));
+    palette.setColor(QPalette::Link, QColor::fromRgb(GetParam().link));
+    box->setPalette(palette);
+    edit->setPlainText(QStringLiteral("see www.example.org or write to orrery@example.org"));
+    StyleLinks(edit);
+
+    const QColor background = edit->viewport()->palette().color(edit->viewport()->backgroundRole());
+    ASSERT_EQ(background, QColor::fromRgb(GetParam().window)); // the text lies on the window colour
+    for (const char* word : {"www.example.org", "orrery@example.org"}) {
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(int(edit->toPlainText().indexOf(QLatin1String(word))) + 1);
+        const QTextCharFormat format = cursor.charFormat();
+        const QColor shown = format.foreground().color();
+        EXPECT_TRUE(format.fontUnderline()) << word;
+        EXPECT_GE(about::ContrastRatio(shown, background), about::LinkContrast)
+            << word << " in " << shown.name().toStdString();
+        switch (GetParam().kept) {
+        case LinkKept::Blue:
+            EXPECT_EQ(shown, QColor(0, 0, 255)) << word;
+            break;
+        case LinkKept::PaletteLink:
+            EXPECT_EQ(shown, QColor::fromRgb(GetParam().link)) << word;
+            break;
+        case LinkKept::Moved:
+            EXPECT_NE(shown, QColor(0, 0, 255)) << word;
+            EXPECT_NE(shown, QColor::fromRgb(GetParam().link)) << word;
+            // Moved no further than needed: towards its end the colour would read all the more.
+            EXPECT_LT(about::ContrastRatio(shown, background), about::LinkContrast + 1) << word;
+            break;
+        }
+    }
+    // The word between the links keeps the text's own colour.
+    QTextCursor plain(edit->document());
+    plain.setPosition(int(edit->toPlainText().indexOf(QLatin1String(" or "))) + 2);
+    EXPECT_FALSE(plain.charFormat().hasProperty(QTextFormat::ForegroundBrush));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AboutLinks, LinkColourTest,
+    ::testing::Values(PaletteCase{"LightGreyKeepsBlue", 0xffefefef, 0xff0000ff, LinkKept::Blue},
+                      PaletteCase{"WhiteKeepsBlueOverAPaleLink", 0xffffffff, 0xff8ab4f8, LinkKept::Blue},
+                      PaletteCase{"DarkTakesAReadablePaletteLink", 0xff222020, 0xff8ab4f8,
+                                  LinkKept::PaletteLink},
+                      PaletteCase{"DarkLightensADimPaletteLink", 0xff222020, 0xff2a82da, LinkKept::Moved},
+                      PaletteCase{"DarkWithBlueAsItsLinkLightensIt", 0xff222020, 0xff0000ff, LinkKept::Moved},
+                      PaletteCase{"MidGreyDarkensTheLink", 0xff777777, 0xff0000ff, LinkKept::Moved}),
+    [](const auto& info) { return nameOf(info.param.name); });

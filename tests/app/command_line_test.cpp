@@ -13,6 +13,7 @@ struct CommandCase
     app::CommandAction action;
     const char* refusalNames = ""; // what the refusal line must quote
     const char* platform = "";
+    const char* display = "";
 };
 
 void PrintTo(const CommandCase& c, std::ostream* os)
@@ -29,6 +30,7 @@ TEST_P(CommandLineParse, ChoosesTheAction)
     const app::CommandLine command = app::ParseCommandLine(QStringList{"orrery"} + GetParam().arguments);
     EXPECT_EQ(command.action, GetParam().action);
     EXPECT_EQ(command.platform, GetParam().platform);
+    EXPECT_EQ(command.display, GetParam().display);
     if (GetParam().action == app::CommandAction::Refuse) {
         EXPECT_EQ(command.message.find('\n'), std::string::npos) << "one line: " << command.message;
         EXPECT_TRUE(command.message.starts_with("orrery: ")) << command.message;
@@ -51,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"HelpBeforeQtOption", {"-platform", "offscreen", "--help"}, A::ShowHelp},
         CommandCase{"QtPlatformWithOneDash", {"-platform", "wayland"}, A::Run, "", "wayland"},
         CommandCase{"QtPlatformWithTwoDashesAndEquals", {"--platform=xcb"}, A::Run, "", "xcb"},
-        CommandCase{"QtDisplayAndGeometry", {"-display", ":1", "-geometry", "+10+10"}, A::Run},
+        CommandCase{"QtDisplayAndGeometry", {"-display", ":1", "-geometry", "+10+10"}, A::Run, "", "", ":1"},
+        CommandCase{"QtDisplayWithEquals", {"--display=remote:2.0"}, A::Run, "", "", "remote:2.0"},
         CommandCase{"QtStyleAndReverse", {"-style", "fusion", "-reverse", "-widgetcount"}, A::Run},
         CommandCase{"QtSessionRestore", {"-session", "10d2e5f6a7b8c9"}, A::Run},
         CommandCase{"QtDebuggerWithEquals", {"-qmljsdebugger=port:3768"}, A::Run},
@@ -106,7 +109,7 @@ TEST(CommandLineTexts, HelpSaysWhereTheSettingsAreAndWhatMatters)
         if (end == std::string::npos) end = help.size();
         if (help.compare(begin, 11, "  This copy") != 0) widest = std::max(widest, end - begin);
     }
-    EXPECT_LE(widest, 100u) << "the help fits a terminal";
+    EXPECT_LE(widest, 80u) << "the help fits a terminal of 80 columns";
 }
 
 } // namespace

@@ -88,6 +88,66 @@ try:
         time.sleep(0.3)
     wait_for("7 ENTER 3 y\u02e3 left " + repr(x_line(app)), lambda: x_line(app) == "343.000000000", 5)
     print("ok: 7 ENTER 3 y\u02e3 pressed through AT-SPI gave 343.000000000")
+
+    frame = wait_for("no frame in the application", lambda: next((n for n in walk(app) if n.getRoleName() == "frame"), None))
+    if frame.name != "Orrery":
+        fail("the frame is named " + repr(frame.name))
+    for i in range(frame.childCount):
+        child = frame.getChildAtIndex(i)
+        if not child.name or not child.getState().contains(pyatspi.STATE_SHOWING):
+            fail("the frame lists %s %r, unnamed or not shown" % (child.getRoleName(), child.name))
+        if child.getRoleName() == "push button" and child.name != "f shift" and not child.getState().contains(pyatspi.STATE_FOCUSABLE):
+            fail("the key " + child.name + " cannot take the focus")
+    print("ok: the window is a frame named Orrery, listing %d shown, named controls" % frame.childCount)
+
+    # The keyboard goes to the calculator, as a click on it gives it on a desktop.
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(program.pid)],
+                            capture_output=True, text=True).stdout.split()[0]
+    subprocess.run(["xdotool", "mousemove", "--window", window, "120", "30"], check=True)
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+    def focused_button():
+        for node in walk(app):
+            if node.getRoleName() == "push button" and node.getState().contains(pyatspi.STATE_FOCUSED):
+                return node.name
+        return None
+    for keys, expected in [("Tab", "f"), ("Tab", "y\u02e3"), ("shift+Tab", "f")]:
+        subprocess.run(["xdotool", "key", keys], check=True)
+        wait_for("after %s the focused key is %r, not %r" % (keys, focused_button(), expected),
+                 lambda: focused_button() == expected, 5)
+    print("ok: Tab and Shift+Tab move the focus from key to key, and the keys say so")
+    subprocess.run(["xdotool", "key", "Escape", "5", "exclam", "ctrl+Return"], check=True)
+    wait_for("Escape 5 ! Ctrl+Return left " + repr(x_line(app)), lambda: x_line(app) == "120.000000000", 5)
+    def f_shown():
+        return any(frame.getChildAtIndex(i).name == "f shift is set" for i in range(frame.childCount))
+    wait_for("Ctrl+Return on the focused f key did not set the f shift", f_shown, 5)
+    print("ok: typed Escape 5 ! gave 120.000000000, and Ctrl+Return on the focused f key armed f")
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+
+    def menu():
+        return next((app.getChildAtIndex(i) for i in range(app.childCount)
+                     if app.getChildAtIndex(i) is not None and app.getChildAtIndex(i).getRoleName() == "popup menu"), None)
+    subprocess.run(["xdotool", "click", "3"], check=True)
+    popup = wait_for("the open pop-up menu is not in the tree", menu, 5)
+    items = {popup.getChildAtIndex(i).name: popup.getChildAtIndex(i) for i in range(popup.childCount)}
+    for name in ["Sound", "Stay On Top", "Size", "Copy", "Paste", "About", "Close"]:
+        if name not in items:
+            fail("the pop-up menu lists no " + name + ", only " + repr(sorted(items)))
+    if not items["Sound"].getState().contains(pyatspi.STATE_CHECKED):
+        fail("Sound shows no check mark")
+    sizes = [node for node in walk(items["Size"]) if node.getRoleName() == "menu item"]
+    checked = [node.name for node in sizes if node.getState().contains(pyatspi.STATE_CHECKED)]
+    if checked != ["100 %"]:
+        fail("the Size submenu checks " + repr(checked))
+    print("ok: the open pop-up menu is in the tree with its check marks and the Size submenu")
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    wait_for("the closed pop-up menu stays in the tree", lambda: menu() is None, 5)
+    subprocess.run(["xdotool", "click", "3"], check=True)
+    wait_for("the pop-up menu did not open again", menu, 5)
+    subprocess.run(["xdotool", "key", "Up", "Up", "Return"], check=True)  # from the bottom: Close, About
+    about = wait_for("the About box is not in the tree", lambda: next(
+        (app.getChildAtIndex(i) for i in range(app.childCount)
+         if app.getChildAtIndex(i) is not None and app.getChildAtIndex(i).getRoleName() == "dialog"), None), 5)
+    print("ok: the About box is in the tree while it shows: " + repr(about.name))
 finally:
     program.kill()
     program.wait()

@@ -34,11 +34,19 @@ metainfo)
         grep -qF "$tag" "$file" || fail "$file lacks $tag"
     done
     grep -q '<caption>[^<]' "$file" || fail "the screenshot has no caption"
+    # The screenshot's stated size is that of the picture it shows, the README's own.
+    picture="$dir/../docs/screenshot.png"
+    size=$(identify -format '%w %h' "$picture") || fail "cannot read $picture"
+    read -r width height <<<"$size"
+    grep -qF "<image type=\"source\" width=\"$width\" height=\"$height\">" "$file" ||
+        fail "the screenshot's size in $file is not that of $picture (${width}x$height)"
     ;;
 manual-page)
     # The same check lintian runs: groff warnings are printed on stderr.
     warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$dir/orrery.1" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man reports: $warnings"
+    # mandoc's lint also sees the macros that groff renders silently, such as an empty block.
+    lint=$(mandoc -Tlint "$dir/orrery.1" 2>&1) || fail "mandoc -Tlint reports: $lint"
     text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$dir/orrery.1" 2>/dev/null)
     for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT 'EXIT STATUS'; do
         grep -qx "$section" <<<"$text" || fail "the manual page has no $section section"

@@ -200,6 +200,14 @@ inner_command_line() {
         fail "--version: status $status, output '$out', errors '$err'"
     echo "--version: status 0, '$out'"
 
+    # An answer that cannot be written is a failure, told on stderr.
+    for answer in --help --version; do
+        status=0
+        err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$exe" "$answer" 2>&1 >/dev/full) || status=$?
+        [ "$status" = 1 ] && [ -n "$err" ] || fail "$answer >/dev/full: status $status, errors '$err'"
+        echo "$answer >/dev/full: status 1, '$err'"
+    done
+
     for wrong in --frobnicate -x stray; do
         without_display "$exe" "$wrong"
         [ "$status" = 2 ] || fail "$wrong ended with status $status"
@@ -268,7 +276,12 @@ inner_one_per_settings() {
     wid=$(wait_window --pid "$first") || { cat "$work/first.log"; fail "first start: no window"; }
     local first_window=$wid
     expect_startup_removed "$first_id" "first start"
-    echo "first start: window $first_window ended the startup notification of its launch"
+    # Once: the About box and the desktop shortcut, which follow the first frame, send none.
+    sleep 1
+    local ends
+    ends=$(grep -cxF "remove: ID=$first_id" "$work/startup.log" || true)
+    [ "$ends" = 1 ] || fail "first start: $ends ends of its startup notification: $(cat "$work/startup.log")"
+    echo "first start: window $first_window ended the startup notification of its launch, once"
 
     mkdir -p "$stick"
     cp "$exe" "$stick/orrery"

@@ -43,6 +43,22 @@ TEST(BeepThread, PlaysNothingWithoutAPing)
     EXPECT_FALSE(tone.waitFor(1, 200ms));
 }
 
+TEST(BeepThread, PrepareReadiesTheDeviceOnTheThreadWithoutAClick)
+{
+    RecordingTone tone;
+    window::TBeepThread beep(tone);
+    beep.Prepare();
+    ASSERT_TRUE(tone.waitForPrepared(1, 2s));
+    EXPECT_FALSE(tone.waitFor(1, 100ms));
+    // A press right after still clicks once, and only once.
+    beep.Prepare();
+    beep.Ping();
+    ASSERT_TRUE(tone.waitFor(2, 2s));
+    EXPECT_FALSE(tone.waitFor(3, 100ms));
+    EXPECT_EQ(tone.played(), clicks(1));
+    EXPECT_TRUE(tone.waitForPrepared(2, 2s));
+}
+
 TEST(BeepThread, TenPingsDuringOneClickGiveTwoClicks)
 {
     RecordingTone tone;

@@ -3,12 +3,11 @@
 // a press or the program's end; a server that comes back is used again.
 #include "platform/tone_pulse.h"
 #include "platform/tone_wave.h"
+#include "tests/support/pulse_server.h"
 #include "tests/support/qt_temp_folder.h"
 #include "window/beep_thread.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -26,139 +25,12 @@
 #include <thread>
 
 using namespace std::chrono_literals;
-using Samples = std::vector<std::int16_t>;
+using support::Samples;
 
 namespace {
 
-// A private sound server with one null sink; its time is bounded twice over (by `timeout` and by
-// the destructor, which stops it by its process id).
-class PulseServer
-{
-  public:
-    explicit PulseServer(const QString& root) : m_root(root)
-    {
-        QDir().mkpath(root + "/home");
-        QDir().mkpath(root + "/run");
-        QFile::setPermissions(root + "/run",
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert("HOME", root + "/home");
-        m_env.insert("XDG_RUNTIME_DIR", root + "/run");
-        m_env.insert("XDG_CONFIG_HOME", root + "/home/.config");
-        m_env.remove("PULSE_SERVER");
-        m_env.remove("DBUS_SESSION_BUS_ADDRESS");
-    }
-    ~PulseServer() { stop(); }
-
-    QString address() const { return "unix:" + m_root + "/native"; }
-
-    bool start()
-    {
-        m_daemon.setProcessEnvironment(m_env);
-        m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_daemon.setStandardOutputFile(QProcess::nullDevice());
-        m_daemon.start("timeout",
-                       {"60", "pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "-n",
-                        "--log-level=error", "--disable-shm=yes", "--use-pid-file=no",
-                        "--load=module-null-sink sink_name=nullsink rate=48000 channels=1 format=s16le",
-                        "--load=module-native-protocol-unix auth-anonymous=1 socket=" + m_root + "/native"});
-        if (!m_daemon.waitForStarted(5000)) return false;
-        const auto limit = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < limit) {
-            if (pactl({"info"}).has_value()) return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
-
-    void stop()
-    {
-        if (m_daemon.state() == QProcess::NotRunning) return;
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(3000)) {
-            m_daemon.kill();
-            m_daemon.waitForFinished(3000);
-        }
-    }
-
-    std::optional<QByteArray> pactl(const QStringList& args) const
-    {
-        QProcess p;
-        p.setProcessEnvironment(m_env);
-        p.start("pactl", QStringList{"--server=" + address()} + args);
-        if (!p.waitForFinished(3000)) {
-            p.kill();
-            p.waitForFinished(1000);
-            return std::nullopt;
-        }
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
-        return p.readAllStandardOutput();
-    }
-
-    const QProcessEnvironment& environment() const { return m_env; }
-
-  private:
-    QString m_root;
-    QProcessEnvironment m_env;
-    QProcess m_daemon;
-};
-
-// Records the null sink's monitor, raw 16-bit mono at the tone rate, until finish().
-class MonitorRecording
-{
-  public:
-    MonitorRecording(const PulseServer& server, const QString& file) : m_server(server), m_file(file) {}
-    ~MonitorRecording()
-    {
-        if (m_parec.state() != QProcess::NotRunning) {
-            m_parec.kill();
-            m_parec.waitForFinished(3000);
-        }
-    }
-
-    bool start()
-    {
-        m_parec.setProcessEnvironment(m_server.environment());
-        m_parec.setStandardOutputFile(m_file);
-        m_parec.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_parec.start("timeout",
-                      {"30", "parec", "--server=" + m_server.address(), "--device=nullsink.monitor",
-                       "--format=s16le", "--rate=48000", "--channels=1", "--latency-msec=5", "--raw"});
-        if (!m_parec.waitForStarted(5000)) return false;
-        const auto limit = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < limit) {
-            const auto outputs = m_server.pactl({"list", "short", "source-outputs"});
-            if (outputs && !outputs->trimmed().isEmpty()) {
-                std::this_thread::sleep_for(200ms); // the recording stream is flowing
-                return true;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
-
-    Samples finish()
-    {
-        std::this_thread::sleep_for(300ms); // the last click travels through the monitor
-        m_parec.terminate();
-        if (!m_parec.waitForFinished(3000)) {
-            m_parec.kill();
-            m_parec.waitForFinished(3000);
-        }
-        QFile f(m_file);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        const QByteArray bytes = f.readAll();
-        Samples samples(static_cast<std::size_t>(bytes.size()) / 2);
-        // An empty recording leaves no buffer to copy into (data() may be null).
-        if (!samples.empty()) std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
-        return samples;
-    }
-
-  private:
-    const PulseServer& m_server;
-    QString m_file;
-    QProcess m_parec;
-};
+using support::MonitorRecording;
+using support::PulseServer;
 
 // Passes tones on to a real sink and counts the ones that have ended.
 class CountingTone final : public platform::ToneOutput
@@ -326,7 +198,7 @@ TEST_F(PulseRecordingTest, EveryClickArrivesWholeAtTheNullSink)
 {
     PulseServer server(m_dir.path());
     ASSERT_TRUE(server.start());
-    MonitorRecording recording(server, m_dir.path() + "/monitor.raw");
+    MonitorRecording recording(server);
     ASSERT_TRUE(recording.start());
 
     constexpr int Clicks = 10;
@@ -345,7 +217,7 @@ TEST_F(PulseRecordingTest, ClicksFromTheClickThreadArriveWhole)
 {
     PulseServer server(m_dir.path());
     ASSERT_TRUE(server.start());
-    MonitorRecording recording(server, m_dir.path() + "/monitor.raw");
+    MonitorRecording recording(server);
     ASSERT_TRUE(recording.start());
 
     constexpr int Clicks = 5;
@@ -361,6 +233,71 @@ TEST_F(PulseRecordingTest, ClicksFromTheClickThreadArriveWhole)
         beep.Stop(2s);
     }
     expectWholeClicks(recording.finish(), Clicks);
+}
+
+TEST_F(PulseRecordingTest, ClicksOnAPreparedAndOnAPausedStreamArriveWhole)
+{
+    PulseServer server(m_dir.path());
+    ASSERT_TRUE(server.start());
+    MonitorRecording recording(server);
+    ASSERT_TRUE(recording.start());
+
+    constexpr int Clicks = 4;
+    {
+        auto options = optionsFor(server);
+        options.pauseAfter = 100ms;
+        auto tone = platform::MakePulseTone(options);
+        tone->prepare();
+        for (int i = 0; i < Clicks; ++i) {
+            playClick(*tone); // the first on the stream just prepared, each later one on a paused stream
+            std::this_thread::sleep_for(300ms);
+        }
+    }
+    expectWholeClicks(recording.finish(), Clicks);
+    EXPECT_TRUE(m_warnings.empty());
+}
+
+// The value of a property or field of the one playback stream, as `pactl list sink-inputs` shows it.
+QString streamField(const PulseServer& server, const QString& name)
+{
+    const auto listing = server.pactl({"list", "sink-inputs"});
+    if (!listing) return {};
+    for (QString line : QString::fromUtf8(*listing).split(u'\n')) {
+        line = line.trimmed();
+        if (line.startsWith(name + " = ")) return line.mid(name.size() + 3).remove(u'"');
+        if (line.startsWith(name + ": ")) return line.mid(name.size() + 2);
+    }
+    return {};
+}
+
+TEST_F(PulseToneTest, TheClickIsAnEventSoundThatLetsTheSinkSleep)
+{
+    PulseServer server(m_dir.path(), {"module-suspend-on-idle timeout=1"});
+    ASSERT_TRUE(server.start());
+    auto options = optionsFor(server);
+    options.pauseAfter = 300ms;
+    auto tone = platform::MakePulseTone(options);
+    tone->prepare();
+
+    // The desktop's event-sound volume and mute find the stream by its role; its sound settings
+    // name it after the menu entry.
+    EXPECT_EQ(streamField(server, "media.role"), "event");
+    EXPECT_EQ(streamField(server, "application.id"), ORRERY_APP_ID);
+    EXPECT_EQ(streamField(server, "application.icon_name"), ORRERY_APP_ID);
+    EXPECT_EQ(streamField(server, "application.name"), "Orrery");
+    EXPECT_EQ(streamField(server, "Corked"), "yes"); // prepared, but holding nothing awake
+
+    playClick(*tone);
+    EXPECT_EQ(streamField(server, "Corked"), "no");
+    EXPECT_EQ(server.sinkState(), "RUNNING");
+
+    // Paused after the last click; the server's idle rule then suspends the sink.
+    const auto limit = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < limit && server.sinkState() != "SUSPENDED")
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(streamField(server, "Corked"), "yes");
+    EXPECT_EQ(server.sinkState(), "SUSPENDED");
+    EXPECT_TRUE(m_warnings.empty());
 }
 
 TEST_F(PulseToneTest, NoServerMeansSilenceOneWarningAndNoDelay)
@@ -394,9 +331,9 @@ TEST_F(PulseToneTest, NoServerMeansSilenceOneWarningAndNoDelay)
     EXPECT_EQ(m_warnings.size(), 1u);
 }
 
-bool pulseSimpleIsLoaded()
+bool soundLibraryIsLoaded()
 {
-    void* handle = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_NOLOAD);
+    void* handle = dlopen(platform::PulseToneOptions{}.library.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (handle) dlclose(handle);
     return handle != nullptr;
 }
@@ -404,13 +341,13 @@ bool pulseSimpleIsLoaded()
 TEST_F(PulseToneTest, TheSoundLibraryIsLoadedAtTheFirstClickOnly)
 {
     // Each test runs in a process of its own, and nothing of this one links the library.
-    ASSERT_FALSE(pulseSimpleIsLoaded());
+    ASSERT_FALSE(soundLibraryIsLoaded());
     PulseServer server(m_dir.path());
     ASSERT_TRUE(server.start());
     auto tone = platform::MakePulseTone(optionsFor(server));
-    EXPECT_FALSE(pulseSimpleIsLoaded()); // making the sink loads nothing
+    EXPECT_FALSE(soundLibraryIsLoaded()); // making the sink loads nothing
     playClick(*tone);
-    EXPECT_TRUE(pulseSimpleIsLoaded());
+    EXPECT_TRUE(soundLibraryIsLoaded());
     EXPECT_TRUE(m_warnings.empty());
 }
 
@@ -418,7 +355,7 @@ TEST_F(PulseToneTest, MissingLibraryMeansSilenceOneWarningAndTheToneCadence)
 {
     PulseServer server(m_dir.path());
     ASSERT_TRUE(server.start());
-    MonitorRecording recording(server, m_dir.path() + "/monitor.raw");
+    MonitorRecording recording(server);
     ASSERT_TRUE(recording.start());
     auto options = optionsFor(server); // a server that works, but no library to reach it
     options.library = "liborrery-no-such-sound-library.so.0";
@@ -496,7 +433,7 @@ TEST_F(PulseRecordingTest, ServerThatComesBackIsUsedAgain)
 
     PulseServer second(m_dir.path());
     ASSERT_TRUE(second.start());
-    MonitorRecording recording(second, m_dir.path() + "/monitor.raw");
+    MonitorRecording recording(second);
     ASSERT_TRUE(recording.start());
     for (int i = 0; i < 3; ++i) { // the back-off has long passed by now
         playClick(*tone);

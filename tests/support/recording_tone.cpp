@@ -15,6 +15,25 @@ void RecordingTone::play(int hertz, int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+void RecordingTone::prepare()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_prepared;
+    m_changed.notify_all();
+}
+
+bool RecordingTone::waitForPrepared(int count, std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, limit, [&] { return m_prepared >= count; });
+}
+
+int RecordingTone::prepared()
+{
+    std::lock_guard lock(m_mutex);
+    return m_prepared;
+}
+
 bool RecordingTone::waitFor(std::size_t count, std::chrono::milliseconds limit)
 {
     std::unique_lock lock(m_mutex);

@@ -17,6 +17,10 @@ class RecordingTone final : public platform::ToneOutput
     // Records the tone, then takes its length, as a real device would; while held, play() also
     // waits for release(), which stands for a sound server that does not answer.
     void play(int hertz, int milliseconds) override;
+    // Counts the requests to get ready; waitForPrepared() waits for the count.
+    void prepare() override;
+    bool waitForPrepared(int count, std::chrono::milliseconds limit); // false on time-out
+    int prepared();
     bool waitFor(std::size_t count, std::chrono::milliseconds limit); // false on time-out
     std::vector<std::pair<int, int>> played();
     // When each recorded tone began, in the order played.
@@ -31,4 +35,5 @@ class RecordingTone final : public platform::ToneOutput
     std::vector<std::pair<int, int>> m_played;
     std::vector<std::chrono::steady_clock::time_point> m_started;
     bool m_held = false;
+    int m_prepared = 0;
 };

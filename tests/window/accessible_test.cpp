@@ -3,6 +3,8 @@
 #include "tests/window/window_fixture.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 #include <chrono>
@@ -95,6 +97,84 @@ TEST_F(WindowTest, DisplayLinesAreReadAsText)
     EXPECT_EQ(Accessible(m_window->Display().lbDisplay)->textInterface()->text(0, 2), "2_");
     EXPECT_EQ(Accessible(m_window->Display().lbYDisplay)->text(QAccessible::Description),
               "the Y line of the display");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowTest, WindowIsAFrameNamedAfterTheProgramListingOnlyWhatShows)
+{
+    QAccessibleInterface* frame = Accessible(m_window.get());
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    EXPECT_EQ(frame->text(QAccessible::Name), "Orrery");
+    auto listed = [frame] {
+        std::vector<QObject*> objects;
+        for (int i = 0; i < frame->childCount(); ++i) {
+            QAccessibleInterface* child = frame->child(i);
+            EXPECT_NE(child, nullptr) << i;
+            if (!child) continue;
+            EXPECT_EQ(frame->indexOfChild(child), i);
+            EXPECT_FALSE(child->text(QAccessible::Name).isEmpty())
+                << child->object()->objectName().toStdString();
+            EXPECT_FALSE(child->state().invisible) << child->object()->objectName().toStdString();
+            EXPECT_TRUE(child->rect().intersects(frame->rect()))
+                << child->object()->objectName().toStdString();
+            objects.push_back(child->object());
+        }
+        return objects;
+    };
+    const std::vector<QObject*> plain = listed();
+    for (window::THotSpot* key : m_window->findChildren<window::THotSpot*>()) {
+        const bool outside = key->Entry().role == window::HotSpotRole::About;
+        EXPECT_NE(std::find(plain.begin(), plain.end(), key) == plain.end(), !outside)
+            << key->objectName().toStdString();
+    }
+    window::TDisplayLabel* slot1 = m_window->Display().MenuLabels[0];
+    EXPECT_EQ(std::find(plain.begin(), plain.end(), slot1), plain.end()) << "a hidden menu label is listed";
+    clicks({"imG", "imChs"});
+    const std::vector<QObject*> inMenu = listed();
+    EXPECT_NE(std::find(inMenu.begin(), inMenu.end(), slot1), inMenu.end())
+        << "a shown menu label is missing";
+}
+
+TEST_F(WindowTest, KeysAndShownMenuLabelsAreFocusableAndSayWhenTheyAreFocused)
+{
+    clicks({"imG", "imChs"});
+    std::vector<QWidget*> controls{m_window->Display().MenuLabels[0]};
+    for (window::THotSpot* key : m_window->findChildren<window::THotSpot*>())
+        if (key->Entry().role != window::HotSpotRole::About) controls.push_back(key);
+    for (QWidget* control : controls) {
+        QAccessibleInterface* face = Accessible(control);
+        EXPECT_TRUE(face->state().focusable) << control->objectName().toStdString();
+        EXPECT_FALSE(face->state().focused) << control->objectName().toStdString();
+        control->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(face->state().focused) << control->objectName().toStdString();
+    }
+}
+
+TEST_F(WindowTest, ThePopUpMenuIsListedByTheApplicationWhileItShows)
+{
+    QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_NE(app, nullptr);
+    auto menus = [app] {
+        int count = 0;
+        for (int i = 0; i < app->childCount(); ++i) {
+            QAccessibleInterface* child = app->child(i);
+            if (child && child->role() == QAccessible::PopupMenu) {
+                EXPECT_EQ(app->indexOfChild(child), i);
+                EXPECT_FALSE(child->text(QAccessible::Name).isEmpty());
+                ++count;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(menus(), 0);
+    m_window->Menu().PopupAt(m_window->mapToGlobal(QPoint(20, 20)));
+    QTRY_VERIFY(m_window->Menu().PopupMenu1->isVisible());
+    EXPECT_EQ(menus(), 1);
+    m_window->Menu().PopupMenu1->hide();
+    EXPECT_EQ(menus(), 0);
 }
 
 } // namespace

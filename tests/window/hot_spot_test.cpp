@@ -196,9 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
                       AccessibleCase{"imG", "shift", "g shift"}),
     [](const auto& info) { return std::string(info.param.spot); });
 
-TEST_F(WindowTest, ExitKeyTellsWhatItCloses)
+TEST_F(WindowTest, ExitKeyTellsWhatItDoes)
 {
-    EXPECT_EQ(spot("imClose")->toolTip(), "Close Sextant");
+    const QString tip = spot("imClose")->toolTip();
+    EXPECT_TRUE(tip.contains("leaves a soft menu")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains("Escape")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains("g: OFF stores the calculator's state and closes it")) << tip.toStdString();
 }
 
 } // namespace

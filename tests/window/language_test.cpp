@@ -10,6 +10,7 @@
 #include "lang/lang_values.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/window/window_fixture.h"
+#include "window/key_tips.h"
 #include "window/skin_image.h"
 #include "window/window_language.h"
 
@@ -57,12 +58,14 @@ std::map<std::string, std::set<std::string>> Entries(const lang::LangFile& file,
     return entries;
 }
 
-std::size_t Placeholders(const std::string& value)
+// How often each placeholder stands in a value: the version's "%s", the tool tips' "%1" and "%2".
+std::map<std::string, std::size_t> Placeholders(const std::string& value)
 {
-    std::size_t count = 0;
-    for (std::size_t at = value.find("%s"); at != std::string::npos; at = value.find("%s", at + 2))
-        ++count;
-    return count;
+    std::map<std::string, std::size_t> counts;
+    for (const char* marker : {"%s", "%1", "%2"})
+        for (std::size_t at = value.find(marker); at != std::string::npos; at = value.find(marker, at + 2))
+            ++counts[marker];
+    return counts;
 }
 
 // A shipped text as a widget shows it.
@@ -152,7 +155,7 @@ class LanguageTest : public WindowTest
 };
 
 // Every shipped pair of files against the originals that the program itself writes in build mode:
-// the same entries, no more, no fewer, each "%s" kept, in the encoding the folder scan reads.
+// the same entries, no more, no fewer, each placeholder kept, in the encoding the folder scan reads.
 TEST(LanguageFilesTest, EveryShippedFileHoldsExactlyTheEntriesOfTheOriginals)
 {
     QtTempFolder originals;
@@ -268,7 +271,15 @@ TEST_F(LanguageTest, AFirstStartShowsTheDesktopsLanguageEverywhere)
                   Shipped(lan, "OrreryMain", "lbDisplay.AccessibleDescription"));
         EXPECT_EQ(spot("imG")->accessibleDescription(),
                   Shipped(lan, "OrreryMain", "imG.AccessibleDescription"));
-        EXPECT_EQ(spot("imClose")->toolTip(), Shipped(lan, "OrreryMain", "imClose.Hint"));
+        EXPECT_EQ(m_window->Menu().PopupMenu1->accessibleName(),
+                  Shipped(lan, "OrreryMain", "PopupMenu1.AccessibleName"));
+        EXPECT_EQ(m_window->Menu().mnSize->accessibleName(), m_window->Menu().mnSize->title());
+        // The keys' tool tips are made of the language's phrases around the legends and PC keys.
+        const QString exitTip = spot("imClose")->toolTip();
+        EXPECT_TRUE(exitTip.endsWith("\n" + Shipped(lan, "KeyTips", "SOff"))) << exitTip.toStdString();
+        EXPECT_TRUE(spot("imSum")->toolTip().endsWith("\n" + Shipped(lan, "KeyTips", "STopRow")));
+        const QString firstKey = window::MenuSlotToolTip(0).section(QStringLiteral(": "), -1);
+        EXPECT_EQ(display.MenuLabels[0]->toolTip(), Shipped(lan, "KeyTips", "SMenuItem").arg(firstKey));
 
         about::TFrmAbout& box = *m_window->FrmAbout;
         box.SetTextDefaults();
@@ -375,7 +386,9 @@ TEST_F(LanguageTest, BrokenLanguageFilesGiveTheBuiltInTexts)
     for (const std::string& section : french.sectionNames())
         for (const std::string& line : french.sectionLines(section)) {
             const std::string name = line.substr(0, line.find('='));
-            if (name != "PopupMenu1.mnSound.Caption" && name != "SOverflow")
+            if (name == "SFunction")
+                lacking.writeEntry(section, name, "\"%1 sans touche\""); // the keys' placeholder lost
+            else if (name != "PopupMenu1.mnSound.Caption" && name != "SOverflow")
                 lacking.writeEntry(section, name, french.readEntry(section, name, {}));
         }
     ASSERT_TRUE(lacking.save());
@@ -392,6 +405,11 @@ TEST_F(LanguageTest, BrokenLanguageFilesGiveTheBuiltInTexts)
     languageItem(QStringLiteral("fr"))->trigger();
     EXPECT_EQ(m_window->Menu().mnSound->text(), QStringLiteral("Sound"));
     EXPECT_EQ(m_window->Menu().Copy1->text(), Shipped("fr.lan", "OrreryMain", "PopupMenu1.Copy1.Caption"));
+    // A tool tip phrase without its placeholders is the built-in one; the other phrases stay French.
+    const QString sinTip = spot("imSin")->toolTip();
+    const QString englishTip = window::KeyToolTip(spot("imSin")->Entry());
+    EXPECT_EQ(sinTip.section('\n', 0, 0), englishTip.section('\n', 0, 0));
+    EXPECT_NE(sinTip.section('\n', 1, 1), englishTip.section('\n', 1, 1));
     // A stray placeholder stays as written; only the first "%s" takes the version.
     about::TFrmAbout& box = *m_window->FrmAbout;
     box.SetTextDefaults();

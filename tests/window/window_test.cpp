@@ -71,6 +71,27 @@ TEST_F(WindowTest, SoundOffSilencesTheNextPressAndWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
 }
 
+// The sound device is readied once the window shows, so that the first press clicks at once; with
+// Sound off the program does not reach for it until Sound is switched on.
+TEST_F(WindowTest, TheSoundDeviceIsReadiedAfterTheFirstFrameWhileSoundIsOn)
+{
+    // The first frame's signal reaches the window through the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_tone.prepared() == 1; }, 2000));
+    EXPECT_FALSE(m_tone.waitFor(1, 100ms)); // readied without a click
+
+    m_window.reset();
+    std::ofstream(settingsFile(), std::ios::binary) << "[OrreryMain]\r\nSound=0\r\n";
+    m_window = std::make_unique<window::TOrreryMain>(m_tone, settingsFile());
+    ASSERT_FALSE(m_window->Settings().Options().sound);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    QTest::qWait(300); // past the first frame
+    EXPECT_EQ(m_tone.prepared(), 1);
+    m_window->Menu().mnSound->trigger();
+    EXPECT_TRUE(m_tone.waitForPrepared(2, 2s));
+    EXPECT_FALSE(m_tone.waitFor(1, 100ms));
+}
+
 TEST_F(WindowTest, StayOnTopOffStoresAtOnceAndKeepsTheWindowShownInPlace)
 {
     const QPoint at = m_window->pos();
