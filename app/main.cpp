@@ -10,6 +10,7 @@
 #include "platform/instance_lock.h"
 #include "platform/profile_location.h"
 #include "platform/tone.h"
+#include "platform/x11_activation.h"
 #include "settings/settings_location.h"
 #include "window/application_title.h"
 #include "window/error_hook.h"
@@ -99,8 +100,11 @@ std::string EnvironmentValue(const char* name)
 std::optional<int> HandOverToRunning(platform::InstanceClaim& claim, const std::filesystem::path& settings)
 {
     if (claim.outcome() != platform::InstanceClaim::Outcome::AnotherRuns) return std::nullopt;
-    const platform::InstanceRequest request{EnvironmentValue("DESKTOP_STARTUP_ID"),
-                                            EnvironmentValue("XDG_ACTIVATION_TOKEN")};
+    // The running calculator would drop an unfit startup id; one too long would not even fit in the
+    // request.
+    std::string startupId = EnvironmentValue("DESKTOP_STARTUP_ID");
+    if (!platform::RelayableStartupId(startupId)) startupId.clear();
+    const platform::InstanceRequest request{startupId, EnvironmentValue("XDG_ACTIVATION_TOKEN")};
     switch (claim.HandOver(request, std::chrono::seconds(10))) {
     case platform::InstanceClaim::HandOverResult::Answered:
         return EXIT_SUCCESS;
@@ -113,6 +117,14 @@ std::optional<int> HandOverToRunning(platform::InstanceClaim& claim, const std::
                       " runs already (process " + std::to_string(claim.Holder()) +
                       ") but does not answer.\n");
     return EXIT_FAILURE;
+}
+
+// Qt passes the launch's startup notification id on to the window manager when the window first
+// shows; an id unfit to relay is dropped, and the launcher's notification ends by its own timeout.
+void DropUnfitStartupId()
+{
+    const char* id = std::getenv("DESKTOP_STARTUP_ID");
+    if (id != nullptr && !platform::RelayableStartupId(id)) ::unsetenv("DESKTOP_STARTUP_ID");
 }
 
 // Build mode needs no running calculator's consent and no display: without one it draws nowhere.
@@ -176,6 +188,7 @@ int main(int argc, char** argv)
     // program; until here there was nothing to store, and a waiting second start stays killable.
     const int endSignals = platform::CatchEndSignals();
     g_defaultHandler = qInstallMessageHandler(ReportFatal);
+    DropUnfitStartupId();
 
     window::TOrreryApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(window::ApplicationTitle));
@@ -206,5 +219,9 @@ int main(int argc, char** argv)
     });
 
     OrreryMain.show();
-    return application.exec();
+    const int status = application.exec();
+    // Everything is stored; what is left is taking the windows down, which waits for a display
+    // that has stopped answering.
+    platform::EndWithin(std::chrono::milliseconds(500));
+    return status;
 }

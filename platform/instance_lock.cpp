@@ -67,6 +67,16 @@ std::string WithoutLineBreaks(std::string_view value)
     return clean;
 }
 
+// The file's mode keeps other users out; the kernel's word on who connected holds even where a mode
+// does not (a file system that ignores modes, a mode changed behind the program's back).
+bool FromThisUser(int fd)
+{
+    ucred peer = {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+           peer.uid == ::geteuid();
+}
+
 void CloseQuietly(int& fd)
 {
     if (fd >= 0) ::close(fd);
@@ -205,9 +215,12 @@ int InstanceClaim::Listen()
     // Whoever made a socket file here has ended, or the lock would still be taken.
     ::unlink(m_socket.c_str());
     m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    // bind makes the socket file with the mode the umask leaves, and a runtime folder that others
+    // may enter would let them connect; the mode is made private before listen, and nobody can
+    // connect until then.
     if (m_listener < 0 ||
         ::bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 8) != 0) {
+        ::chmod(m_socket.c_str(), S_IRUSR | S_IWUSR) != 0 || ::listen(m_listener, 8) != 0) {
         CloseQuietly(m_listener);
         CloseQuietly(m_lock);
         m_outcome = Outcome::Unguarded;
@@ -221,7 +234,11 @@ std::unique_ptr<InstanceConnection> InstanceClaim::Accept()
     if (m_listener < 0) return nullptr;
     for (;;) {
         const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd >= 0) return std::make_unique<InstanceConnection>(fd);
+        if (fd >= 0 && FromThisUser(fd)) return std::make_unique<InstanceConnection>(fd);
+        if (fd >= 0) {
+            ::close(fd);
+            continue;
+        }
         if (errno != EINTR) return nullptr;
     }
 }
@@ -239,6 +256,7 @@ InstanceClaim::HandOverResult InstanceClaim::HandOver(const InstanceRequest& req
         if (fd < 0) return HandOverResult::NoAnswer;
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
             bool answered = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size());
+            bool turnedAway = !answered;
             std::string reply;
             while (answered && reply.find('\n') == std::string::npos) {
                 const auto left =
@@ -250,13 +268,20 @@ InstanceClaim::HandOverResult InstanceClaim::HandOver(const InstanceRequest& req
                 }
                 char buffer[64];
                 const ssize_t got = ::read(fd, buffer, sizeof buffer);
-                if (got <= 0)
+                if (got <= 0) {
                     answered = false;
-                else
+                    turnedAway = reply.empty();
+                } else {
                     reply.append(buffer, static_cast<std::size_t>(got));
+                }
             }
             ::close(fd);
-            return answered && reply == AnswerText ? HandOverResult::Answered : HandOverResult::NoAnswer;
+            if (answered) return reply == AnswerText ? HandOverResult::Answered : HandOverResult::NoAnswer;
+            // Closed unanswered: a calculator busy with as many connections as it serves at once
+            // closes the others at once; one of them may be this one.
+            if (!turnedAway || Clock::now() >= deadline) return HandOverResult::NoAnswer;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
         }
         ::close(fd);
         // Not listening: still starting, or it has just ended and released the lock.

@@ -80,11 +80,13 @@ class InstanceClaim
     // The process id that the holder wrote into the lock; 0 when unknown.
     pid_t Holder() const;
 
-    // Own: listens on the socket (replacing one that a killed calculator left behind) and returns the
-    // non-blocking listening descriptor, which the claim keeps. On failure the lock is released and
+    // Own: listens on the socket (replacing one that a killed calculator left behind), which only
+    // this user may open whatever the umask, and returns the non-blocking listening descriptor,
+    // which the claim keeps. On failure the lock is released and
     // the claim becomes Unguarded, so that a later start is not kept waiting; -1.
     int Listen();
-    // Own, after Listen: the next waiting connection, or null when none is waiting.
+    // Own, after Listen: the next waiting connection of this user, or null when none is waiting.
+    // Connections of other users are closed unread.
     std::unique_ptr<InstanceConnection> Accept();
     // AnotherRuns: sends the request and waits up to `patience` for the answer. A calculator that is
     // still starting is not listening yet, so connecting is tried again until then.

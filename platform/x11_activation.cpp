@@ -40,6 +40,12 @@ void SendToRoot(xcb_connection_t* connection, xcb_window_t root, std::uint32_t m
 
 } // namespace
 
+bool RelayableStartupId(std::string_view startupId)
+{
+    return startupId.size() <= LongestStartupId &&
+           std::all_of(startupId.begin(), startupId.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
 std::optional<std::uint32_t> StartupTime(std::string_view startupId)
 {
     const std::size_t at = startupId.rfind("_TIME");
@@ -63,8 +69,9 @@ std::string StartupRemoveMessage(std::string_view startupId)
     return message += '"';
 }
 
-void ActivateX11Window(xcb_connection_t* connection, std::uint32_t window, std::string_view startupId)
+void ActivateX11Window(xcb_connection_t* connection, std::uint32_t window, std::string_view requestedId)
 {
+    const std::string_view startupId = RelayableStartupId(requestedId) ? requestedId : std::string_view();
     const xcb_window_t root = RootOf(connection, window);
     if (root == XCB_WINDOW_NONE) return;
     const std::optional<std::uint32_t> time = StartupTime(startupId);

@@ -14,18 +14,27 @@ namespace {
 
 // A second start is given this long to send its request; one that stops half-way is dropped.
 constexpr int RequestPatienceMs = 2000;
+// A real second start sends a few dozen bytes and is gone; a flood of connections must neither
+// hold the keys up (so few are taken per turn of the event loop) nor pile up descriptors and
+// memory (so few are served at once, and the rest are closed as soon as they are taken).
+constexpr std::size_t AcceptsPerTurn = 16;
+constexpr std::size_t MostVisits = 16;
 
 // One second start's connection, from its first byte to the answer.
 class TVisit : public QObject
 {
   public:
-    TVisit(std::unique_ptr<platform::InstanceConnection> connection, QWidget& window, QObject* parent)
-        : QObject(parent), m_connection(std::move(connection)), m_window(window),
+    // `open` counts the visits under way; each counts itself for as long as it lives.
+    TVisit(std::unique_ptr<platform::InstanceConnection> connection, QWidget& window, std::size_t& open,
+           QObject* parent)
+        : QObject(parent), m_connection(std::move(connection)), m_window(window), m_open(open),
           m_readable(m_connection->fd(), QSocketNotifier::Read)
     {
+        ++m_open;
         connect(&m_readable, &QSocketNotifier::activated, this, &TVisit::Read);
         QTimer::singleShot(RequestPatienceMs, this, &QObject::deleteLater);
     }
+    ~TVisit() override { --m_open; }
 
   private:
     void Read()
@@ -46,6 +55,7 @@ class TVisit : public QObject
 
     std::unique_ptr<platform::InstanceConnection> m_connection;
     QWidget& m_window;
+    std::size_t& m_open;
     QSocketNotifier m_readable; // goes before the connection closes what it watches
 };
 
@@ -60,12 +70,21 @@ TInstanceServer::TInstanceServer(platform::InstanceClaim claim, QWidget& window)
     connect(m_listening.get(), &QSocketNotifier::activated, this, &TInstanceServer::AcceptWaiting);
 }
 
-TInstanceServer::~TInstanceServer() = default;
+TInstanceServer::~TInstanceServer()
+{
+    // The visits count themselves in m_visits, so they go while it still lives.
+    qDeleteAll(findChildren<QObject*>(Qt::FindDirectChildrenOnly));
+}
 
 void TInstanceServer::AcceptWaiting()
 {
-    while (auto connection = m_claim.Accept())
-        new TVisit(std::move(connection), m_window, this);
+    // More waiting wake the listener again on the next turn, after the keys that came meanwhile.
+    for (std::size_t taken = 0; taken < AcceptsPerTurn; ++taken) {
+        auto connection = m_claim.Accept();
+        if (!connection) return;
+        // Closed unread as it goes: the second start behind it tries again.
+        if (m_visits < MostVisits) new TVisit(std::move(connection), m_window, m_visits, this);
+    }
 }
 
 void BringForward(QWidget& window, const platform::InstanceRequest& request)

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSocketNotifier>
 
+#include <cstddef>
 #include <memory>
 
 class QWidget;
@@ -28,6 +29,7 @@ class TInstanceServer : public QObject
 
     platform::InstanceClaim m_claim;
     QWidget& m_window;
+    std::size_t m_visits = 0;                     // connections being read or answered
     std::unique_ptr<QSocketNotifier> m_listening; // goes before the claim closes what it watches
 };
 

@@ -34,6 +34,7 @@ void TShutDown::EndSignalled()
     // Several signals may have come at once, and more may follow while the settings are stored:
     // the first one closes the window, which stores them; the others find the close under way.
     if (platform::TakeEndSignals(m_signalPipe).empty()) return;
+    platform::EndingUnderWay();
     m_window.close();
     QCoreApplication::quit();
 }

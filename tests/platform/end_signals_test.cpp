@@ -1,12 +1,16 @@
 // The signals that ask the program to end arrive as bytes on the pipe the event loop reads, and
-// never end the process themselves, however many come and however fast.
+// never end the process themselves, however many come and however fast, while the loop takes them
+// or works on; a loop held up waiting for something else is ended all the same, as is an ending
+// that stalls once everything is stored.
 #include "platform/end_signals.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -60,6 +64,81 @@ TEST_F(EndSignals, OneIgnoredAtTheStartStaysIgnored)
             std::_Exit(platform::TakeEndSignals(fd) == std::vector<int>{SIGTERM} ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Asleep in the kernel, as a loop that waits for a display's reply is.
+void SleepFor(std::chrono::milliseconds time)
+{
+    std::this_thread::sleep_for(time);
+}
+
+// Running all the time, as a loop that works through a long save is.
+void WorkFor(std::chrono::milliseconds time)
+{
+    const auto end = Clock::now() + time;
+    volatile unsigned spin = 0;
+    while (Clock::now() < end)
+        spin = spin + 1;
+}
+
+TEST_F(EndSignals, OneThatASleepingLoopNeverTakesEndsTheProcessByThatSignal)
+{
+    const auto start = Clock::now();
+    EXPECT_EXIT(
+        {
+            platform::CatchEndSignals();
+            std::raise(SIGTERM);
+            SleepFor(5s);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "event loop is held up");
+    EXPECT_LT(Clock::now() - start, 1500ms);
+}
+
+TEST_F(EndSignals, ALoopThatWorksOnPastThePatienceStillTakesIt)
+{
+    EXPECT_EXIT(
+        {
+            const int fd = platform::CatchEndSignals();
+            std::raise(SIGINT);
+            WorkFor(platform::EndSignalPatience * 3);
+            std::_Exit(platform::TakeEndSignals(fd) == std::vector<int>{SIGINT} ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Once the loop has taken one and the program is ending, more need not be taken.
+TEST_F(EndSignals, MoreDuringTheEndingNeedNoAnswer)
+{
+    EXPECT_EXIT(
+        {
+            const int fd = platform::CatchEndSignals();
+            std::raise(SIGTERM);
+            platform::TakeEndSignals(fd);
+            platform::EndingUnderWay();
+            std::raise(SIGTERM);
+            std::raise(SIGHUP);
+            SleepFor(platform::EndSignalPatience * 3);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(EndSignals, AnEndingThatStallsAfterItsLimitEndsWithSuccess)
+{
+    const auto start = Clock::now();
+    EXPECT_EXIT(
+        {
+            platform::CatchEndSignals();
+            platform::EndWithin(200ms);
+            SleepFor(5s);
+            std::_Exit(1);
+        },
+        ::testing::ExitedWithCode(0), "display holds up the rest of the ending");
+    EXPECT_LT(Clock::now() - start, 1500ms);
 }
 
 } // namespace

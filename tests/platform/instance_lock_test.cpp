@@ -2,16 +2,19 @@
 // the holder, and that a killed holder, a holder still starting or a silent one neither blocks the
 // next start nor keeps it waiting for ever.
 #include "platform/instance_lock.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/private_home.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <future>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -163,6 +166,49 @@ TEST_F(SingleInstance, HolderThatEndsRemovesItsSocket)
         EXPECT_TRUE(fs::exists(fs::symlink_status(socket)));
     }
     EXPECT_FALSE(fs::exists(fs::symlink_status(socket)));
+}
+
+// Connects to the socket and sends a whole request; 0 when that worked, 1 when the connection was
+// refused, 2 when no socket could be made.
+int KnockOn(const fs::path& socket)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 2;
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+    const std::string text = platform::RequestText({"intruder_TIME1", ""});
+    const bool sent = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                      ::send(fd, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size());
+    ::close(fd);
+    return sent ? 0 : 1;
+}
+
+// However open the umask and the runtime folder, another user cannot reach the socket: its mode
+// keeps them out, and where the mode no longer does, the holder turns them away on its own.
+TEST_F(SingleInstance, NoOtherUserGetsIn)
+{
+    const fs::path runtime = WorkFolderFor(m_folder) / "runtime";
+    fs::create_directory(runtime);
+    ::chmod(runtime.c_str(), 0755);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    const mode_t umaskBefore = ::umask(0);
+    Claim holder = Claim::Claim(m_settings);
+    const int listening = holder.Listen();
+    ::umask(umaskBefore);
+    ASSERT_GE(listening, 0);
+    EXPECT_EQ(ModeOf(holder.SocketPath()), 0600u);
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can connect as another user";
+
+    const int refused = RunAsNobody([&] { return KnockOn(holder.SocketPath()); });
+    ASSERT_NE(refused, NoUserToDropTo) << "no user to drop root's rights to";
+    EXPECT_EQ(refused, 1) << "another user connected through the socket's mode";
+
+    ::chmod(holder.SocketPath().c_str(), 0777);
+    ASSERT_EQ(RunAsNobody([&] { return KnockOn(holder.SocketPath()); }), 0);
+    EXPECT_FALSE(holder.Accept()) << "another user's connection was taken";
+    ASSERT_EQ(KnockOn(holder.SocketPath()), 0);
+    EXPECT_TRUE(holder.Accept()) << "the user's own connection was turned away";
 }
 
 struct RuntimeCase
