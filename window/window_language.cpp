@@ -199,11 +199,11 @@ void TWindowLanguage::CollectTexts()
     // The phrases the keys' tool tips are made of; a phrase that loses or gains a placeholder
     // would misplace the legends and keys, so it keeps its built-in form.
     for (const TipPhrase& phrase : TipPhrases()) {
-        m_phrases.emplace_back(phrase.english, QString::fromUtf8(phrase.english));
+        m_phrases.emplace_back(QString::fromUtf8(phrase.english), QString::fromUtf8(phrase.english));
         const std::size_t index = m_phrases.size() - 1;
-        Add(TipSection, QString::fromLatin1(phrase.key), m_phrases[index].second,
+        Add(TipSection, QString::fromLatin1(phrase.key), m_phrases[index].first,
             [this, index](const QString& text) {
-                const QString builtIn = QString::fromUtf8(m_phrases[index].first);
+                const QString& builtIn = m_phrases[index].first;
                 m_phrases[index].second = Placeholders(text) == Placeholders(builtIn) ? text : builtIn;
             });
     }
@@ -315,10 +315,12 @@ void TWindowLanguage::LoadQtTranslations(const QString& language)
 
 void TWindowLanguage::ShowKeyTips()
 {
+    // Phrases are matched by their text: the same phrase may stand at another address in each unit.
     const KeyTipPhrase phrase = [this](const char* english) {
+        const QString wanted = QString::fromUtf8(english);
         for (const auto& [builtIn, text] : m_phrases)
-            if (builtIn == english) return text;
-        return QString::fromUtf8(english);
+            if (builtIn == wanted) return text;
+        return wanted;
     };
     TDisplayPanel& display = m_window.Display();
     for (std::size_t slot = 0; slot < display.MenuLabels.size(); ++slot)

@@ -79,8 +79,8 @@ class TWindowLanguage : public QObject
     QPointer<lang::TLangManager> m_manager; // the window keeps its texts once the manager is gone
     QActionGroup* m_items = nullptr;
     std::vector<Text> m_texts;
-    std::vector<std::pair<QString, QString>> m_messages;    // built-in text, text in the language
-    std::vector<std::pair<const char*, QString>> m_phrases; // a tool tip phrase, as it is shown
+    std::vector<std::pair<QString, QString>> m_messages; // built-in text, text in the language
+    std::vector<std::pair<QString, QString>> m_phrases;  // a tool tip phrase in English, as it is shown
     QString m_current = QString::fromLatin1(BuiltInLanguage);
     QTranslator m_qtTexts;
     bool m_qtTextsInstalled = false;
