@@ -49,15 +49,10 @@ const QRect& UsableArea(const ScreenArea& screen)
     return screen.available.isValid() ? screen.available : screen.geometry;
 }
 
-} // namespace
-
-QPoint ReachablePosition(QPoint stored, QSize size, const QList<ScreenArea>& screens, QRect primaryAvailable)
+// The screen whose geometry holds most of the window (the first of equals), or nullptr when none
+// holds any of it.
+const ScreenArea* HomeScreen(Span across, Span down, const QList<ScreenArea>& screens)
 {
-    const std::int64_t width = std::max(size.width(), 0);
-    const std::int64_t height = std::max(size.height(), 0);
-    const Span across{stored.x(), stored.x() + width};
-    const Span down{stored.y(), stored.y() + height};
-
     // Each overlap is at most the window's own side, so their product stays below 2^62.
     const ScreenArea* home = nullptr;
     std::int64_t most = 0;
@@ -69,6 +64,18 @@ QPoint ReachablePosition(QPoint stored, QSize size, const QList<ScreenArea>& scr
             home = &screen;
         }
     }
+    return home;
+}
+
+} // namespace
+
+QPoint ReachablePosition(QPoint stored, QSize size, const QList<ScreenArea>& screens, QRect primaryAvailable)
+{
+    const std::int64_t width = std::max(size.width(), 0);
+    const std::int64_t height = std::max(size.height(), 0);
+    const Span across{stored.x(), stored.x() + width};
+    const Span down{stored.y(), stored.y() + height};
+    const ScreenArea* home = HomeScreen(across, down, screens);
     QRect area;
     QPoint from = stored;
     if (home) {
@@ -82,6 +89,19 @@ QPoint ReachablePosition(QPoint stored, QSize size, const QList<ScreenArea>& scr
     const Span areaDown = Vertical(area);
     if (home && Inside(across, areaAcross) && Inside(down, areaDown)) return stored;
     return QPoint(MoveInto(from.x(), width, areaAcross), MoveInto(from.y(), height, areaDown));
+}
+
+QRect AvailableArea(QPoint at, QSize size, const QList<ScreenArea>& screens, QRect primaryAvailable)
+{
+    const Span across{at.x(), std::int64_t{at.x()} + std::max(size.width(), 0)};
+    const Span down{at.y(), std::int64_t{at.y()} + std::max(size.height(), 0)};
+    const ScreenArea* home = HomeScreen(across, down, screens);
+    return home ? UsableArea(*home) : primaryAvailable;
+}
+
+QRect AvailableAreaNow(QPoint at, QSize size)
+{
+    return AvailableArea(at, size, CurrentScreens(), PrimaryAvailableArea());
 }
 
 QList<ScreenArea> CurrentScreens()

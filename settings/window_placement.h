@@ -30,6 +30,12 @@ struct ScreenArea
 // no screen and no primary area the window goes to the design position.
 QPoint ReachablePosition(QPoint stored, QSize size, const QList<ScreenArea>& screens, QRect primaryAvailable);
 
+// The area left to windows on the screen that holds most of a window of `size` at `at`, any int
+// values at all (a screen without one lends its geometry), or the primary screen's when none holds
+// any of it; empty without either.
+QRect AvailableArea(QPoint at, QSize size, const QList<ScreenArea>& screens, QRect primaryAvailable);
+QRect AvailableAreaNow(QPoint at, QSize size);
+
 // The screens the application sees now, and the available area of its primary screen (empty
 // without one).
 QList<ScreenArea> CurrentScreens();

@@ -34,6 +34,9 @@ QFont NarrowFont(int pixelSize, bool bold = false)
 }
 
 constexpr int MenuLabelLefts[6] = {22, 55, 89, 123, 157, 191};
+// Capitals 7.3 pixels tall at 100 %, as on the keys; the face's full stop and comma differ by the
+// comma's tail below the line.
+constexpr int MenuLabelSize = 10;
 
 } // namespace
 
@@ -70,7 +73,7 @@ TDisplayPanel::TDisplayPanel(QWidget& window, const std::array<THotSpot*, 6>& to
     for (std::size_t slot = 0; slot < MenuLabels.size(); ++slot) {
         const QByteArray name = "lbMenu" + QByteArray::number(static_cast<int>(slot) + 1);
         auto* menu = label(name.constData(), LabelRole::MenuSlot, {MenuLabelLefts[slot], 78, 31, 18},
-                           NarrowFont(8, true));
+                           PixelFont("DejaVu Sans Condensed", MenuLabelSize, true));
         menu->setAlignment(Qt::AlignCenter);
         menu->setAutoFillBackground(true);
         QPalette inverse = menu->palette();

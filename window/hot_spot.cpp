@@ -2,6 +2,7 @@
 
 #include "window/control_click.h"
 #include "window/focus_ring.h"
+#include "window/key_area.h"
 #include "window/zoom.h"
 
 #include <QMouseEvent>
@@ -13,7 +14,7 @@ THotSpot::THotSpot(const HotSpotEntry& entry, QWidget* parent)
     : QWidget(parent), Tag(entry.tag), m_entry(entry)
 {
     setObjectName(QString::fromLatin1(entry.name));
-    setGeometry(entry.rect);
+    SetZoom(settings::DesignZoom);
     // The key's looks are the skin's, underneath: the control itself paints nothing.
     setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(QString::fromUtf8(entry.legend));
@@ -38,13 +39,29 @@ void THotSpot::paintEvent(QPaintEvent*)
     if (m_entry.role != HotSpotRole::ShiftF && !hasFocus()) return;
     QPainter painter(this);
     if (m_entry.role == HotSpotRole::ShiftF) PaintFShiftKey(painter, rect(), m_pressed);
-    if (hasFocus()) PaintFocusRing(painter, rect(), m_zoom);
+    if (hasFocus()) PaintFocusRing(painter, FocusArea(), m_zoom);
 }
 
 void THotSpot::SetZoom(int zoom)
 {
     m_zoom = zoom;
-    setGeometry(ScaleRect(m_entry.rect, zoom));
+    // The control covers its key's area, and its mask passes the corners of that bounding box that
+    // belong to neither the cap nor the rectangle on to the skin beneath.
+    const QRegion area = KeyArea(m_entry, zoom);
+    setGeometry(area.boundingRect());
+    setMask(area.translated(-area.boundingRect().topLeft()));
+}
+
+bool THotSpot::Answers(QPoint at) const
+{
+    return mask().contains(at);
+}
+
+QRect THotSpot::FocusArea() const
+{
+    // Around the painted cap where there is one, which the mask leaves whole; else the control.
+    const QRect cap = PaintedCapRect(m_entry, m_zoom);
+    return cap.isEmpty() ? rect() : cap.translated(-pos());
 }
 
 void THotSpot::Press()
@@ -78,7 +95,7 @@ void THotSpot::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     const QPoint at = event->position().toPoint();
     // The click comes before the release, so the close key still sees the shift it may clear.
-    if (event->button() == Qt::LeftButton && rect().contains(at)) emit clicked();
+    if (event->button() == Qt::LeftButton && Answers(at)) emit clicked();
     emit released(event->button(), at);
 }
 

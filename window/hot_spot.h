@@ -22,8 +22,10 @@ class THotSpot : public QWidget
     bool IsPressed() const { return m_pressed; }
     void SetPressed(bool pressed);
 
-    // The control at the window's size (percent): its rectangle scaled from the table's.
+    // The control at the window's size (percent): its key's area (KeyArea) at that size.
     void SetZoom(int zoom);
+    // Whether a point relative to the control lies in its key's area.
+    bool Answers(QPoint at) const;
 
     // A press and a release by other means than the mouse (the keyboard): a left-button press at
     // the control's corner, and a release left of it, which restores the picture and dispatches
@@ -49,6 +51,9 @@ class THotSpot : public QWidget
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
+    // Where the focus ring goes, relative to the control.
+    QRect FocusArea() const;
+
     const HotSpotEntry& m_entry;
     bool m_pressed = false;
     int m_zoom = settings::DesignZoom;

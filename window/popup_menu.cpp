@@ -116,4 +116,10 @@ void TPopupMenu::ShowZoom(int zoom)
         mnSizes[i]->setChecked(settings::ZoomSizes[i] == zoom);
 }
 
+void TPopupMenu::OfferZoomsUpTo(int largest)
+{
+    for (std::size_t i = 0; i < settings::ZoomSizes.size(); ++i)
+        mnSizes[i]->setEnabled(settings::ZoomSizes[i] <= largest);
+}
+
 } // namespace window

@@ -35,6 +35,8 @@ class TPopupMenu
 
     // Puts the check mark on the item of the size (percent).
     void ShowZoom(int zoom);
+    // Offers the sizes up to the largest (percent) and greys out the larger ones.
+    void OfferZoomsUpTo(int largest);
 
     // Controls, named as the design names them.
     QMenu* PopupMenu1 = nullptr;

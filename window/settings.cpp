@@ -15,7 +15,14 @@ settings::SettingsReadResult TSettings::LoadSettings()
 {
     m_values.left = m_window.x();
     m_values.top = m_window.y();
-    return settings::ReadSettings(SettingsPath, m_values, m_calc);
+    // No offered size is 0: a size that the reading leaves at 0 was not in the file.
+    constexpr int NoZoom = 0;
+    const int current = m_values.zoom;
+    m_values.zoom = NoZoom;
+    const settings::SettingsReadResult result = settings::ReadSettings(SettingsPath, m_values, m_calc);
+    StoredZoom = m_values.zoom == NoZoom ? std::nullopt : std::optional<int>(m_values.zoom);
+    m_values.zoom = StoredZoom.value_or(current);
+    return result;
 }
 
 void TSettings::PlaceWindow()

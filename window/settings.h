@@ -9,6 +9,7 @@
 #include <QPoint>
 
 #include <filesystem>
+#include <optional>
 
 class QWidget;
 
@@ -34,6 +35,10 @@ class TSettings
     // learns them at the next store.
     settings::WindowSettings& Options() { return m_values; }
     const settings::WindowSettings& Options() const { return m_values; }
+
+    // The size the file held, as LoadSettings read it; none when it held no Zoom key (or the
+    // reading ended before it).
+    std::optional<int> StoredZoom;
 
     const std::filesystem::path SettingsPath;
 

@@ -5,10 +5,8 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <map>
-#include <optional>
 
 namespace window {
 namespace {
@@ -27,16 +25,21 @@ constexpr int FirstRowTop = 148;
 constexpr int RowPitch = 36;
 constexpr int CapHeight = 22;
 
-// The band above a cap that holds its shifted legends: the cap's width and most of the gap to each
-// neighbour, and the gap to the row above.
+// The band above a cap that holds its shifted legends: the cap's width and, on each side, most of
+// the gap to the neighbour's band, or further towards a neighbour that has no band of its own.
 constexpr int BandHeight = 11;
 constexpr int BandToCap = 1;
-constexpr int BandGap = 6; // between the bands of neighbouring keys
+constexpr int BandGap = 6;     // between the bands of neighbouring keys
+constexpr qreal FreeReach = 5; // beside a neighbour without shifted legends, or the case's edge
 
 constexpr int MainSize = 11;
 constexpr int DigitSize = 15;
-constexpr int ShiftSize = 9;
-constexpr int SmallestSize = 6;
+// The smallest size of any legend: its capitals stand 7.3 pixels tall at 100 %. A text too wide for
+// its place at this size is narrowed instead of made smaller, to no less than MinimumNarrowing of its
+// width.
+constexpr int ReadableSize = 10;
+constexpr int ShiftSize = ReadableSize;
+constexpr qreal MinimumNarrowing = 0.7;
 constexpr qreal LegendSpacing = 3; // between a g and an f legend in one band
 
 const Columns& ColumnsOf(const KeyCell& cell)
@@ -49,17 +52,8 @@ const Columns& ColumnsOf(const KeyCell& cell)
 class Faces
 {
   public:
-    const QFont& Font(int size)
-    {
-        Entry& entry = m_faces.at(static_cast<std::size_t>(size));
-        if (!entry) entry.emplace(SkinFont(size, true));
-        return entry->first;
-    }
-    qreal Advance(const QString& text, int size)
-    {
-        Font(size);
-        return m_faces.at(static_cast<std::size_t>(size))->second.horizontalAdvance(text);
-    }
+    const QFont& Font(int size) { return Entry(size).first; }
+    qreal Advance(const QString& text, int size) { return Entry(size).second.horizontalAdvance(text); }
 
   private:
     struct Pair
@@ -68,48 +62,52 @@ class Faces
         QFont first;
         QFontMetricsF second;
     };
-    using Entry = std::optional<Pair>;
-    std::array<Entry, DigitSize + 1> m_faces;
+    const Pair& Entry(int size)
+    {
+        auto at = m_faces.find(size);
+        if (at == m_faces.end()) at = m_faces.emplace(size, Pair(SkinFont(size, true))).first;
+        return at->second;
+    }
+    std::map<int, Pair> m_faces;
 };
 
-// The largest pixel size up to maxSize at which the texts with the spacing between them fit the
-// width.
-int FittedSize(Faces& faces, const QStringList& texts, int maxSize, qreal width, qreal spacing = 0)
+// A pixel size and how much the text is narrowed at it: 1 for not at all.
+struct Fit
 {
+    int size;
+    qreal narrowing = 1;
+    bool operator<(const Fit& other) const
+    {
+        return size != other.size ? size < other.size : narrowing < other.narrowing;
+    }
+};
+
+// How the texts with the spacing between them fit the width: at the largest pixel size up to
+// maxSize and not below ReadableSize, narrowed where even that size is too wide.
+Fit FittedFace(Faces& faces, const QStringList& texts, int maxSize, qreal width, qreal spacing = 0)
+{
+    const qreal spaces = spacing * static_cast<qreal>(texts.size() - 1);
     const auto needs = [&](int size) {
-        qreal total = spacing * static_cast<qreal>(texts.size() - 1);
+        qreal total = 0;
         for (const QString& text : texts)
             total += faces.Advance(text, size);
         return total;
     };
     // One measurement gives a close estimate, since advances grow with the size; the steps after it
     // only take back what rounding of the glyphs' advances adds.
-    const qreal full = needs(maxSize);
+    const qreal full = needs(maxSize) + spaces;
     int size = full <= width ? maxSize : static_cast<int>(std::floor(maxSize * width / full));
-    size = std::max(size, SmallestSize);
-    while (size > SmallestSize && needs(size) > width)
+    size = std::max(size, ReadableSize);
+    while (size > ReadableSize && needs(size) + spaces > width)
         --size;
-    return size;
+    const qreal text = needs(size);
+    if (text + spaces <= width) return {size};
+    return {size, std::max(MinimumNarrowing, (width - spaces) / text)};
 }
 
-QRectF BandOf(const HotSpotEntry& entry)
+bool HasShiftedLegends(const HotSpotEntry& entry)
 {
-    const QRect cap = CapRect(entry.cell);
-    const Columns& columns = ColumnsOf(entry.cell);
-    const qreal reach = (columns.pitch - columns.width - BandGap) / 2.0;
-    return QRectF(cap.left() - reach, cap.top() - BandToCap - BandHeight, cap.width() + 2 * reach,
-                  BandHeight);
-}
-
-void AddMainLegend(std::vector<SkinText>& texts, Faces& faces, const HotSpotEntry& entry, KeyLook look)
-{
-    const QRect cap = CapRect(entry.cell);
-    const QString text = QString::fromUtf8(entry.legend);
-    const bool digit = look == KeyLook::Number && text.size() == 1;
-    const QFont& font = faces.Font(FittedSize(faces, {text}, digit ? DigitSize : MainSize, cap.width() - 4));
-    // One pixel above the middle: the cap's lower edge is its shadow.
-    texts.push_back(
-        {&entry, text, font, ColoursOf(look).legend, QRectF(cap).translated(0, -1), Qt::AlignCenter});
+    return *entry.gLegend != 0 || *entry.fLegend != 0;
 }
 
 bool HasBothShifts(const HotSpotEntry& entry)
@@ -117,47 +115,90 @@ bool HasBothShifts(const HotSpotEntry& entry)
     return *entry.gLegend != 0 && *entry.fLegend != 0;
 }
 
-// The keys of one row that carry a g and an f legend show them in one size, the largest at which
-// every such pair of the row fits its band.
-std::map<int, int> PairSizesByRow(Faces& faces)
+// Whether the key whose cap covers that cell of the grid prints shifted legends.
+bool CellHasShiftedLegends(int row, int column)
 {
-    std::map<int, int> sizes;
-    for (const HotSpotEntry& entry : HotSpotTable()) {
-        if (entry.cell.row < 0 || !HasBothShifts(entry)) continue;
-        const int fitted =
-            FittedSize(faces, {QString::fromUtf8(entry.gLegend), QString::fromUtf8(entry.fLegend)}, ShiftSize,
-                       BandOf(entry).width(), LegendSpacing);
-        const auto [at, first] = sizes.emplace(entry.cell.row, fitted);
-        if (!first) at->second = std::min(at->second, fitted);
-    }
-    return sizes;
+    for (const HotSpotEntry& entry : HotSpotTable())
+        if (entry.cell.row == row && column >= entry.cell.column &&
+            column < entry.cell.column + entry.cell.span)
+            return HasShiftedLegends(entry);
+    return false;
 }
 
-void AddShiftLegends(std::vector<SkinText>& texts, Faces& faces, const std::map<int, int>& pairSizes,
+QRectF BandOf(const HotSpotEntry& entry)
+{
+    const QRect cap = CapRect(entry.cell);
+    const Columns& columns = ColumnsOf(entry.cell);
+    const qreal shared = (columns.pitch - columns.width - BandGap) / 2.0;
+    const qreal left = CellHasShiftedLegends(entry.cell.row, entry.cell.column - 1) ? shared : FreeReach;
+    const qreal right =
+        CellHasShiftedLegends(entry.cell.row, entry.cell.column + entry.cell.span) ? shared : FreeReach;
+    return QRectF(cap.left() - left, cap.top() - BandToCap - BandHeight, cap.width() + left + right,
+                  BandHeight);
+}
+
+// The left edge of a run of that width centred over the cap, moved as little as keeps it in the band.
+qreal CentredInBand(const HotSpotEntry& entry, const QRectF& band, qreal width)
+{
+    const qreal centred = QRectF(CapRect(entry.cell)).center().x() - width / 2;
+    return std::clamp(centred, band.left(), std::max(band.left(), band.right() - width));
+}
+
+void AddMainLegend(std::vector<SkinText>& texts, Faces& faces, const HotSpotEntry& entry, KeyLook look)
+{
+    const QRect cap = CapRect(entry.cell);
+    const QString text = QString::fromUtf8(entry.legend);
+    const bool digit = look == KeyLook::Number && text.size() == 1;
+    const Fit fit = FittedFace(faces, {text}, digit ? DigitSize : MainSize, cap.width() - 4);
+    // One pixel above the middle: the cap's lower edge is its shadow.
+    texts.push_back({&entry, text, faces.Font(fit.size), ColoursOf(look).legend,
+                     QRectF(cap).translated(0, -1), Qt::AlignCenter, fit.narrowing});
+}
+
+// The keys of one row that carry a g and an f legend show them alike, in the largest size and the
+// least narrowing at which every such pair of the row fits its band.
+std::map<int, Fit> PairFitsByRow(Faces& faces)
+{
+    std::map<int, Fit> chosen;
+    for (const HotSpotEntry& entry : HotSpotTable()) {
+        if (entry.cell.row < 0 || !HasBothShifts(entry)) continue;
+        const Fit fitted =
+            FittedFace(faces, {QString::fromUtf8(entry.gLegend), QString::fromUtf8(entry.fLegend)}, ShiftSize,
+                       BandOf(entry).width(), LegendSpacing);
+        const auto [at, first] = chosen.emplace(entry.cell.row, fitted);
+        if (!first) at->second = std::min(at->second, fitted);
+    }
+    return chosen;
+}
+
+void AddShiftLegends(std::vector<SkinText>& texts, Faces& faces, const std::map<int, Fit>& pairFits,
                      const HotSpotEntry& entry)
 {
     const QString g = QString::fromUtf8(entry.gLegend);
     const QString f = QString::fromUtf8(entry.fLegend);
     if (g.isEmpty() && f.isEmpty()) return;
     const QRectF band = BandOf(entry);
-    const Qt::Alignment bottom = Qt::AlignBottom;
+    const Qt::Alignment bottom = Qt::AlignBottom | Qt::AlignLeft;
     if (HasBothShifts(entry)) {
-        // Side by side and centred over the key, g on the left as the shift key lies left.
-        const int size = pairSizes.at(entry.cell.row);
-        const QFont& font = faces.Font(size);
-        const qreal gWidth = faces.Advance(g, size);
-        const qreal fWidth = faces.Advance(f, size);
-        const qreal left = band.center().x() - (gWidth + LegendSpacing + fWidth) / 2;
+        // Side by side over the key, g on the left as the shift key lies left.
+        const Fit fit = pairFits.at(entry.cell.row);
+        const QFont& font = faces.Font(fit.size);
+        const qreal gWidth = faces.Advance(g, fit.size) * fit.narrowing;
+        const qreal fWidth = faces.Advance(f, fit.size) * fit.narrowing;
+        const qreal left = CentredInBand(entry, band, gWidth + LegendSpacing + fWidth);
         texts.push_back({&entry, g, font, ShiftOrange, QRectF(left, band.top(), gWidth, band.height()),
-                         bottom | Qt::AlignLeft});
+                         bottom, fit.narrowing});
         texts.push_back({&entry, f, font, FShiftBlue,
-                         QRectF(left + gWidth + LegendSpacing, band.top(), fWidth, band.height()),
-                         bottom | Qt::AlignLeft});
+                         QRectF(left + gWidth + LegendSpacing, band.top(), fWidth, band.height()), bottom,
+                         fit.narrowing});
         return;
     }
     const QString& text = g.isEmpty() ? f : g;
-    texts.push_back({&entry, text, faces.Font(FittedSize(faces, {text}, ShiftSize, band.width())),
-                     g.isEmpty() ? FShiftBlue : ShiftOrange, band, bottom | Qt::AlignHCenter});
+    const Fit fit = FittedFace(faces, {text}, ShiftSize, band.width());
+    const qreal width = faces.Advance(text, fit.size) * fit.narrowing;
+    texts.push_back({&entry, text, faces.Font(fit.size), g.isEmpty() ? FShiftBlue : ShiftOrange,
+                     QRectF(CentredInBand(entry, band, width), band.top(), width, band.height()), bottom,
+                     fit.narrowing});
 }
 
 } // namespace
@@ -199,8 +240,9 @@ KeyColours ColoursOf(KeyLook look)
     case KeyLook::Shift:
         return {{246, 146, 52}, {214, 108, 16}, {40, 24, 8}};
     case KeyLook::Inert:
-        // An outline in the case with a legend that hardly stands out: nothing to press.
-        return {{68, 71, 79}, {68, 71, 79}, {104, 108, 116}};
+        // An outline in the case with a legend greyer than any other, yet as readable as the rest:
+        // nothing to press, but its name can be read.
+        return {{68, 71, 79}, {68, 71, 79}, {138, 142, 150}};
     case KeyLook::Function:
         break;
     }
@@ -211,12 +253,12 @@ std::vector<SkinText> KeyLegends()
 {
     std::vector<SkinText> texts;
     Faces faces;
-    const std::map<int, int> pairSizes = PairSizesByRow(faces);
+    const std::map<int, Fit> pairFits = PairFitsByRow(faces);
     for (const HotSpotEntry& entry : HotSpotTable()) {
         if (entry.cell.row < 0) continue; // the f control and the About spot lie outside the picture
         const KeyLook look = LookOf(entry);
         if (look != KeyLook::Shift) AddMainLegend(texts, faces, entry, look);
-        AddShiftLegends(texts, faces, pairSizes, entry);
+        AddShiftLegends(texts, faces, pairFits, entry);
     }
     return texts;
 }

@@ -44,6 +44,9 @@ struct SkinText
     QColor colour;
     QRectF box; // design pixels; the text is aligned in it and drawn without clipping
     Qt::Alignment alignment;
+    // The glyphs' widths are scaled by this, their heights never: how a text that would not fit
+    // its place at a readable size is made to fit.
+    qreal narrowing = 1;
 };
 
 // The main legend on every cap (the shift key's is a painted arrow, not text), and the g and f

@@ -61,7 +61,7 @@ void PaintBrand(Canvas& c)
     p.setFont(brand);
     p.drawText(QRectF(20, 9, 140, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("SEXTANT"));
     p.setPen(ShiftOrange);
-    p.setFont(SkinFont(9, true));
+    p.setFont(SkinFont(10, true));
     p.drawText(QRectF(124, 9, 102, 20), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("RPN SCIENTIFIC"));
 }
 
@@ -142,7 +142,17 @@ void PaintSkinText(QPainter& p, const SkinText& text)
 {
     p.setFont(text.font);
     p.setPen(text.colour);
-    p.drawText(text.box, text.alignment | Qt::TextDontClip, text.text);
+    if (text.narrowing == 1) {
+        p.drawText(text.box, text.alignment | Qt::TextDontClip, text.text);
+        return;
+    }
+    // Laid out in a box as much wider as the glyphs are narrowed, then squeezed into the real one.
+    p.save();
+    p.translate(text.box.left(), 0);
+    p.scale(text.narrowing, 1);
+    const QRectF wide(0, text.box.top(), text.box.width() / text.narrowing, text.box.height());
+    p.drawText(wide, text.alignment | Qt::TextDontClip, text.text);
+    p.restore();
 }
 
 QImage PaintSkin(qreal devicePixelRatio, int zoom)

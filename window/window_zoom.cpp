@@ -9,7 +9,10 @@
 #include "window/skin_image.h"
 #include "window/skin_layout.h"
 #include "window/zoom.h"
+#include "window/zoom_fit.h"
 
+#include <QMenu>
+#include <QScreen>
 #include <QWidget>
 
 namespace window {
@@ -19,6 +22,7 @@ TWindowZoom::TWindowZoom(QWidget& window, TSettings& settings, TSkinImage& skin,
     : m_window(window), m_settings(settings), m_skin(skin), m_display(display), m_menu(menu),
       m_corners(corners)
 {
+    QObject::connect(m_menu.mnSize, &QMenu::aboutToShow, &m_window, [this] { OfferSizes(); });
 }
 
 int TWindowZoom::Zoom() const
@@ -28,14 +32,14 @@ int TWindowZoom::Zoom() const
 
 void TWindowZoom::SetZoom(int zoom)
 {
-    const int wanted = settings::IsZoomSize(zoom) ? zoom : settings::DesignZoom;
+    const int wanted = LargestZoomThatFits(settings::IsZoomSize(zoom) ? zoom : settings::DesignZoom,
+                                           ScreenArea(m_window.pos()));
     // Larger at the largest size, smaller at the smallest, or the size the window has: the window
     // stays as it is.
     if (wanted == m_settings.Options().zoom) return;
-    const bool grows = wanted > m_settings.Options().zoom;
     m_settings.Options().zoom = wanted;
     ApplyZoom();
-    if (grows) KeepOnScreen();
+    KeepOnScreen();
 }
 
 void TWindowZoom::StepZoom(bool larger)
@@ -54,6 +58,8 @@ int TWindowZoom::WheelNotches(int angleDelta)
 
 void TWindowZoom::ApplyStoredZoom()
 {
+    const settings::WindowSettings& stored = m_settings.Options();
+    m_settings.Options().zoom = StartZoom(m_settings.StoredZoom, ScreenArea(QPoint(stored.left, stored.top)));
     if (m_settings.Options().zoom != settings::DesignZoom) ApplyZoom();
 }
 
@@ -75,6 +81,19 @@ void TWindowZoom::ApplyZoom()
 void TWindowZoom::KeepOnScreen()
 {
     if (settings::PlacesOwnWindow()) m_window.move(settings::ReachableNow(m_window.pos(), m_window.size()));
+}
+
+QRect TWindowZoom::ScreenArea(QPoint at) const
+{
+    // Where the compositor places the window, its own position says nothing: its screen's area.
+    if (!settings::PlacesOwnWindow())
+        return m_window.screen() ? m_window.screen()->availableGeometry() : QRect();
+    return settings::AvailableAreaNow(at, m_window.size());
+}
+
+void TWindowZoom::OfferSizes()
+{
+    m_menu.OfferZoomsUpTo(LargestZoomThatFits(settings::ZoomSizes.back(), ScreenArea(m_window.pos())));
 }
 
 } // namespace window

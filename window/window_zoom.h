@@ -4,6 +4,9 @@
 
 #include "window/window_shape.h"
 
+#include <QPoint>
+#include <QRect>
+
 class QWidget;
 
 namespace window {
@@ -20,8 +23,10 @@ class TWindowZoom
     TWindowZoom(QWidget& window, TSettings& settings, TSkinImage& skin, TDisplayPanel& display,
                 TPopupMenu& menu, CornerStyle corners);
 
-    // One of ZoomSizes; any other gives 100. The skin, the hot spots and the display all scale; the
-    // settings keep it at the next store.
+    // One of ZoomSizes; any other gives 100. A size too large for the available area of the
+    // window's screen gives the largest that fits, and the window then moves as little as brings
+    // all of it onto that area. The skin, the hot spots and the display all scale; the settings keep
+    // it at the next store.
     void SetZoom(int zoom);
     int Zoom() const;
     // One size up or down: Ctrl+plus and Ctrl+minus, and a notch of the wheel with Ctrl.
@@ -29,14 +34,20 @@ class TWindowZoom
     // Adds a turn of the wheel (eighths of a degree) and gives the whole notches it completes:
     // positive to grow, negative to shrink. A touchpad sends a notch in smaller pieces.
     int WheelNotches(int angleDelta);
-    // Puts every control at the stored size, for a size read at start-up; the design size needs
-    // nothing. Placing the window at that size is the settings' step.
+    // Puts every control at the size of a start: the one read from the settings as far as the
+    // screen at the stored position holds it, or, without one, a first start's (StartZoom). The
+    // design size needs nothing. Placing the window at that size is the settings' step.
     void ApplyStoredZoom();
 
   private:
     void ApplyZoom();
-    // After the window grew: back onto the screen if it now reaches past its edge.
+    // After a change of size: back onto the screen if it now reaches past its edge.
     void KeepOnScreen();
+    // The available area of the screen of a window at `at` with the window's size; empty without
+    // a screen.
+    QRect ScreenArea(QPoint at) const;
+    // Greys out the Size items that the window's screen cannot hold, as the submenu opens.
+    void OfferSizes();
 
     QWidget& m_window;
     TSettings& m_settings;

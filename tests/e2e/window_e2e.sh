@@ -22,9 +22,9 @@ pass "without a display: a clear message and exit status $status"
 # A display of our own; Xvfb writes its number once it listens.
 start_xvfb 2400x1800x24
 
-# Positions are the middle of a key in window pixels, scaled by the second argument.
-scale=1
-key() { xdotool mousemove $((left + $1 * scale)) $((top + $2 * scale)) click "${3:-1}"; sleep 0.08; }
+# Positions are the middle of a key in design pixels, scaled to the window's width in device pixels
+# (244 at 100 % on a screen of ratio 1).
+key() { xdotool mousemove $((left + $1 * width / 244)) $((top + $2 * width / 244)) click "${3:-1}"; sleep 0.08; }
 k7() { key 79 266; }
 k8() { key 123 266; }
 kadd() { key 213 374; }
@@ -32,8 +32,12 @@ kshift() { key 32 340; }
 kexit() { key 36 374; }
 
 start_app
+width=$WIDTH
 [ "$left,$top" = "517,169" ] || fail "first start at $left,$top, not 517,169"
 pass "first start at the design position"
+# 150 % is 623 pixels, 34.6 % of the 1800-pixel screen; 200 % would take 46.1 %.
+[ "$WIDTH x $HEIGHT" = "366 x 623" ] || fail "first start at $WIDTH x $HEIGHT, not 150 %"
+pass "first start at 150 %, the largest size within 45 % of the screen's height"
 [ -f "$HOME/Desktop/Orrery.desktop" ] || fail "no desktop shortcut after the first start"
 pass "first start put the shortcut on the desktop"
 [ ! -e "$work/app/orrery.ini" ] || fail "a settings file exists before the first store"
@@ -107,8 +111,8 @@ pass "g EXIT stored the settings beside the executable and ended the program"
 
 # Twice the scale: the stored state comes back; "Close" from the pop-up menu ends the program.
 export QT_SCALE_FACTOR=2
-scale=2
 start_app
+width=$WIDTH
 # The keyboard alone, before any click. A slow machine may still be mapping the window when the
 # first key arrives, so the copy is asked for again until it answers or three seconds have passed.
 expect_x_within "-2500.000000000" 3000 "the restart" >/dev/null

@@ -143,4 +143,34 @@ INSTANTIATE_TEST_SUITE_P(
                       {INT_MAX - 243, INT_MAX - 414}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct AreaCase
+{
+    const char* name;
+    QPoint at;
+    QSize size;
+    QRect expected;
+};
+
+class AvailableArea : public ::testing::TestWithParam<AreaCase>
+{
+};
+
+// The area that decides which sizes the window may take: its screen's, by most of the window.
+TEST_P(AvailableArea, IsTheAreaOfTheScreenThatHoldsMostOfTheWindow)
+{
+    const AreaCase& c = GetParam();
+    EXPECT_EQ(settings::AvailableArea(c.at, c.size, {LeftMonitor, Primary}, PrimaryAvailable), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, AvailableArea,
+    ::testing::Values(
+        AreaCase{"OnThePrimary", {100, 100}, Skin, PrimaryAvailable},
+        AreaCase{"OnTheLeftMonitor", {-600, 100}, Skin, LeftMonitor.available},
+        AreaCase{"MostlyOnTheLeftMonitor", {-200, 100}, Skin, LeftMonitor.available},
+        AreaCase{"MostlyOnThePrimary", {-100, 100}, Skin, PrimaryAvailable},
+        AreaCase{"OnNoScreenTakesThePrimary", {5000, 5000}, Skin, PrimaryAvailable},
+        AreaCase{"AtTheFarEndOfIntTakesThePrimary", {INT_MAX - 10, INT_MAX}, Skin, PrimaryAvailable}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

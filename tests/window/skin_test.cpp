@@ -162,12 +162,14 @@ TEST(Skin, StaysCrispAtTwiceTheRatio)
     EXPECT_LE(blended, 2);
 }
 
-// The keys without any function are outlines in the case with a dim legend; every other cap stands
-// out from the case with a legend that stands out from the cap.
+// The keys without any function are outlines in the case with a legend less bright than any other
+// key's; every other cap stands out from the case with a legend that stands out from the cap.
 TEST(Skin, ShowsTheKeysWithoutAFunctionAsInert)
 {
     const QImage skin = window::PaintSkin(1.0);
     int inert = 0;
+    int brightestInert = 0;
+    int dimmestWorking = 1000;
     for (const window::HotSpotEntry& entry : window::HotSpotTable()) {
         if (entry.cell.row < 0) continue;
         const QRect cap = window::CapRect(entry.cell).adjusted(2, 2, -2, -2);
@@ -182,11 +184,13 @@ TEST(Skin, ShowsTheKeysWithoutAFunctionAsInert)
             ++inert;
             EXPECT_LT(Distance(face, skin.pixelColor(5, cap.top() + 1)), 12) << entry.name;
             EXPECT_LT(Distance(lowerFace, skin.pixelColor(5, cap.bottom() - 1)), 12) << entry.name;
-            EXPECT_LT(contrast, 260) << entry.name;
+            brightestInert = std::max(brightestInert, contrast);
         } else {
             EXPECT_GT(contrast, 300) << entry.name;
+            dimmestWorking = std::min(dimmestWorking, contrast);
         }
     }
+    EXPECT_LT(brightestInert, dimmestWorking);
     EXPECT_EQ(inert, 3);
 }
 

@@ -2,6 +2,10 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <QWindow>
+
+#include <fstream>
+#include <vector>
 
 void WindowTest::SetUp()
 {
@@ -10,6 +14,12 @@ void WindowTest::SetUp()
     m_window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     QApplication::setActiveWindow(m_window.get());
+}
+
+void DesignSizeWindowTest::SetUp()
+{
+    std::ofstream(settingsFile(), std::ios::binary) << "[OrreryMain]\r\nZoom=100\r\n";
+    WindowTest::SetUp();
 }
 
 void WindowTest::TearDown()
@@ -59,6 +69,20 @@ std::string WindowTest::xLine() const
 std::string WindowTest::yLine() const
 {
     return m_window->Display().lbYDisplay->text().toStdString();
+}
+
+std::string WindowTest::pressedAt(QPoint at)
+{
+    std::string pressed;
+    std::vector<QMetaObject::Connection> spies;
+    for (window::THotSpot* s : m_window->findChildren<window::THotSpot*>())
+        spies.push_back(QObject::connect(s, &window::THotSpot::pressed,
+                                         [&pressed, s] { pressed = s->objectName().toStdString(); }));
+    QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, {}, QPoint(1, at.y()));
+    for (const auto& spy : spies)
+        QObject::disconnect(spy);
+    return pressed;
 }
 
 QImage WindowTest::shotOf(const QWidget* control) const

@@ -33,6 +33,10 @@ class WindowTest : public ::testing::Test
     void clicks(std::initializer_list<const char*> names);
     std::string xLine() const;
     std::string yLine() const;
+    // The hot spot whose press signal a left-button press at the window pixel gives ("" for none).
+    // The release goes far to the left of every key, so that nothing is dispatched and no shift or
+    // close key acts.
+    std::string pressedAt(QPoint at);
     // The window's picture of one control's rectangle, in device pixels.
     QImage shotOf(const QWidget* control) const;
     std::filesystem::path settingsFile() const;
@@ -40,4 +44,12 @@ class WindowTest : public ::testing::Test
     QtTempFolder m_dir;
     RecordingTone m_tone;
     std::unique_ptr<window::TOrreryMain> m_window;
+};
+
+// The same window with settings that hold the design size, so that it starts at 100 % on any
+// screen: a first start on a large screen would choose a larger size.
+class DesignSizeWindowTest : public WindowTest
+{
+  protected:
+    void SetUp() override;
 };

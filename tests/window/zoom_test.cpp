@@ -4,22 +4,33 @@
 
 #include "window/hot_spot_table.h"
 #include "window/skin_image.h"
+#include "window/zoom_fit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <fstream>
+
 namespace {
 
+// Whether a press anywhere in the rectangle (window pixels) reaches the key.
+bool AnswersOnAllOf(const window::THotSpot& key, const QRect& rect)
+{
+    const QRegion area = key.mask().translated(key.pos());
+    return area.intersected(rect) == QRegion(rect);
+}
+
 // Design rectangles scaled by hand, which the window must reproduce.
-TEST_F(WindowTest, ScalesEveryControlAndComesBackToTheDesignRectangles)
+TEST_F(DesignSizeWindowTest, ScalesEveryControlAndComesBackToTheDesignRectangles)
 {
     m_window->WindowZoom().SetZoom(150);
     EXPECT_EQ(m_window->size(), QSize(366, 623));
-    EXPECT_EQ(spot("im5")->geometry(), QRect(164, 440, 46, 33));
+    EXPECT_TRUE(AnswersOnAllOf(*spot("im5"), QRect(164, 440, 46, 33)));
     EXPECT_EQ(m_window->Display().lbDisplay->geometry(), QRect(62, 108, 261, 32));
     EXPECT_EQ(m_window->Display().imShift->geometry(), QRect(68, 66, 27, 15));
     EXPECT_EQ(m_window->Display().lbDisplay->font().pixelSize(), 29);
@@ -32,13 +43,13 @@ TEST_F(WindowTest, ScalesEveryControlAndComesBackToTheDesignRectangles)
     EXPECT_EQ(m_window->size(), QSize(244, 415));
     for (const window::HotSpotEntry& entry : window::HotSpotTable()) {
         if (entry.role == window::HotSpotRole::PaintedOnly) continue;
-        EXPECT_EQ(spot(entry.name)->geometry(), entry.rect) << entry.name;
+        EXPECT_TRUE(AnswersOnAllOf(*spot(entry.name), entry.rect)) << entry.name;
     }
     EXPECT_EQ(m_window->Display().lbDisplay->geometry(), QRect(41, 72, 174, 21));
     EXPECT_EQ(m_window->Display().lbDisplay->font().pixelSize(), 19);
 }
 
-TEST_F(WindowTest, KeepsTheMenuLayoutAtAnySize)
+TEST_F(DesignSizeWindowTest, KeepsTheMenuLayoutAtAnySize)
 {
     clicks({"imG", "imChs"}); // the angle menu moves the X line up
     m_window->WindowZoom().SetZoom(300);
@@ -62,32 +73,16 @@ void PrintTo(const KeyCentre& c, std::ostream* os)
         << c.at300.x() << ", " << c.at300.y() << ")";
 }
 
-class ZoomClickTest : public WindowTest, public ::testing::WithParamInterface<KeyCentre>
+class ZoomClickTest : public DesignSizeWindowTest, public ::testing::WithParamInterface<KeyCentre>
 {
-  protected:
-    // The hot spot that a press there reaches. The release goes far to the left of every key, so
-    // that nothing is dispatched and no shift or close key acts.
-    std::string PressedAt(QPoint at)
-    {
-        std::string pressed;
-        std::vector<QMetaObject::Connection> spies;
-        for (window::THotSpot* s : m_window->findChildren<window::THotSpot*>())
-            spies.push_back(QObject::connect(s, &window::THotSpot::pressed,
-                                             [&pressed, s] { pressed = s->objectName().toStdString(); }));
-        QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, {}, QPoint(1, at.y()));
-        for (const auto& spy : spies)
-            QObject::disconnect(spy);
-        return pressed;
-    }
 };
 
 TEST_P(ZoomClickTest, ReachesTheKeyOfTheDesign)
 {
     m_window->WindowZoom().SetZoom(150);
-    EXPECT_EQ(PressedAt(GetParam().at150), GetParam().key) << "at 150 %";
+    EXPECT_EQ(pressedAt(GetParam().at150), GetParam().key) << "at 150 %";
     m_window->WindowZoom().SetZoom(300);
-    EXPECT_EQ(PressedAt(GetParam().at300), GetParam().key) << "at 300 %";
+    EXPECT_EQ(pressedAt(GetParam().at300), GetParam().key) << "at 300 %";
 }
 
 // The centres of the design's hot spots times 1.5 and 3, and a few points near their edges.
@@ -109,14 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(info.param.at300.x());
     });
 
-TEST_F(WindowTest, KeysWorkAtTheLargestSize)
+TEST_F(DesignSizeWindowTest, KeysWorkAtTheLargestSize)
 {
     m_window->WindowZoom().SetZoom(300);
     clicks({"im7", "imEnter", "im5", "imMul"});
     EXPECT_EQ(xLine(), "35.000000000");
 }
 
-TEST_F(WindowTest, SizeSubmenuChecksTheCurrentSizeAndChoosesOne)
+TEST_F(DesignSizeWindowTest, SizeSubmenuChecksTheCurrentSizeAndChoosesOne)
 {
     QStringList captions;
     for (const QAction* item : m_window->Menu().mnSize->actions())
@@ -130,7 +125,7 @@ TEST_F(WindowTest, SizeSubmenuChecksTheCurrentSizeAndChoosesOne)
         EXPECT_EQ(m_window->Menu().mnSizes[i]->isChecked(), i == 4) << i;
 }
 
-TEST_F(WindowTest, CtrlPlusMinusAndZeroStepThroughTheSizes)
+TEST_F(DesignSizeWindowTest, CtrlPlusMinusAndZeroStepThroughTheSizes)
 {
     const auto key = [this](int code, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
         QTest::keyClick(m_window.get(), static_cast<Qt::Key>(code), modifiers);
@@ -151,7 +146,7 @@ TEST_F(WindowTest, CtrlPlusMinusAndZeroStepThroughTheSizes)
 
 // Under an X server without a window manager the window has the keyboard without being active and
 // the keys arrive as key events: the same sizes, also from the keypad and with Shift for plus.
-TEST_F(WindowTest, SizeKeysWorkWhenTheWindowHasTheKeyboardWithoutBeingActive)
+TEST_F(DesignSizeWindowTest, SizeKeysWorkWhenTheWindowHasTheKeyboardWithoutBeingActive)
 {
     QApplication::setActiveWindow(nullptr);
     const auto send = [this](int code, Qt::KeyboardModifiers modifiers, const char* text) {
@@ -179,7 +174,7 @@ int Wheel(window::TOrreryMain& w, int delta, Qt::KeyboardModifiers modifiers)
     return w.WindowZoom().Zoom();
 }
 
-TEST_F(WindowTest, CtrlWheelStepsThroughTheSizesAndAPlainWheelDoesNothing)
+TEST_F(DesignSizeWindowTest, CtrlWheelStepsThroughTheSizesAndAPlainWheelDoesNothing)
 {
     EXPECT_EQ(Wheel(*m_window, 120, Qt::NoModifier), 100);
     EXPECT_EQ(Wheel(*m_window, 120, Qt::ControlModifier), 125);
@@ -190,7 +185,7 @@ TEST_F(WindowTest, CtrlWheelStepsThroughTheSizesAndAPlainWheelDoesNothing)
     EXPECT_EQ(Wheel(*m_window, -1200, Qt::ControlModifier), 100);
 }
 
-TEST_F(WindowTest, StoresTheSizeAndAStartComesBackAtIt)
+TEST_F(DesignSizeWindowTest, StoresTheSizeAndAStartComesBackAtIt)
 {
     m_window->WindowZoom().SetZoom(200);
     m_window->Menu().Close1->trigger();
@@ -200,11 +195,11 @@ TEST_F(WindowTest, StoresTheSizeAndAStartComesBackAtIt)
     window::TOrreryMain restarted(m_tone, settingsFile());
     EXPECT_EQ(restarted.WindowZoom().Zoom(), 200);
     EXPECT_EQ(restarted.size(), QSize(488, 830));
-    EXPECT_EQ(restarted.HotSpot("im5")->geometry(), QRect(218, 586, 62, 44));
+    EXPECT_TRUE(AnswersOnAllOf(*restarted.HotSpot("im5"), QRect(218, 586, 62, 44)));
     EXPECT_TRUE(restarted.Menu().mnSizes[3]->isChecked());
 }
 
-TEST_F(WindowTest, AGrownWindowThatWouldBeOutOfReachComesBackOntoTheScreen)
+TEST_F(DesignSizeWindowTest, AGrownWindowThatWouldBeOutOfReachComesBackOntoTheScreen)
 {
     m_window->move(-5000, -5000);
     m_window->WindowZoom().SetZoom(150);
@@ -212,6 +207,147 @@ TEST_F(WindowTest, AGrownWindowThatWouldBeOutOfReachComesBackOntoTheScreen)
     EXPECT_TRUE(screen.intersects(m_window->frameGeometry())) << m_window->x() << "," << m_window->y();
     EXPECT_GE(m_window->x(), screen.left());
     EXPECT_GE(m_window->y(), screen.top());
+}
+
+struct FitCase
+{
+    const char* name;
+    int wanted;
+    QSize available;
+    int expected;
+};
+
+class LargestZoomThatFitsTest : public ::testing::TestWithParam<FitCase>
+{
+};
+
+// The window's sizes at 100 % to 300 %: 244 x 415, 305 x 519, 366 x 623, 488 x 830, 610 x 1038 and
+// 732 x 1245.
+TEST_P(LargestZoomThatFitsTest, ChoosesTheLargestOfferedSizeUpToTheWantedOneThatFits)
+{
+    const FitCase& c = GetParam();
+    EXPECT_EQ(window::LargestZoomThatFits(c.wanted, QRect(QPoint(40, 30), c.available)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zoom, LargestZoomThatFitsTest,
+    ::testing::Values(FitCase{"LargestOnATallScreen", 300, {2560, 1400}, 300},
+                      FitCase{"ThreeHundredOnAThousandPixelScreen", 300, {1920, 1000}, 200},
+                      FitCase{"TwoHundredFiftyOnAThousandPixelScreen", 250, {1920, 1000}, 200},
+                      FitCase{"ExactlyTheWindowsSize", 150, {366, 623}, 150},
+                      FitCase{"OnePixelTooNarrow", 150, {365, 623}, 125},
+                      FitCase{"OnePixelTooShort", 150, {366, 622}, 125},
+                      FitCase{"SmallerThanWantedStays", 125, {2560, 1440}, 125},
+                      FitCase{"NothingFitsGivesTheSmallest", 200, {640, 400}, 100},
+                      FitCase{"NoScreenLimitsNothing", 300, {0, 0}, 300}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FirstStartCase
+{
+    int availableHeight;
+    int expected;
+};
+
+class FirstStartZoomTest : public ::testing::TestWithParam<FirstStartCase>
+{
+};
+
+TEST_P(FirstStartZoomTest, TakesTheLargestSizeWithinFortyFivePercentOfTheHeight)
+{
+    EXPECT_EQ(window::FirstStartZoom(QRect(0, 0, 3840, GetParam().availableHeight)), GetParam().expected);
+}
+
+// 415 pixels is 45 % of 922, 519 of 1153.3, 623 of 1384.4, 830 of 1844.4, 1038 of 2306.7 and
+// 1245 of 2766.7.
+INSTANTIATE_TEST_SUITE_P(
+    Zoom, FirstStartZoomTest,
+    ::testing::Values(FirstStartCase{600, 100}, FirstStartCase{1000, 100}, FirstStartCase{1153, 100},
+                      FirstStartCase{1154, 125}, FirstStartCase{1440, 150}, FirstStartCase{1600, 150},
+                      FirstStartCase{2160, 200}, FirstStartCase{2400, 250}, FirstStartCase{2880, 300}),
+    [](const auto& info) { return "Height" + std::to_string(info.param.availableHeight); });
+
+struct ResizeCase
+{
+    const char* name;
+    QPoint at;     // where the window is before the change
+    int from, to;  // the size before, and the one asked for
+    QPoint placed; // where it is after the change
+    int zoom;      // the size it took
+};
+
+void PrintTo(const ResizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ResizeTest : public DesignSizeWindowTest, public ::testing::WithParamInterface<ResizeCase>
+{
+};
+
+// On the test screens: 1600 x 1400 at (0, 0) and 1000 x 1000 at (1600, 0).
+TEST_P(ResizeTest, LeavesAllOfTheWindowOnItsScreenAndItsCornerWhereThatAllows)
+{
+    const ResizeCase& c = GetParam();
+    ASSERT_EQ(QGuiApplication::screens().size(), 2) << "the suite runs on its two offscreen screens";
+    m_window->WindowZoom().SetZoom(c.from);
+    ASSERT_EQ(m_window->WindowZoom().Zoom(), c.from);
+    m_window->move(c.at);
+    m_window->WindowZoom().SetZoom(c.to);
+    EXPECT_EQ(m_window->WindowZoom().Zoom(), c.zoom);
+    EXPECT_EQ(m_window->pos(), c.placed);
+    const QRect screen = QGuiApplication::screenAt(QRect(c.at, QSize(1, 1)).center())->availableGeometry();
+    EXPECT_TRUE(screen.contains(m_window->geometry()))
+        << m_window->x() << "," << m_window->y() << " " << m_window->width() << "x" << m_window->height();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zoom, ResizeTest,
+    ::testing::Values(
+        ResizeCase{"GrowsInPlaceWhereItFits", {100, 100}, 100, 300, {100, 100}, 300},
+        ResizeCase{"GrowsBackFromTheLowerRight", {1300, 900}, 100, 200, {1112, 570}, 200},
+        ResizeCase{"ShrinksInPlace", {0, 0}, 300, 100, {0, 0}, 100},
+        ResizeCase{"StopsAtTheLargestSizeTheSmallerScreenHolds", {1700, 50}, 100, 300, {1700, 50}, 200},
+        ResizeCase{"MovesUpOnTheSmallerScreen", {2300, 500}, 100, 250, {2112, 170}, 200},
+        ResizeCase{"ShrinkingBringsAStrayWindowBack", {1500, 1300}, 150, 125, {1295, 881}, 125}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The Size submenu greys out the sizes that the window's screen cannot hold, as the screen is when
+// it opens.
+TEST_F(DesignSizeWindowTest, SizeSubmenuOffersOnlyTheSizesTheScreenHolds)
+{
+    const auto offered = [this](QPoint at) {
+        m_window->move(at);
+        QMenu* sizes = m_window->Menu().mnSize;
+        sizes->popup(at);
+        std::vector<bool> enabled;
+        for (const QAction* item : m_window->Menu().mnSizes)
+            enabled.push_back(item->isEnabled());
+        sizes->hide();
+        return enabled;
+    };
+    EXPECT_EQ(offered({1700, 50}), (std::vector<bool>{true, true, true, true, false, false}))
+        << "1000 x 1000";
+    EXPECT_EQ(offered({100, 100}), std::vector<bool>(6, true)) << "1600 x 1400";
+}
+
+// A first start on the 1400-pixel screen: 150 % is 623 pixels, 44.5 % of it; 200 % would be 59 %.
+TEST_F(WindowTest, AFirstStartTakesTheLargestSizeWithinFortyFivePercentOfTheScreen)
+{
+    EXPECT_EQ(m_window->WindowZoom().Zoom(), 150);
+    EXPECT_EQ(m_window->size(), QSize(366, 623));
+    EXPECT_TRUE(m_window->Menu().mnSizes[2]->isChecked());
+}
+
+TEST_F(WindowTest, AStoredSizeIsKeptAndAFileWithoutOneStartsAsAFirstStartDoes)
+{
+    m_window.reset();
+    std::ofstream(settingsFile(), std::ios::binary) << "[OrreryMain]\r\nLeft=40\r\nTop=30\r\n";
+    window::TOrreryMain withoutSize(m_tone, settingsFile());
+    EXPECT_EQ(withoutSize.WindowZoom().Zoom(), 150);
+    std::ofstream(settingsFile(), std::ios::binary) << "[OrreryMain]\r\nLeft=40\r\nTop=30\r\nZoom=125\r\n";
+    window::TOrreryMain withSize(m_tone, settingsFile());
+    EXPECT_EQ(withSize.WindowZoom().Zoom(), 125);
+    EXPECT_EQ(withSize.pos(), QPoint(40, 30));
 }
 
 } // namespace
