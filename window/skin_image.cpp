@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace window {
 
@@ -41,10 +42,39 @@ QRect TSkinImage::PressedArea(const QRect& cap) const
     return ScaleRect(cap.adjusted(-1, -2, 2, 3), m_skin.Zoom());
 }
 
-void TSkinImage::paintEvent(QPaintEvent*)
+void TSkinImage::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    const QImage& skin = m_skin.Image(devicePixelRatioF());
+    const qreal dpr = devicePixelRatioF();
+    const int zoom = m_skin.Zoom();
+    const qreal step = ZoomFactor(zoom); // one design pixel
+    // A pressed cap shows its face one design pixel higher and one wider and taller, drawn from the
+    // face and the two rows of its shadow below it.
+    struct PressedCap
+    {
+        QRectF target, source;
+    };
+    std::vector<PressedCap> caps;
+    // The part of the skin this paint needs: what it repaints and the sources of the pressed caps
+    // in it, with two device pixels to spare for the smooth scaling of those.
+    QRectF needed = event->rect();
+    for (const QRect& cap : m_pressedCaps) {
+        const QRectF face(ScaleRect(cap, zoom));
+        const QRectF target(face.x(), face.y() - step, face.width() + step, face.height() + step);
+        if (!target.intersects(event->rect())) continue;
+        caps.push_back({target, QRectF(face.x(), face.y(), face.width(), face.height() + 2 * step)});
+        needed |= caps.back().source;
+    }
+    const QSize logical = ScaleSize(SkinSize, zoom);
+    const QRect whole(0, 0, static_cast<int>(std::ceil(logical.width() * dpr)),
+                      static_cast<int>(std::ceil(logical.height() * dpr)));
+    const QRect device =
+        QRectF(needed.x() * dpr, needed.y() * dpr, needed.width() * dpr, needed.height() * dpr)
+            .toAlignedRect()
+            .adjusted(-2, -2, 2, 2) &
+        whole;
+    if (device.isEmpty()) return;
+    const QImage skin = m_skin.Part(dpr, device);
     if (window()->testAttribute(Qt::WA_TranslucentBackground)) {
         // The skin's own transparency goes to the screen as it is: the corners outside the case.
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -53,18 +83,14 @@ void TSkinImage::paintEvent(QPaintEvent*)
         // rounded edge blend into the case's own edge colour rather than into black.
         p.fillRect(rect(), CaseEdgeColor);
     }
-    p.drawImage(QPointF(0, 0), skin);
+    const QPointF origin(device.x() / dpr, device.y() / dpr);
+    p.drawImage(origin, skin);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const qreal dpr = skin.devicePixelRatio();
-    const int zoom = m_skin.Zoom();
-    const qreal step = ZoomFactor(zoom); // one design pixel
-    for (const QRect& cap : m_pressedCaps) {
-        const QRectF face(ScaleRect(cap, zoom));
-        const QRectF source(face.x() * dpr, face.y() * dpr, face.width() * dpr,
-                            (face.height() + 2 * step) * dpr);
-        p.drawImage(QRectF(face.x(), face.y() - step, face.width() + step, face.height() + step), skin,
-                    source);
+    for (const PressedCap& cap : caps) {
+        const QRectF source((cap.source.x() - origin.x()) * dpr, (cap.source.y() - origin.y()) * dpr,
+                            cap.source.width() * dpr, cap.source.height() * dpr);
+        p.drawImage(cap.target, skin, source);
     }
     emit painted();
 }

@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace window {
 namespace {
@@ -176,19 +178,78 @@ QImage PaintSkin(qreal devicePixelRatio, int zoom)
 
 void TSkin::Prepare(qreal devicePixelRatio)
 {
-    if (m_prepared.valid() || !m_painted.image.isNull()) return;
+    if (m_packOnly || m_prepared.valid() || !m_painted.image.isNull()) return;
     m_prepared = std::async(std::launch::async, [devicePixelRatio, zoom = m_zoom] {
         return Painted{PaintSkin(devicePixelRatio, zoom), zoom};
     });
 }
 
-const QImage& TSkin::Image(qreal devicePixelRatio)
+QImage TSkin::Part(qreal devicePixelRatio, const QRect& device)
 {
     if (m_prepared.valid()) m_painted = m_prepared.get();
-    if (m_painted.image.isNull() || m_painted.image.devicePixelRatio() != devicePixelRatio ||
-        m_painted.zoom != m_zoom)
+    const bool packed = m_packOnly && m_packed.ratio == devicePixelRatio && m_packed.zoom == m_zoom;
+    if (!packed && (m_painted.image.isNull() || m_painted.image.devicePixelRatio() != devicePixelRatio ||
+                    m_painted.zoom != m_zoom))
         m_painted = {PaintSkin(devicePixelRatio, m_zoom), m_zoom};
-    return m_painted.image;
+    if (!packed) {
+        const QImage& whole = m_painted.image;
+        const QRect inside = device & whole.rect();
+        if (!m_packOnly) {
+            // A view into the kept picture: no copy.
+            QImage view(whole.constScanLine(inside.y()) + inside.x() * 4, inside.width(), inside.height(),
+                        whole.bytesPerLine(), whole.format());
+            view.setDevicePixelRatio(devicePixelRatio);
+            return view;
+        }
+        QImage part = whole.copy(inside);
+        part.setDevicePixelRatio(devicePixelRatio);
+        PackPainted();
+        return part;
+    }
+    const QRect inside = device & QRect(QPoint(0, 0), m_packed.size);
+    QImage part(inside.size(), QImage::Format_ARGB32_Premultiplied);
+    part.setDevicePixelRatio(devicePixelRatio);
+    const qsizetype rowBytes = qsizetype(m_packed.size.width()) * 4;
+    for (int band = inside.top() / BandRows; band <= inside.bottom() / BandRows; ++band) {
+        const QByteArray rows = qUncompress(m_packed.bands[band]);
+        const int first = band * BandRows;
+        for (int y = std::max(first, inside.top()); y <= std::min(first + BandRows - 1, inside.bottom()); ++y)
+            std::memcpy(part.scanLine(y - inside.top()),
+                        rows.constData() + (y - first) * rowBytes + inside.left() * 4,
+                        std::size_t(inside.width()) * 4);
+    }
+    return part;
+}
+
+void TSkin::Pack()
+{
+    if (m_prepared.valid()) m_painted = m_prepared.get();
+    m_packOnly = true;
+    if (!m_painted.image.isNull()) PackPainted();
+}
+
+qsizetype TSkin::PackedBytes() const
+{
+    qsizetype bytes = 0;
+    for (const QByteArray& band : m_packed.bands)
+        bytes += band.capacity();
+    return bytes;
+}
+
+void TSkin::PackPainted()
+{
+    const QImage& whole = m_painted.image;
+    const qsizetype rowBytes = qsizetype(whole.width()) * 4;
+    m_packed = {{}, whole.size(), whole.devicePixelRatio(), m_painted.zoom};
+    QByteArray rows;
+    for (int first = 0; first < whole.height(); first += BandRows) {
+        rows.clear();
+        for (int y = first; y < std::min(first + BandRows, whole.height()); ++y)
+            rows.append(reinterpret_cast<const char*>(whole.constScanLine(y)), rowBytes);
+        m_packed.bands.push_back(qCompress(rows, 1));
+        m_packed.bands.back().squeeze(); // the compressor leaves room for the worst case
+    }
+    m_painted = {};
 }
 
 } // namespace window

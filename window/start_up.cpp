@@ -65,6 +65,9 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
     // costs more than the whole rest of the window. Connected first, so that whoever else waits
     // for the first frame finds the box in place.
     connect(this, &TOrreryMain::FirstFrameShown, this, &TOrreryMain::CreateAboutBox);
+    // Once the first frame is out, the window system's copy of the window shows the skin; the
+    // window keeps it packed for the parts that are painted again.
+    connect(this, &TOrreryMain::FirstFrameShown, this, [this] { m_skin.Pack(); });
     // The sound device is opened on the click thread once the window shows, so that the first
     // press clicks as soon as any later one.
     connect(this, &TOrreryMain::FirstFrameShown, this, [this] {

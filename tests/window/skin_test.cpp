@@ -4,6 +4,7 @@
 #include "engine/orrery_calc.h"
 #include "keypad/key_table.h"
 #include "window/hot_spot_table.h"
+#include "window/skin_image.h"
 #include "window/skin_layout.h"
 #include "window/skin_painter.h"
 #include "window/zoom.h"
@@ -16,6 +17,8 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -84,6 +87,49 @@ bool HasHotSpot(const window::HotSpotEntry& entry)
 }
 
 // A click on the middle of a cap always reaches its key, and the cap covers most of its hot spot.
+// The control's picture, whole and with two keys held down, at the design size and at 125 %: the
+// same from the whole picture as from its packed bands, and from a size first shown packed.
+TEST(Skin, ShowsTheSkinAndPressedCapsTheSameFromThePackedPicture)
+{
+    const window::HotSpotEntry* five = nullptr;
+    const window::HotSpotEntry* enter = nullptr;
+    for (const window::HotSpotEntry& entry : window::HotSpotTable()) {
+        if (std::string_view(entry.name) == "im5") five = &entry;
+        if (std::string_view(entry.name) == "imEnter") enter = &entry;
+    }
+    ASSERT_NE(five, nullptr);
+    ASSERT_NE(enter, nullptr);
+    window::TSkin packed;
+    window::TSkinImage packedControl(packed, nullptr);
+    packed.Pack();
+    for (const int zoom : {100, 125}) {
+        window::TSkin whole;
+        window::TSkinImage control(whole, nullptr);
+        control.SetZoom(zoom);
+        packedControl.SetZoom(zoom);
+        auto shots = [&](window::TSkinImage& shown) {
+            std::vector<QImage> taken{shown.grab().toImage()};
+            shown.ShowKey(*five, true);
+            shown.ShowKey(*enter, true);
+            taken.push_back(shown.grab().toImage());
+            taken.push_back(shown.grab(window::ScaleRect(five->rect, zoom)).toImage());
+            shown.ShowKey(*five, false);
+            shown.ShowKey(*enter, false);
+            taken.push_back(shown.grab().toImage());
+            return taken;
+        };
+        const std::vector<QImage> kept = shots(control);
+        EXPECT_NE(kept[0], kept[1]); // the held keys show
+        EXPECT_EQ(kept[0], kept[3]);
+        whole.Pack();
+        for (const std::vector<QImage>& fromBands : {shots(control), shots(packedControl)}) {
+            ASSERT_EQ(fromBands.size(), kept.size());
+            for (std::size_t i = 0; i < kept.size(); ++i)
+                EXPECT_EQ(fromBands[i], kept[i]) << "zoom " << zoom << ", shot " << i;
+        }
+    }
+}
+
 TEST(Skin, PaintsEveryCapOverItsHotSpot)
 {
     const QImage skin = window::PaintSkin(1.0);
