@@ -29,10 +29,21 @@
 #include <cstring>
 #include <malloc.h>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
 QtMessageHandler g_defaultHandler = nullptr;
+
+// The socket this calculator listens on while its loop runs. Qt's X11 platform ends the program
+// with exit() when the display goes away, past every destructor: the socket file goes then too, so
+// that no stale file is left for the next start.
+std::filesystem::path g_listeningSocket;
+
+void RemoveSocketAtExit()
+{
+    if (!g_listeningSocket.empty()) ::unlink(g_listeningSocket.c_str());
+}
 
 // Qt ends the program with a fatal message when no platform plugin can reach a display; say so
 // plainly and end with a failure code rather than an abort.
@@ -200,8 +211,11 @@ int main(int argc, char** argv)
     // same calculator brings this window forward.
     window::TShutDown shutDown(OrreryMain, endSignals);
     std::optional<window::TInstanceServer> instanceServer;
-    if (claim.outcome() == platform::InstanceClaim::Outcome::Own)
+    if (claim.outcome() == platform::InstanceClaim::Outcome::Own) {
+        g_listeningSocket = claim.SocketPath();
+        std::atexit(RemoveSocketAtExit);
         instanceServer.emplace(std::move(claim), OrreryMain);
+    }
 
     // The language data module comes second.
     lang::TLumoBase LumoBase(&application);
@@ -220,6 +234,7 @@ int main(int argc, char** argv)
 
     OrreryMain.show();
     const int status = application.exec();
+    g_listeningSocket.clear(); // the server removes it, and a later start may own that name by then
     // Everything is stored; what is left is taking the windows down, which waits for a display
     // that has stopped answering.
     platform::EndWithin(std::chrono::milliseconds(500));

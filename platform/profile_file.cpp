@@ -2,6 +2,7 @@
 
 #include "codec/utf8.h"
 #include "platform/atomic_file.h"
+#include "platform/file_operations.h"
 #include "platform/file_read.h"
 #include "platform/profile_text.h"
 #include "platform/text_codec.h"
@@ -27,7 +28,22 @@ struct FileStart
 {
     std::string bytes;
     std::optional<KeptRest> rest;
+    std::optional<FileIdentity> identity; // of the file read; nullopt when there was none
+    int error = 0;                        // errno of the step that kept an existing file from being read
 };
+
+// Waits a little for a save in place by another copy to end, so that its half-written bytes are
+// not read; a file that cannot be locked is read all the same.
+void AwaitSaveInPlace(int fd)
+{
+    struct flock lock = {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES)) return;
+        ::usleep(10'000);
+    }
+}
 
 // Up to limit bytes of the open file and one unit more, which tells whether the file goes on and
 // whether a CR at the limit is the first half of a CR LF. A smaller file is read as large as it
@@ -38,7 +54,7 @@ bool ReadStart(int fd, std::uintmax_t size, std::size_t limit, std::string& byte
     bytes.resize(wanted);
     std::size_t got = 0;
     while (got < wanted) {
-        const ssize_t n = ::read(fd, bytes.data() + got, wanted - got);
+        const ssize_t n = FileOps().read(fd, bytes.data() + got, wanted - got);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -74,21 +90,33 @@ std::size_t WholeLinesLength(std::string_view bytes, std::size_t limit, bool utf
     return mark;
 }
 
-ReadResult ReadFileStart(const fs::path& file, FileStart& start)
+ReadResult ReadFileStartOnce(const fs::path& file, FileStart& start)
 {
     start = FileStart();
+    // Another user's link in a shared sticky folder is not followed (FollowTrustedLinks).
+    const std::optional<fs::path> target = FollowTrustedLinks(file);
+    if (!target) {
+        start.error = EACCES;
+        return ReadResult::Unreadable;
+    }
     // Non-blocking, so that a FIFO in place of the file cannot stall the reader; regular files ignore it.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
+    const int fd = ::open(target->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) {
+        start.error = errno;
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
+    }
+    AwaitSaveInPlace(fd);
     struct stat info = {};
     const std::optional<FileIdentity> identity = IdentityOfOpenFile(fd);
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !identity ||
         !ReadStart(fd, static_cast<std::uintmax_t>(info.st_size), ProfileReadLimit, start.bytes)) {
+        start.error = S_ISREG(info.st_mode) ? errno : EINVAL;
         ::close(fd);
         start.bytes.clear();
         return ReadResult::Unreadable;
     }
     ::close(fd);
+    start.identity = identity;
     if (start.bytes.size() > ProfileReadLimit) {
         const std::size_t kept = WholeLinesLength(
             start.bytes, ProfileReadLimit, std::string_view(start.bytes).starts_with(codecs::Utf16LeMark));
@@ -96,6 +124,23 @@ ReadResult ReadFileStart(const fs::path& file, FileStart& start)
         start.rest = KeptRest{file, kept, *identity};
     }
     return ReadResult::Ok;
+}
+
+// A read error may pass (a disk that answers EIO once, a network folder that recovers): a file that
+// exists is read again a few times before it counts as unreadable. Refusals that do not pass (no
+// permission, something other than a file, a link not followed) are not retried.
+ReadResult ReadFileStart(const fs::path& file, FileStart& start)
+{
+    constexpr int Attempts = 4;
+    ReadResult result = ReadResult::Missing;
+    for (int attempt = 1; attempt <= Attempts; ++attempt) {
+        result = ReadFileStartOnce(file, start);
+        const bool passing =
+            start.error != EACCES && start.error != EPERM && start.error != EINVAL && start.error != ELOOP;
+        if (result != ReadResult::Unreadable || !passing || attempt == Attempts) break;
+        ::usleep(static_cast<useconds_t>(25'000 * attempt));
+    }
+    return result;
 }
 
 std::string CutUtf8(std::string_view value, std::size_t characters)
@@ -141,6 +186,8 @@ bool ProfileDocument::load(const fs::path& file)
     setFileBytes(start.bytes);
     m_loadedFrom = file;
     m_unreadable = result == ReadResult::Unreadable;
+    m_readError = m_unreadable ? start.error : 0;
+    m_loadedVersion = m_unreadable ? std::nullopt : std::optional(ReadVersion{start.identity});
     m_rest = std::move(start.rest);
     if (m_rest) m_oddTail.clear(); // an odd last byte lies in the unread rest, which is kept anyway
     return result == ReadResult::Ok;
@@ -162,6 +209,8 @@ void ProfileDocument::setFileBytes(std::string_view bytes)
     }
     m_modified = false;
     m_unreadable = false;
+    m_readError = 0;
+    m_loadedVersion.reset();
     m_loadedFrom.clear();
     m_rest.reset();
 }
@@ -278,17 +327,23 @@ std::string ProfileDocument::fileBytes() const
 
 bool ProfileDocument::save(const fs::path& file) const
 {
+    return saveFile(file).replaced();
+}
+
+ReplaceResult ProfileDocument::saveFile(const fs::path& file, bool checkVersion) const
+{
     const bool sameFile = !m_loadedFrom.empty() && m_loadedFrom == file;
-    if (sameFile && m_unreadable) return false; // replacing a file we could not read would lose what it holds
-    if (sameFile && !m_modified) return true;
+    // Replacing a file we could not read would lose what it holds.
+    if (sameFile && m_unreadable) return {ReplaceStatus::Unreachable, m_readError};
+    if (sameFile && !m_modified) return {};
     ReplaceOptions options;
     options.keepRest = m_rest;
     options.inPlaceWhenFolderRefuses = true;
+    if (sameFile && checkVersion) options.readVersion = m_loadedVersion;
     // A UTF-8 text is its own bytes: no copy of it is made.
     const std::string encoded = m_utf16 ? fileBytes() : std::string();
     return ReplaceFileAtomically(file, m_utf16 ? std::string_view(encoded) : std::string_view(m_text),
-                                 options)
-        .replaced();
+                                 options);
 }
 
 std::string GetProfileString(const fs::path& file, std::string_view section, std::string_view key,

@@ -40,8 +40,9 @@ class ProfileDocument
 {
   public:
     // Loads the file, at most ProfileReadLimit bytes of it. A missing file gives an empty document
-    // and false. An existing file that cannot be read also gives false, and save then refuses to
-    // replace it, so its contents are never lost.
+    // and false. An existing file that cannot be read, even when asked again a few times, also
+    // gives false, and save then refuses to replace it, so its contents are never lost. Another
+    // user's link in a shared sticky folder is not followed: it reads as a file that cannot be read.
     bool load(const std::filesystem::path& file);
     // Takes the bytes as if they had been loaded from a file, all of them.
     void setFileBytes(std::string_view bytes);
@@ -84,13 +85,21 @@ class ProfileDocument
     // the load of that same file. A document read only in part writes its text followed by the
     // unread rest of the file it was loaded from, byte for byte, and refuses when that file has
     // changed since.
+    // The version of the file that was loaded is checked again just before it is replaced: a file
+    // changed since (by hand, by another copy) is left as it is, with ChangedSinceRead.
     bool save(const std::filesystem::path& file) const;
+    // The same, with what happened. Without checkVersion a file changed since the load is replaced
+    // all the same (the rest of a file read only in part is still copied only from the version read).
+    ReplaceResult saveFile(const std::filesystem::path& file, bool checkVersion = true) const;
 
     // The bytes that save writes (before the unread rest of a file read only in part).
     std::string fileBytes() const;
     bool isModified() const { return m_modified; }
     // True when the file was larger than ProfileReadLimit and only its start was read.
     bool isPartial() const { return m_rest.has_value(); }
+    // True when the last load found a file that it could not read; readError says why (errno).
+    bool isUnreadable() const { return m_unreadable; }
+    int readError() const { return m_readError; }
 
   private:
     std::string Encoded(std::string_view text) const;
@@ -103,6 +112,8 @@ class ProfileDocument
     std::string m_oddTail; // a last odd byte of a UTF-16LE file, kept as it was
     bool m_modified = false;
     bool m_unreadable = false; // the file exists but could not be read
+    int m_readError = 0;
+    std::optional<ReadVersion> m_loadedVersion; // the version of m_loadedFrom that was read
     std::filesystem::path m_loadedFrom;
     std::optional<KeptRest> m_rest; // the unread part of a file read only in part
 };

@@ -2,6 +2,7 @@
 # profile files and their codecs use no Qt; the locale's separators do.
 set(orrery_profile_sources
     atomic_file.cpp
+    file_operations.cpp
     text_codec.cpp
     file_read.cpp
     profile_file.cpp

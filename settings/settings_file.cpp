@@ -143,13 +143,14 @@ std::optional<std::string> RadixText(engine::RadixMark radix)
 }
 
 // Every key in the order of writing. Reading takes them in the same order: only numbers can end a
-// reading early, and all of them come after the integer keys either way.
+// reading early, and all of them come after the integer keys either way. Never destroyed: the
+// settings are also stored from exit(), when the objects of the program may already be gone.
 const std::vector<SettingsKey>& SettingsKeys()
 {
     using Window = WindowSettings;
     using Calc = engine::TOrreryCalc;
     using Result = SettingsReadResult;
-    static const std::vector<SettingsKey> keys = [] {
+    static const std::vector<SettingsKey>& keys = *new std::vector<SettingsKey>([] {
         std::vector<SettingsKey> list = {
             {"Left", [](const Window& w, const Calc&, std::size_t) { return Text(w.left); },
              [](std::string_view t, Window& w, Calc&, Result&, std::size_t) {
@@ -230,7 +231,7 @@ const std::vector<SettingsKey>& SettingsKeys()
                             if (IsLanguageName(t)) w.language = std::string(t);
                         }});
         return list;
-    }();
+    }());
     return keys;
 }
 
@@ -244,6 +245,8 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, WindowSetting
     try {
         platform::ProfileDocument document;
         document.load(file);
+        result.unreadable = document.isUnreadable();
+        result.readError = document.readError();
         std::vector<std::string_view> names;
         for (const SettingsKey& key : SettingsKeys())
             names.push_back(key.name);
@@ -266,12 +269,11 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, WindowSetting
 }
 
 bool WriteSettings(const std::filesystem::path& file, const WindowSettings& window,
-                   const engine::TOrreryCalc& calc)
+                   const engine::TOrreryCalc& calc, platform::ReplaceResult* outcome)
 {
+    platform::ReplaceResult result{platform::ReplaceStatus::WriteFailed, 0};
     // Writing never reports anything to the user; a fault keeps the old file.
     try {
-        platform::ProfileDocument document;
-        document.load(file);
         // One pass writes every key that has a value; a key without one (an option that is off)
         // loses every copy, or the next one would be read in its place.
         std::vector<std::optional<std::string>> texts;
@@ -280,16 +282,28 @@ bool WriteSettings(const std::filesystem::path& file, const WindowSettings& wind
         std::vector<platform::profile_text::KeyValue> values;
         for (std::size_t i = 0; i < texts.size(); ++i)
             if (texts[i]) values.push_back({SettingsKeys()[i].name, *texts[i]});
-        document.putAll(Section, values);
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            if (texts[i]) continue;
-            while (document.find(Section, SettingsKeys()[i].name))
-                document.put(Section, SettingsKeys()[i].name, std::nullopt);
+        // A file that changed while it was saved (an edit by hand, another copy's save) is read
+        // again and the keys merged into that version, so that its change is kept too. A file that
+        // never holds still (another copy saving without a pause) is stored over at the last try,
+        // as every save did before, rather than not at all.
+        constexpr int Attempts = 8;
+        for (int attempt = 0; attempt < Attempts; ++attempt) {
+            platform::ProfileDocument document;
+            document.load(file);
+            document.putAll(Section, values);
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                if (texts[i]) continue;
+                while (document.find(Section, SettingsKeys()[i].name))
+                    document.put(Section, SettingsKeys()[i].name, std::nullopt);
+            }
+            result = document.saveFile(file, attempt + 1 < Attempts);
+            if (result.status != platform::ReplaceStatus::ChangedSinceRead) break;
         }
-        return document.save(file);
     } catch (const std::exception&) {
-        return false;
+        result = {platform::ReplaceStatus::WriteFailed, 0};
     }
+    if (outcome) *outcome = result;
+    return result.replaced();
 }
 
 } // namespace settings

@@ -9,6 +9,10 @@
 #include <optional>
 #include <string>
 
+namespace platform {
+struct ReplaceResult;
+}
+
 namespace settings {
 
 // The window-side values that the settings file holds; the defaults are the design values.
@@ -34,6 +38,10 @@ struct SettingsReadResult
     // set exactly when complete. ReadSettings leaves window.stayOnTop alone: applying it is the
     // window's step, which writes the file when the value differs.
     std::optional<bool> stayOnTop;
+    // The file exists but could not be read, even when asked again (errno in readError): the
+    // defaults were taken, and the file must not be stored over with them.
+    bool unreadable = false;
+    int readError = 0;
 };
 
 // Reads every key in order into window and calc, each with the current value as its default. Never
@@ -46,8 +54,9 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, WindowSetting
 // writes it in place where its folder takes no new file. Of a file larger than a mebibyte, the keys
 // within its first mebibyte are edited there, missing keys join the section found there (or a new
 // section in front of the first section found there), and every byte beyond is kept as it was.
-// False when the file could not be written; the old file is then kept as it was.
+// A file that changes while it is saved is read again and merged with. False when the file could
+// not be written; the old file is then kept as it was. outcome, when given, says what happened.
 bool WriteSettings(const std::filesystem::path& file, const WindowSettings& window,
-                   const engine::TOrreryCalc& calc);
+                   const engine::TOrreryCalc& calc, platform::ReplaceResult* outcome = nullptr);
 
 } // namespace settings

@@ -38,7 +38,7 @@ void TMenuOptions::SetStayOnTop(bool value)
 {
     if (value != m_settings.Options().stayOnTop) {
         m_settings.Options().stayOnTop = value;
-        m_settings.SaveSettings();
+        m_settings.SaveSettingsInBackground();
     }
     ApplyStayOnTop();
 }

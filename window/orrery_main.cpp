@@ -186,7 +186,7 @@ void TOrreryMain::imCloseClick(QObject* sender)
 
 void TOrreryMain::SystemSettingsChanged()
 {
-    m_settings->SaveSettings();
+    m_settings->SaveSettingsInBackground();
 }
 
 void TOrreryMain::keyPressEvent(QKeyEvent* event)

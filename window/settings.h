@@ -9,17 +9,22 @@
 #include <QPoint>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace window {
 
+class TSettingsStore;
+
 class TSettings
 {
   public:
     // The window's position is read and stored; `window` and `calc` must outlive the settings.
     TSettings(QWidget& window, engine::TOrreryCalc& calc, std::filesystem::path settingsPath);
+    // Finishes every save asked for.
+    ~TSettings();
 
     // Reads the file into the engine and the options. Applying them (the size, the angle
     // annunciator, the check marks, stay on top) is the caller's, the rest only when the result is
@@ -28,8 +33,14 @@ class TSettings
     // Puts the window, at the size it has, at the stored position, or as near to it as can be
     // reached, when the window system lets it choose.
     void PlaceWindow();
-    // Writes the window's position, the options and the engine's state.
+    // Writes the window's position, the options and the engine's state, before it returns. A file
+    // that could not be read at start-up is left as it is.
     void SaveSettings();
+    // The same state, taken now and written on the settings' own thread, so that the keys answer
+    // while a large file is written.
+    void SaveSettingsInBackground();
+    // Returns once every save asked for so far is written.
+    void WaitForSaves();
 
     // The options as the window's parts read and change them (Sound, StayOnTop, Zoom); the file
     // learns them at the next store.
@@ -44,11 +55,14 @@ class TSettings
 
   private:
     QPoint SavedPosition() const;
+    settings::WindowSettings Current() const;
+    static void StoreAtExit();
 
     QWidget& m_window;
     engine::TOrreryCalc& m_calc;
     // The options, and the stored position that is kept where the window cannot read its own.
     settings::WindowSettings m_values;
+    std::unique_ptr<TSettingsStore> m_store;
 };
 
 } // namespace window

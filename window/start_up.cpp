@@ -96,6 +96,9 @@ void TOrreryMain::ReadStoredState()
         m_keypad->ShowStoredTrigMode();
         m_options->ShowDesktopShortcut();
         m_options->SetStayOnTop(*stored.stayOnTop);
+    } else {
+        // A reading cut short keeps the option it started with, on the window as on its menu item.
+        m_options->SetStayOnTop(m_settings->Options().stayOnTop);
     }
     if (!stored.hadSection) FirstStart();
     // The stored size, before the window is first shown, then the window's one placement at that

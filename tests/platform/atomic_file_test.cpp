@@ -278,8 +278,14 @@ INSTANTIATE_TEST_SUITE_P(
         InPlaceCase{"Longer", OldBytes, NewBytes + "Top=3\r\n", std::nullopt, NewBytes + "Top=3\r\n"},
         InPlaceCase{"RestMovesRight", OldBytes + Rest, OldBytes + "Top=169\r\n", OldBytes.size(),
                     OldBytes + "Top=169\r\n" + Rest},
-        InPlaceCase{"RestMovesLeft", OldBytes + "; gone\r\n" + Rest, "[OrreryMain]\r\n", OldBytes.size() + 8,
-                    "[OrreryMain]\r\n" + Rest},
+        // A start that shrinks keeps its room with a line of blanks, which every reader skips: the
+        // rest stays where it is, and a later start that grows takes the room back.
+        InPlaceCase{"RestStaysWhenTheStartShrinks", OldBytes + "; gone\r\n" + Rest, "[OrreryMain]\r\n",
+                    OldBytes.size() + 8, "[OrreryMain]\r\n" + std::string(14, ' ') + "\r\n" + Rest},
+        InPlaceCase{"PadOfTheLastSaveMakesRoom", OldBytes + std::string(40, ' ') + "\r\n" + Rest,
+                    "[OrreryMain]\r\nLeft=2\r\nTop=169\r\n" + std::string(40, ' ') + "\r\n",
+                    OldBytes.size() + 42,
+                    "[OrreryMain]\r\nLeft=2\r\nTop=169\r\n" + std::string(31, ' ') + "\r\n" + Rest},
         InPlaceCase{"RestStays", OldBytes + Rest, NewBytes, OldBytes.size(), NewBytes + Rest}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -173,15 +173,6 @@ TEST(ProfileSave, KillDuringSaveLeavesAWholeFile)
     }
 }
 
-// The id of a process that has ended and been reaped.
-pid_t EndedProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 // A save killed half-way leaves its temporary file; the next successful save removes those of
 // ended processes, and only those.
 TEST(ProfileSave, SaveRemovesTemporariesOfEndedSavesOnly)

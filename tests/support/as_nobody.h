@@ -28,6 +28,16 @@ inline int RunAsNobody(const std::function<int()>& step)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The id of a process that has ended and been reaped: one that no process holds, as a killed save's
+// would be.
+inline pid_t EndedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
 // A folder "work" in the temporary folder, which is opened to everyone so that nobody reaches it: the
 // test sets work's permission bits to what the step run as nobody should find.
 inline std::filesystem::path WorkFolderFor(const TempFolder& folder)

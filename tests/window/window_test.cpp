@@ -101,10 +101,13 @@ TEST_F(WindowTest, StayOnTopOffStoresAtOnceAndKeepsTheWindowShownInPlace)
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(m_window->pos(), at);
     EXPECT_FALSE(m_window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    // The option's save runs on the settings' own thread.
+    m_window->Settings().WaitForSaves();
     EXPECT_NE(ReadBytes(settingsFile()).find("StayOnTop=0"), std::string::npos);
 
     m_window->Menu().mnStayOnTop->trigger();
     EXPECT_TRUE(m_window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    m_window->Settings().WaitForSaves();
     EXPECT_NE(ReadBytes(settingsFile()).find("StayOnTop=1"), std::string::npos);
 }
 
