@@ -15,6 +15,7 @@
 #include "window/settings.h"
 #include "window/skin_image.h"
 #include "window/window_drag.h"
+#include "window/window_language.h"
 #include "window/window_zoom.h"
 
 #include <QAction>
