@@ -139,6 +139,8 @@ class TOrreryMain : public QWidget
     // close key, the shift controls and the About control.
     void imMouseDown(THotSpot* sender, Qt::MouseButton button, int x, int y);
     void imMouseUp(THotSpot* sender, Qt::MouseButton button, int x, int y);
+    // A key's picture back up after a press, whatever its release does.
+    void ShowKeyUp(THotSpot* sender);
     void KeyClick(int tag);
     void imCloseClick(QObject* sender);
     void lbFClick(QObject* sender);
