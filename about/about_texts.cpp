@@ -27,6 +27,21 @@ QString DefaultBody()
                           "e-mail: orrery@example.org\r\n");
 }
 
+QString DefaultCloseCaption()
+{
+    return QStringLiteral("OK");
+}
+
+QString NoBrowserMessage()
+{
+    return QStringLiteral("No web browser installed, cannot open the link");
+}
+
+QString NoMailMessage()
+{
+    return QStringLiteral("No mail program installed, cannot send the message");
+}
+
 QString ProductVersion()
 {
     return QStringLiteral(ORRERY_VERSION);

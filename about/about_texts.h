@@ -17,6 +17,13 @@ QString DefaultCaption();       // the web address, a blank, "Orrery"
 // "/r/n" tokens turn into, so build mode records it back as the same tokens.
 QString DefaultBody();
 
+// The caption of the box's button.
+QString DefaultCloseCaption(); // "OK"
+
+// Messages for the calculator's display when the desktop cannot open a link.
+QString NoBrowserMessage();
+QString NoMailMessage();
+
 // The version this program was built as (the project's version).
 QString ProductVersion();
 

@@ -117,7 +117,7 @@ TFrmAbout::TFrmAbout(QWidget* owner) : QDialog(owner, DialogFrame)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 262, 345, 49);
 
-    bnClose = new QPushButton(QStringLiteral("OK"), Panel1);
+    bnClose = new QPushButton(DefaultCloseCaption(), Panel1);
     bnClose->setObjectName(QStringLiteral("bnClose"));
     bnClose->setGeometry(250, 11, 75, 25);
     bnClose->setDefault(true);
@@ -129,6 +129,10 @@ TFrmAbout::TFrmAbout(QWidget* owner) : QDialog(owner, DialogFrame)
     connect(bnClose, &QPushButton::clicked, this, &TFrmAbout::bnCloseClick);
     connect(RichEdit1, &QTextEdit::cursorPositionChanged, this, &TFrmAbout::RichEdit1SelectionChange);
     connect(RichEdit1, &TAboutRichEdit::mouseReleased, this, &TFrmAbout::RichEdit1MouseUp);
+    // A change of language reaches an open box at once.
+    connect(LangComponent1, &lang::TLangComponent::OnLanguageChanged, this, [this] {
+        if (isVisible()) ShowTexts();
+    });
 
     SetTextDefaults();
     SetIcon();
@@ -142,6 +146,12 @@ void TFrmAbout::SetTextDefaults()
     m_body = DefaultBody();
 }
 
+void TFrmAbout::RestoreBuiltInTexts()
+{
+    bnClose->setText(DefaultCloseCaption());
+    SetTextDefaults();
+}
+
 void TFrmAbout::SetIcon()
 {
     const QIcon icon = QApplication::windowIcon();
@@ -152,6 +162,11 @@ void TFrmAbout::SetIcon()
 void TFrmAbout::BuildAboutText()
 {
     ApplyDialogFrame();
+    ShowTexts();
+}
+
+void TFrmAbout::ShowTexts()
+{
     Translate(KeyVersion, m_versionFormat);
     Translate(KeyCaption, m_caption);
     Translate(KeyBody, m_body);
@@ -188,12 +203,9 @@ void TFrmAbout::RichEdit1MouseUp(Qt::MouseButton)
 {
     if (!LinkUrl.isEmpty()) {
         // A word that merely holds a web prefix is shown as a link but opens nothing.
-        if (const std::optional<QUrl> url = WebUrlFor(LinkUrl))
-            OpenLink(*url, tr("No web browser installed, cannot open the link"));
+        if (const std::optional<QUrl> url = WebUrlFor(LinkUrl)) OpenLink(*url, NoBrowserMessage());
     }
-    if (!LinkMail.isEmpty())
-        OpenLink(MailUrlFor(LinkMail, VersionLine()),
-                 tr("No mail program installed, cannot send the message"));
+    if (!LinkMail.isEmpty()) OpenLink(MailUrlFor(LinkMail, VersionLine()), NoMailMessage());
 }
 
 void TFrmAbout::bnCloseClick()

@@ -74,6 +74,8 @@ class TFrmAbout : public QDialog
 
     // Puts back the built-in texts, so a language without some entry shows the default.
     void SetTextDefaults();
+    // The same for the button's caption too, before the box is translated into another language.
+    void RestoreBuiltInTexts();
     // Image1 := the application's icon at 32 px; keeps the current picture when there is none.
     void SetIcon();
     // Frame, caption, text and link styling from the current texts and language.
@@ -91,6 +93,8 @@ class TFrmAbout : public QDialog
 
   private:
     void Translate(const char* key, QString& text) const;
+    // Caption, text and link styling, the frame left as it is.
+    void ShowTexts();
     void ApplyDialogFrame();
     bool OwnerStaysOnTop() const;
     void CentreOnScreen();

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 
 #include <array>
 
@@ -46,12 +47,12 @@ constexpr std::array<QtOption, 23> QtOptions{{
 
 CommandLine Refusal(const QString& what)
 {
-    return {CommandAction::Refuse, "orrery: " + what.toStdString() + ". Try 'orrery --help'.", {}, {}};
+    return {CommandAction::Refuse, "orrery: " + what.toStdString() + ". Try 'orrery --help'.", {}, {}, {}};
 }
 
 CommandLine Plain(CommandAction action)
 {
-    return {action, {}, {}, {}};
+    return {action, {}, {}, {}, {}};
 }
 
 // The argument as it was typed, for a message about the option it names.
@@ -78,8 +79,11 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption buildLanguage(QStringLiteral("build-language"), QString(),
+                                           QStringLiteral("folder"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(buildLanguage);
     for (const QtOption& option : QtOptions)
         parser.addOption(QCommandLineOption(QString::fromLatin1(option.name), QString(),
                                             option.takesValue ? QStringLiteral("value") : QString()));
@@ -97,10 +101,14 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     if (parser.isSet(version)) return Plain(CommandAction::ShowVersion);
     if (!parser.positionalArguments().isEmpty())
         return Refusal(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
-    return {CommandAction::Run,
-            {},
-            parser.value(QStringLiteral("platform")).toStdString(),
-            parser.value(QStringLiteral("display")).toLocal8Bit().toStdString()};
+    const std::string platform = parser.value(QStringLiteral("platform")).toStdString();
+    const std::string display = parser.value(QStringLiteral("display")).toLocal8Bit().toStdString();
+    if (parser.isSet(buildLanguage)) {
+        const QString folder = parser.value(buildLanguage);
+        if (folder.isEmpty()) return Refusal(QStringLiteral("option '--build-language' needs a folder"));
+        return {CommandAction::BuildLanguage, {}, platform, display, QFile::encodeName(folder).toStdString()};
+    }
+    return {CommandAction::Run, {}, platform, display, {}};
 }
 
 // One text, read straight down.
@@ -115,6 +123,10 @@ type them; the right mouse button opens its menu, and the shifted EXIT key (or
 Options:
   -h, --help      show this help and end
   -v, --version   show the version and end
+  --build-language FOLDER
+                  write the program's texts as they are built into
+                  FOLDER/orrery.ori and FOLDER/Common.ori, the original files
+                  a translation starts from, and end
 Qt's own options are understood as well, among them -platform NAME,
 -display DISPLAY (X11), -style NAME and -reverse.
 
@@ -132,6 +144,12 @@ Settings file:
   One calculator runs per settings file: a second start brings the running one
   to the front.
 
+Languages:
+  The menu's "Language" offers English and every language whose files lie in
+  the language folder: "languages" beside the program, or
+  PREFIX/share/orrery/languages for an installed one. Until a language is
+  chosen there, the calculator follows LANGUAGE, LC_ALL, LC_MESSAGES and LANG.
+
 Environment:
   DISPLAY, WAYLAND_DISPLAY  the display; with an X display the calculator uses
                             X11, which keeps its window position and
@@ -146,6 +164,8 @@ Environment:
                             each operation key
   LC_NUMERIC, LANG          the decimal separator of the display, the clipboard
                             and the file
+  LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+                            the language, while none is chosen in the menu
 
 Exit status: 0 when the calculator ends normally (also when a second start has
 brought the running one to the front), 1 when it cannot start (no display, a

@@ -13,6 +13,8 @@ enum class CommandAction {
     ShowHelp,    // print HelpText and end with status 0
     ShowVersion, // print VersionText and end with status 0
     Refuse,      // print the message and end with status 2
+    // write the original language files into `folder` (build mode without a file dialog) and end
+    BuildLanguage,
 };
 
 struct CommandLine
@@ -21,6 +23,7 @@ struct CommandLine
     std::string message;  // for Refuse: one line naming the argument and pointing to --help
     std::string platform; // the value of Qt's -platform option, empty when it is not given
     std::string display;  // the value of Qt's -display option (X11), empty when it is not given
+    std::string folder;   // for BuildLanguage: the folder of the original files, as given
 };
 
 // The exit status of a command line the program refuses.

@@ -1,6 +1,7 @@
 // The program: the application, the calculator window, the language data module, the loop.
 #include "about/frm_about.h"
 #include "app/command_line.h"
+#include "app/language_build.h"
 #include "app/window_icon.h"
 #include "lang/lang_component.h"
 #include "lang/lang_manager.h"
@@ -16,6 +17,10 @@
 #include "window/launch_listener.h"
 #include "window/orrery_main.h"
 #include "window/shut_down.h"
+#include "window/window_language.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <chrono>
@@ -133,6 +138,29 @@ void DropUnfitStartupId()
     if (id != nullptr && !platform::RelayableStartupId(id)) ::unsetenv("DESKTOP_STARTUP_ID");
 }
 
+// Build mode needs no running calculator's consent and no display: without one it draws nowhere.
+int RecordLanguageFiles(int& argc, char** argv, const app::CommandLine& command)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && command.platform.empty() &&
+        !ChoosePlatform(command))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    window::TOrreryApplication application(argc, argv);
+    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(window::ApplicationTitle));
+    // A settings file of its own, so that recording neither reads the calculator's state nor counts
+    // as a first start, which would put a shortcut on the desktop.
+    QTemporaryDir settings;
+    QFile stored(settings.filePath(QStringLiteral("orrery.ini")));
+    if (!settings.isValid() || !stored.open(QIODevice::WriteOnly) || stored.write("[OrreryMain]\r\n") < 0) {
+        std::fprintf(stderr, "orrery: cannot make a temporary folder\n");
+        return EXIT_FAILURE;
+    }
+    stored.close();
+    window::TOrreryMain OrreryMain(platform::systemTone(),
+                                   QFile::encodeName(stored.fileName()).toStdString());
+    lang::TLumoBase LumoBase(&application);
+    return app::RecordOriginalFiles(OrreryMain, *LumoBase.LanMan, QFile::decodeName(command.folder.c_str()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,6 +181,8 @@ int main(int argc, char** argv)
     case app::CommandAction::Refuse:
         Print(stderr, command.message + "\n");
         return app::UsageStatus;
+    case app::CommandAction::BuildLanguage:
+        return RecordLanguageFiles(argc, argv, command);
     case app::CommandAction::Run:
         break;
     }
@@ -189,6 +219,8 @@ int main(int argc, char** argv)
 
     // The language data module comes second.
     lang::TLumoBase LumoBase(&application);
+    // The window in its language before it is first shown.
+    OrreryMain.UseLanguages(*LumoBase.LanMan, window::LanguageFolderFor(executable));
 
     // What the first frame does not need comes after it: the About box (the window creates it
     // then), whose language component links to the manager once the box exists, and the icon.

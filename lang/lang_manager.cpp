@@ -124,6 +124,20 @@ void TLangManager::SetLanguage(const QString& name)
         if (component) SendTranslate(component);
 }
 
+void TLangManager::UseBuiltInTexts()
+{
+    if (m_buildLanguage) return;
+    m_appFile.reset();
+    m_commonFile.reset();
+    m_appFileName.clear();
+    m_language = QStringLiteral("\"English\"");
+    emit OnBeforeLanguageChanged(this);
+    m_translatedForms.clear();
+    const QList<QPointer<TLangComponent>> linked = m_linkedComponents;
+    for (const QPointer<TLangComponent>& component : linked)
+        if (component) SendTranslate(component);
+}
+
 // A name the program sets itself may lie anywhere; it still has to name a plain file of bounded size.
 void TLangManager::SetAppFileName(const QString& fileName)
 {

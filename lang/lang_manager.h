@@ -49,6 +49,9 @@ class TLangManager : public QObject
     void SetLanguageFolder(const QString& folder);
     QString GetLanguage() const; // the held value after dequoting
     void SetLanguage(const QString& name);
+    // Back to the texts the program is built with: both files are dropped, the language becomes
+    // English and every linked form is asked to translate itself again, which now changes nothing.
+    void UseBuiltInTexts();
     QString Created() const { return m_created; }
     void SetCreated(const QString& text) { m_created = text; }
     QString Modified() const { return m_modified; }

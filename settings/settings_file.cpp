@@ -99,6 +99,17 @@ std::optional<engine::RadixMark> StoredRadix(std::string_view text)
     return std::nullopt;
 }
 
+// A language is named by the base name of its file: letters, digits, "_" and "-", never a path.
+bool IsLanguageName(std::string_view text)
+{
+    if (text.empty() || text.size() > 32) return false;
+    for (const char c : text) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !(c >= '0' && c <= '9') && c != '_' && c != '-') return false;
+    }
+    return true;
+}
+
 std::optional<std::string> Text(int value)
 {
     return std::to_string(value);
@@ -210,6 +221,14 @@ const std::vector<SettingsKey>& SettingsKeys()
                             // design size instead.
                             const auto integer = ParseInteger(t);
                             w.zoom = integer && IsZoomSize(*integer) ? *integer : DesignZoom;
+                        }});
+        // Written only once a language has been chosen, so that a file without it keeps its bytes.
+        list.push_back({"Language",
+                        [](const Window& w, const Calc&, std::size_t) {
+                            return w.language.empty() ? std::nullopt : std::optional<std::string>(w.language);
+                        },
+                        [](std::string_view t, Window& w, Calc&, Result&, std::size_t) {
+                            if (IsLanguageName(t)) w.language = std::string(t);
                         }});
         return list;
     }());

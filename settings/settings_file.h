@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace platform {
 struct ReplaceResult;
@@ -22,6 +23,9 @@ struct WindowSettings
     bool sound = true;
     bool stayOnTop = true;
     int zoom = DesignZoom; // percent of the design size, one of ZoomSizes
+    // The language chosen in the menu, by the name of its file ("de", "pt_BR", "en" for the built-in
+    // English); empty while none was ever chosen, and then the file holds no key for it.
+    std::string language{};
 };
 
 struct SettingsReadResult

@@ -121,11 +121,18 @@ void TDisplayPanel::SizeTrigLabel()
     lbTrig->resize(width, lbTrig->height());
 }
 
+void TDisplayPanel::ShowLinesAgain()
+{
+    lbDisplay->ShowText(MessageText ? MessageText(m_xLine) : m_xLine);
+    lbYDisplay->ShowText(MessageText ? MessageText(m_yLine) : m_yLine);
+}
+
 // Flat by nature, one field after another.
 void TDisplayPanel::Render(const keypad::DisplayModel& d)
 {
-    lbDisplay->ShowText(QString::fromStdString(d.lbDisplay));
-    lbYDisplay->ShowText(QString::fromStdString(d.lbYDisplay));
+    m_xLine = QString::fromStdString(d.lbDisplay);
+    m_yLine = QString::fromStdString(d.lbYDisplay);
+    ShowLinesAgain();
     lbX->ShowText(QString::fromStdString(d.lbX));
     lbY->ShowText(QString::fromStdString(d.lbY));
     lbYDisplay->setVisible(d.yShown);

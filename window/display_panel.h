@@ -6,7 +6,11 @@
 #include "keypad/display_model.h"
 #include "settings/zoom_sizes.h"
 
+#include <QString>
+
 #include <array>
+#include <functional>
+#include <string>
 
 class QWidget;
 
@@ -26,6 +30,11 @@ class TDisplayPanel
 
     // Copies the model onto the controls.
     void Render(const keypad::DisplayModel& d);
+    // A message on the X or Y line in the user's language: the text as it is shown for the text the
+    // model holds (numbers come back unchanged). None shows the model's text.
+    std::function<QString(const QString&)> MessageText;
+    // Shows the two lines again after the language changed.
+    void ShowLinesAgain();
     // Places and sizes every control of the display at the window's size (percent).
     void SetZoom(int zoom);
 
@@ -46,6 +55,8 @@ class TDisplayPanel
     void SizeTrigLabel();
 
     int m_zoom = settings::DesignZoom;
+    QString m_xLine; // the lines as the model last gave them
+    QString m_yLine;
 };
 
 } // namespace window

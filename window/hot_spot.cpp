@@ -71,7 +71,7 @@ void THotSpot::Press()
 
 void THotSpot::Release()
 {
-    emit released(Qt::LeftButton, QPoint(-1, -1));
+    emit releasedWithoutDispatch();
 }
 
 void THotSpot::Click()

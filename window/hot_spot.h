@@ -28,8 +28,8 @@ class THotSpot : public QWidget
     bool Answers(QPoint at) const;
 
     // A press and a release by other means than the mouse (the keyboard): a left-button press at
-    // the control's corner, and a release left of it, which restores the picture and dispatches
-    // nothing.
+    // the control's corner, and a release that restores the picture and dispatches nothing
+    // (releasedWithoutDispatch, never released).
     void Press();
     void Release();
     // A click as the mouse gives it, for assistive technologies: the press, the click and the
@@ -41,6 +41,8 @@ class THotSpot : public QWidget
     // control is a click, reported before the release.
     void pressed(Qt::MouseButton button, QPoint at);
     void released(Qt::MouseButton button, QPoint at);
+    // The key let go without performing it: the keyboard's key-up, whose key performed at the press.
+    void releasedWithoutDispatch();
     void clicked();
 
   protected:

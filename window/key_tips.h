@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 
 namespace window {
 
@@ -31,10 +32,14 @@ struct KeyTipTexts
 
 inline constexpr KeyTipTexts KeyTips{};
 
+// A phrase of KeyTips as it is shown, given the English one: its translation in the user's
+// language. None shows the English phrases.
+using KeyTipPhrase = std::function<QString(const char* english)>;
+
 // The tip of a key's control; empty for the About control.
-QString KeyToolTip(const HotSpotEntry& entry);
+QString KeyToolTip(const HotSpotEntry& entry, const KeyTipPhrase& phrase = {});
 
 // The tip of the soft-menu label of a slot, 0 to 5.
-QString MenuSlotToolTip(std::size_t slot);
+QString MenuSlotToolTip(std::size_t slot, const KeyTipPhrase& phrase = {});
 
 } // namespace window

@@ -15,6 +15,7 @@
 #include "window/settings.h"
 #include "window/skin_image.h"
 #include "window/window_drag.h"
+#include "window/window_language.h"
 #include "window/window_zoom.h"
 
 #include <QAction>
@@ -83,6 +84,8 @@ void TOrreryMain::WireControls()
                     GuardedSlot([this, spot](Qt::MouseButton button, QPoint at) {
                         imMouseUp(spot, button, at.x(), at.y());
                     }));
+            connect(spot, &THotSpot::releasedWithoutDispatch, this,
+                    GuardedSlot([this, spot] { ShowKeyUp(spot); }));
         }
         if (role == HotSpotRole::Close)
             connect(spot, &THotSpot::clicked, this, GuardedSlot([this, spot] { imCloseClick(spot); }));
@@ -163,11 +166,16 @@ void TOrreryMain::imMouseDown(THotSpot* sender, Qt::MouseButton button, int, int
 void TOrreryMain::imMouseUp(THotSpot* sender, Qt::MouseButton button, int x, int)
 {
     if (button == Qt::RightButton) return;
-    sender->SetPressed(false);
-    imRoot->ShowKey(sender->Entry(), false);
-    // A release to the left of the control dispatches nothing; the keyboard's key-up relies on it.
+    ShowKeyUp(sender);
+    // A mouse release to the left of the key takes the press back: it dispatches nothing.
     if (x < 0) return;
     KeyClick(sender->Tag);
+}
+
+void TOrreryMain::ShowKeyUp(THotSpot* sender)
+{
+    sender->SetPressed(false);
+    imRoot->ShowKey(sender->Entry(), false);
 }
 
 void TOrreryMain::lbFClick(QObject* sender)

@@ -26,6 +26,10 @@ namespace about {
 class TFrmAbout;
 }
 
+namespace lang {
+class TLangManager;
+}
+
 namespace window {
 
 class TBeepThread;
@@ -40,6 +44,7 @@ class TPopupMenu;
 class TSettings;
 class TSkinImage;
 class TWindowDrag;
+class TWindowLanguage;
 class TWindowZoom;
 
 class TOrreryMain : public QWidget
@@ -74,6 +79,11 @@ class TOrreryMain : public QWidget
     // runs it once the first frame is on the screen.
     void CreateAboutBox();
 
+    // Shows the window in the stored language, else the desktop's, from the language files of
+    // `folder`, and offers the languages in the pop-up menu; once the manager is gone the window
+    // keeps the texts it shows.
+    void UseLanguages(lang::TLangManager& manager, const QString& folder);
+
     // Stores the settings as the close key does, once for each time the window closes, however
     // that close came about (the close key, the window manager, a signal, the end of the session).
     void StoreOnClose();
@@ -91,6 +101,7 @@ class TOrreryMain : public QWidget
     TWindowDrag& Drag() { return *m_drag; }
     TWindowZoom& WindowZoom() { return *m_zoom; }
     TMenuOptions& MenuOptions() { return *m_options; }
+    TWindowLanguage* Language() { return m_language.get(); } // null until UseLanguages
 
     // Controls, named as the design names them.
     TSkinImage* imRoot = nullptr;
@@ -128,6 +139,8 @@ class TOrreryMain : public QWidget
     // close key, the shift controls and the About control.
     void imMouseDown(THotSpot* sender, Qt::MouseButton button, int x, int y);
     void imMouseUp(THotSpot* sender, Qt::MouseButton button, int x, int y);
+    // A key's picture back up after a press, whatever its release does.
+    void ShowKeyUp(THotSpot* sender);
     void KeyClick(int tag);
     void imCloseClick(QObject* sender);
     void lbFClick(QObject* sender);
@@ -156,6 +169,7 @@ class TOrreryMain : public QWidget
     std::unique_ptr<TWindowZoom> m_zoom;
     std::unique_ptr<TMenuOptions> m_options;
     std::unique_ptr<TMenuOpening> m_menuOpening;
+    std::unique_ptr<TWindowLanguage> m_language;
     bool m_firstFrameShown = false;
     CornerStyle m_corners = CornerStyle::Shaped;
     bool m_closeStored = false; // this close has stored the settings; showing the window again clears it

@@ -39,6 +39,10 @@ TPopupMenu::TPopupMenu(QWidget& window)
         sizes->addAction(mnSizes[i]);
     }
     mnSizes[0]->setChecked(true);
+    // Filled with the languages found once the window knows its language folder.
+    mnLanguage = PopupMenu1->addMenu(QStringLiteral("Language"));
+    mnLanguage->setObjectName(QStringLiteral("mnLanguage"));
+    mnLanguage->menuAction()->setObjectName(QStringLiteral("mnLanguageMenu"));
     separator("N1");
     Copy1 = item("Copy1", QStringLiteral("Copy"));
     Paste1 = item("Paste1", QStringLiteral("Paste"));
@@ -69,8 +73,13 @@ TPopupMenu::TPopupMenu(QWidget& window)
     // No protocol lets a Wayland client keep itself above other windows.
     if (QGuiApplication::platformName() == QLatin1String("wayland")) {
         mnStayOnTop->setEnabled(false);
-        mnStayOnTop->setToolTip(QStringLiteral("Not available on Wayland"));
+        mnStayOnTop->setToolTip(StayOnTopUnavailableHint());
     }
+}
+
+QString StayOnTopUnavailableHint()
+{
+    return QStringLiteral("Not available on Wayland");
 }
 
 std::array<QAction*, 5> TPopupMenu::Shortcuts() const

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include <QString>
+
 class QAction;
 class QKeyEvent;
 class QMenu;
@@ -11,6 +13,9 @@ class QPoint;
 class QWidget;
 
 namespace window {
+
+// The tool tip of "Stay On Top" where the window system offers no such thing.
+QString StayOnTopUnavailableHint();
 
 class TPopupMenu
 {
@@ -40,6 +45,7 @@ class TPopupMenu
     QAction* mnStayOnTop = nullptr;
     QMenu* mnSize = nullptr;
     std::array<QAction*, 6> mnSizes{}; // 100 % to 300 %, in the order of ZoomSizes
+    QMenu* mnLanguage = nullptr;       // English and the languages found, the one in use checked
     QAction* mnZoomIn = nullptr;       // not in the menu: Ctrl+plus and Ctrl+minus step the size
     QAction* mnZoomOut = nullptr;
     QAction* Copy1 = nullptr;

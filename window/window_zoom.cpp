@@ -27,24 +27,28 @@ TWindowZoom::TWindowZoom(QWidget& window, TSettings& settings, TSkinImage& skin,
 
 int TWindowZoom::Zoom() const
 {
-    return m_settings.Options().zoom;
+    return m_shown;
 }
 
 void TWindowZoom::SetZoom(int zoom)
 {
     const int wanted = LargestZoomThatFits(settings::IsZoomSize(zoom) ? zoom : settings::DesignZoom,
                                            ScreenArea(m_window.pos()));
-    // Larger at the largest size, smaller at the smallest, or the size the window has: the window
-    // stays as it is.
-    if (wanted == m_settings.Options().zoom) return;
     m_settings.Options().zoom = wanted;
+    // The size the window has: it stays as it is.
+    if (wanted == m_shown) return;
+    m_shown = wanted;
     ApplyZoom();
     KeepOnScreen();
 }
 
 void TWindowZoom::StepZoom(bool larger)
 {
-    SetZoom(larger ? settings::LargerZoom(Zoom()) : settings::SmallerZoom(Zoom()));
+    const int next = larger ? settings::LargerZoom(m_shown) : settings::SmallerZoom(m_shown);
+    // Larger at the largest size the screen holds, or smaller at the smallest: nothing changes,
+    // the chosen size neither.
+    if (LargestZoomThatFits(next, ScreenArea(m_window.pos())) == m_shown) return;
+    SetZoom(next);
 }
 
 int TWindowZoom::WheelNotches(int angleDelta)
@@ -59,15 +63,16 @@ int TWindowZoom::WheelNotches(int angleDelta)
 void TWindowZoom::ApplyStoredZoom()
 {
     const settings::WindowSettings& stored = m_settings.Options();
-    m_settings.Options().zoom = StartZoom(m_settings.StoredZoom, ScreenArea(QPoint(stored.left, stored.top)));
-    if (m_settings.Options().zoom != settings::DesignZoom) ApplyZoom();
+    m_shown = StartZoom(m_settings.StoredZoom, ScreenArea(QPoint(stored.left, stored.top)));
+    if (!m_settings.StoredZoom) m_settings.Options().zoom = m_shown;
+    if (m_shown != settings::DesignZoom) ApplyZoom();
 }
 
 // Every control of the window takes its place at the size from the design; the skin is painted
 // anew at it the next time it is shown.
 void TWindowZoom::ApplyZoom()
 {
-    const int zoom = m_settings.Options().zoom;
+    const int zoom = m_shown;
     m_window.setFixedSize(ScaleSize(SkinSize, zoom));
     if (m_corners == CornerStyle::Shaped) m_window.setMask(CaseShape(zoom));
     m_skin.SetZoom(zoom);

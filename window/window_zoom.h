@@ -1,7 +1,10 @@
 // The window's size in percent of the design size: choosing it (the Size items, Ctrl+plus,
 // Ctrl+minus, Ctrl+0 and Ctrl with the wheel) and applying it to every control of the window.
+// The size the user chose is the one the settings keep; the size shown is the largest of it that
+// the window's screen holds, so a start on a smaller screen does not lose the choice.
 #pragma once
 
+#include "settings/zoom_sizes.h"
 #include "window/window_shape.h"
 
 #include <QPoint>
@@ -19,24 +22,29 @@ class TSkinImage;
 class TWindowZoom
 {
   public:
-    // The parts must outlive the zoom; the size itself is kept in the settings.
+    // The parts must outlive the zoom; the chosen size is kept in the settings.
     TWindowZoom(QWidget& window, TSettings& settings, TSkinImage& skin, TDisplayPanel& display,
                 TPopupMenu& menu, CornerStyle corners);
 
-    // One of ZoomSizes; any other gives 100. A size too large for the available area of the
-    // window's screen gives the largest that fits, and the window then moves as little as brings
-    // all of it onto that area. The skin, the hot spots and the display all scale; the settings keep
-    // it at the next store.
+    // The user picks a size: one of ZoomSizes; any other gives 100. A size too large for the
+    // available area of the window's screen gives the largest that fits, and the window then moves
+    // as little as brings all of it onto that area. The skin, the hot spots and the display all
+    // scale; the size the window takes is the chosen one from now on, and the settings keep it at
+    // the next store.
     void SetZoom(int zoom);
+    // The size shown, which may be smaller than the chosen one that the settings hold.
     int Zoom() const;
-    // One size up or down: Ctrl+plus and Ctrl+minus, and a notch of the wheel with Ctrl.
+    // One size up or down from the size shown: Ctrl+plus and Ctrl+minus, and a notch of the wheel
+    // with Ctrl. A step that leaves the window as it is (at the largest size the screen holds, or
+    // at the smallest) keeps the chosen size too.
     void StepZoom(bool larger);
     // Adds a turn of the wheel (eighths of a degree) and gives the whole notches it completes:
     // positive to grow, negative to shrink. A touchpad sends a notch in smaller pieces.
     int WheelNotches(int angleDelta);
     // Puts every control at the size of a start: the one read from the settings as far as the
-    // screen at the stored position holds it, or, without one, a first start's (StartZoom). The
-    // design size needs nothing. Placing the window at that size is the settings' step.
+    // screen at the stored position holds it, or, without one, a first start's (StartZoom), which
+    // then becomes the chosen one. A stored size stays the chosen one however small the screen.
+    // The design size needs nothing. Placing the window at that size is the settings' step.
     void ApplyStoredZoom();
 
   private:
@@ -55,7 +63,8 @@ class TWindowZoom
     TDisplayPanel& m_display;
     TPopupMenu& m_menu;
     const CornerStyle m_corners;
-    int m_wheelSteps = 0; // eighths of a degree not yet turned into a size step
+    int m_shown = settings::DesignZoom; // the size applied to the controls
+    int m_wheelSteps = 0;               // eighths of a degree not yet turned into a size step
 };
 
 } // namespace window

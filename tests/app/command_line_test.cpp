@@ -64,8 +64,26 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"UnknownAfterAGoodOne", {"-style", "fusion", "--bogus"}, A::Refuse, "--bogus"},
         CommandCase{"QtOptionWithoutItsValue", {"-platform"}, A::Refuse, "-platform"},
         CommandCase{"StrayArgument", {"numbers.txt"}, A::Refuse, "numbers.txt"},
-        CommandCase{"StrayArgumentAfterDashes", {"--", "x"}, A::Refuse, "x"}),
+        CommandCase{"StrayArgumentAfterDashes", {"--", "x"}, A::Refuse, "x"},
+        CommandCase{"BuildLanguage", {"--build-language", "texts"}, A::BuildLanguage},
+        CommandCase{"BuildLanguageOffscreen",
+                    {"--build-language=texts", "-platform", "offscreen"},
+                    A::BuildLanguage,
+                    "",
+                    "offscreen"},
+        CommandCase{"BuildLanguageWithoutFolder", {"--build-language"}, A::Refuse, "--build-language"},
+        CommandCase{"BuildLanguageEmptyFolder", {"--build-language="}, A::Refuse, "--build-language"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLineParseFolder, BuildModeKeepsTheFolderAsGiven)
+{
+    const std::string folder = "/home/u/\xc3\x9c"
+                               "bersetzung/texts";
+    const app::CommandLine command =
+        app::ParseCommandLine({"orrery", "--build-language", QString::fromUtf8(folder.c_str())});
+    EXPECT_EQ(command.action, app::CommandAction::BuildLanguage);
+    EXPECT_EQ(command.folder, folder);
+}
 
 TEST(CommandLineTexts, VersionIsTheProjectsVersion)
 {
@@ -82,7 +100,8 @@ TEST(CommandLineTexts, HelpSaysWhereTheSettingsAreAndWhatMatters)
     for (const char* needed :
          {"--help", "--version", "-platform", "$XDG_CONFIG_HOME/orrery/orrery.ini",
           "~/.config/orrery/orrery.ini", "PREFIX/share/applications", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME",
-          "XDG_RUNTIME_DIR", "QT_LOGGING_RULES", "orrery.trace", "QT_SCALE_FACTOR", "Exit status"})
+          "XDG_RUNTIME_DIR", "QT_LOGGING_RULES", "orrery.trace", "QT_SCALE_FACTOR", "Exit status",
+          "--build-language", "PREFIX/share/orrery/languages", "LC_MESSAGES"})
         EXPECT_NE(help.find(needed), std::string::npos) << "the help lacks " << needed;
     std::size_t widest = 0;
     for (std::size_t begin = 0, end; begin < help.size(); begin = end + 1) {

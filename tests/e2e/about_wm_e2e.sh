@@ -25,7 +25,7 @@ motif() { printf '%d' "$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/^.*= //p' | 
 
 menu() { xdotool mousemove $((left + 6)) $((top + 120)) click 3; sleep 0.4; xdotool key "$@"; }
 open_about() {
-    menu Down Down Down Down Down Down Down Return
+    menu Down Down Down Down Down Down Down Down Return
     about="$(wait_window 'orrery.example.org Orrery' 50)"
     [ -n "$about" ] || fail "the About box did not open"
     sleep 0.5 # the window manager's answer to the new window

@@ -128,7 +128,7 @@ start_from "$work/app/orrery" "$work/app"
 key_in 33
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + 6)) $((Y + 120)) click 3; sleep 0.4
-xdotool key Down Down Down Down Down Down Down Return
+xdotool key Down Down Down Down Down Down Down Down Return
 [ -n "$(wait_window 'orrery.example.org Orrery' 50)" ] || fail "the About box did not open"
 kill -TERM "$app_pid"
 expect_clean_end "SIGTERM over the About box"

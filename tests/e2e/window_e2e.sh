@@ -62,11 +62,11 @@ xdotool key ctrl+Insert; sleep 0.2
 [ "$(clipboard)" = "1566.000000000" ] || fail "Copy gave '$(clipboard)'"
 pass "clicks and typed keys computed 1566, Ctrl+Insert copied it"
 
-# The pop-up menu: a right click on the bare skin, then its fifth item, Copy, from the keyboard.
+# The pop-up menu: a right click on the bare skin, then its sixth item, Copy, from the keyboard.
 xdotool type --delay 50 9; sleep 0.1
 key 6 120 3; sleep 0.4
 shot "popup-menu.png"
-xdotool key Down Down Down Down Down Return; sleep 0.3
+xdotool key Down Down Down Down Down Down Return; sleep 0.3
 [ "$(clipboard)" = "9_" ] || fail "Copy from the pop-up menu gave '$(clipboard)'"
 pass "the pop-up menu's Copy took the entry with its cursor"
 
@@ -89,7 +89,7 @@ shot "calculator-scale1.png"
 
 # The pop-up menu's About opens the About box over the calculator; its OK button closes it.
 key 6 120 3; sleep 0.4
-xdotool key Down Down Down Down Down Down Down Return
+xdotool key Down Down Down Down Down Down Down Down Return
 about="$(wait_window 'orrery.example.org Orrery' 50)"
 [ -n "$about" ] || fail "the About box did not open"
 eval "$(xdotool getwindowgeometry --shell "$about")"

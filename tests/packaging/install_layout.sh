@@ -17,6 +17,13 @@ for f in "applications/$id.desktop" "metainfo/$id.metainfo.xml" "icons/hicolor/s
     [ -f "$share/$f" ] || fail "share/$f was not installed"
     [ "$(stat -c %a "$share/$f")" = 644 ] || fail "share/$f has mode $(stat -c %a "$share/$f"), not 644"
 done
+# The language folder that the installed program looks in, with every language the build packs.
+for packed in "$build"/app/languages/*; do
+    f="orrery/languages/$(basename "$packed")"
+    cmp -s "$packed" "$share/$f" || fail "share/$f is missing or differs from the build's"
+    [ "$(stat -c %a "$share/$f")" = 644 ] || fail "share/$f has mode $(stat -c %a "$share/$f"), not 644"
+done
+[ -f "$share/orrery/languages/de.lan" ] || fail "no German language file in share/orrery/languages"
 cmp -s "$src/assets/icon/$id.svg" "$share/icons/hicolor/scalable/apps/$id.svg" || fail "the scalable icon differs from its source"
 
 # Every PNG is square at the size its folder names, and not blank.

@@ -133,6 +133,51 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoomCase{"AFactor", "Zoom=1.5", 100}, ZoomCase{"Empty", "Zoom=", 100}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct LanguageCase
+{
+    const char* name;
+    const char* line;
+    const char* language; // read into a window whose language was "it"
+};
+
+class SettingsLanguage : public SettingsTest, public ::testing::WithParamInterface<LanguageCase>
+{
+};
+
+// A language is a file's base name, never a path or anything else a hand-edited file may hold.
+TEST_P(SettingsLanguage, TakesOnlyAFileName)
+{
+    m_window.language = "it";
+    StoreLine(GetParam().line);
+    EXPECT_TRUE(Read().complete);
+    EXPECT_EQ(m_window.language, GetParam().language);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsLanguage,
+    ::testing::Values(LanguageCase{"Missing", "Left=5", "it"}, LanguageCase{"Plain", "Language=de", "de"},
+                      LanguageCase{"WithRegion", "Language=pt_BR", "pt_BR"},
+                      LanguageCase{"BuiltIn", "Language=en", "en"}, LanguageCase{"Empty", "Language=", "it"},
+                      LanguageCase{"UpwardPath", "Language=../de", "it"},
+                      LanguageCase{"AbsolutePath", "Language=/etc/passwd", "it"},
+                      LanguageCase{"WithExtension", "Language=de.lan", "it"},
+                      LanguageCase{"TooLong", "Language=abcdefghijklmnopqrstuvwxyzabcdefg", "it"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Written only once chosen: the default state's file has no such key, a chosen one is one line.
+TEST_F(SettingsTest, LanguageIsWrittenOnlyOnceChosen)
+{
+    settings::WriteSettings(m_file, m_window, m_calc);
+    const std::string unchosen = ReadBytes(m_file);
+    EXPECT_EQ(unchosen.find("Language"), std::string::npos) << unchosen;
+    m_window.language = "ru";
+    settings::WriteSettings(m_file, m_window, m_calc);
+    std::string chosen = ReadBytes(m_file);
+    const std::size_t at = chosen.find("Language=ru\r\n");
+    ASSERT_NE(at, std::string::npos) << chosen;
+    EXPECT_EQ(chosen.erase(at, std::string("Language=ru\r\n").size()), unchosen);
+}
+
 TEST_F(SettingsTest, FirstStartKeepsTheDefaultsAndCreatesNoFile)
 {
     const settings::SettingsReadResult result = Read();

@@ -1,6 +1,7 @@
 // The PC keyboard: key-down shows the key pressed, the character performs it, key-up restores it.
 #include "tests/window/window_fixture.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <chrono>
@@ -85,6 +86,22 @@ TEST_F(WindowTest, MainRowOperatorPerformsWithoutAnimating)
     QTest::sendKeyEvent(QTest::Release, m_window.get(), Qt::Key_Asterisk, QStringLiteral("*"),
                         Qt::ShiftModifier);
     EXPECT_EQ(xLine(), "6.000000000");
+}
+
+// A key-up is not a mouse release: whoever listens to the key's mouse releases hears none of it,
+// and the key's picture comes back up without the key being performed a second time.
+TEST_F(WindowTest, KeyUpIsAReleaseWithoutDispatchNotAMouseRelease)
+{
+    window::THotSpot* seven = spot("im7");
+    QSignalSpy mouseReleases(seven, &window::THotSpot::released);
+    QSignalSpy keyUps(seven, &window::THotSpot::releasedWithoutDispatch);
+    QTest::sendKeyEvent(QTest::Press, m_window.get(), Qt::Key_7, QStringLiteral("7"), Qt::KeypadModifier);
+    ASSERT_TRUE(seven->IsPressed());
+    QTest::sendKeyEvent(QTest::Release, m_window.get(), Qt::Key_7, QStringLiteral("7"), Qt::KeypadModifier);
+    EXPECT_FALSE(seven->IsPressed());
+    EXPECT_EQ(keyUps.count(), 1);
+    EXPECT_EQ(mouseReleases.count(), 0);
+    EXPECT_EQ(xLine(), "7_");
 }
 
 } // namespace

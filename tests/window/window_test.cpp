@@ -51,10 +51,10 @@ TEST_F(WindowTest, PopUpMenuHoldsItsItemsInOrder)
         names << action->objectName();
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
-    EXPECT_EQ(names, (QStringList{"mnSound", "mnShowOnDesktop", "mnStayOnTop", "mnSizeMenu", "N1", "Copy1",
-                                  "Paste1", "N3", "About1", "N2", "Close1"}));
-    EXPECT_EQ(captions, (QStringList{"Sound", "Show On Desktop", "Stay On Top", "Size", "-", "Copy", "Paste",
-                                     "-", "About", "-", "Close"}));
+    EXPECT_EQ(names, (QStringList{"mnSound", "mnShowOnDesktop", "mnStayOnTop", "mnSizeMenu", "mnLanguageMenu",
+                                  "N1", "Copy1", "Paste1", "N3", "About1", "N2", "Close1"}));
+    EXPECT_EQ(captions, (QStringList{"Sound", "Show On Desktop", "Stay On Top", "Size", "Language", "-",
+                                     "Copy", "Paste", "-", "About", "-", "Close"}));
     EXPECT_TRUE(m_window->Menu().mnSound->isChecked());
     EXPECT_TRUE(m_window->Menu().mnStayOnTop->isChecked());
     EXPECT_EQ(m_window->Menu().Copy1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Insert));

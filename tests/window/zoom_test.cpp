@@ -199,6 +199,65 @@ TEST_F(DesignSizeWindowTest, StoresTheSizeAndAStartComesBackAtIt)
     EXPECT_TRUE(restarted.Menu().mnSizes[3]->isChecked());
 }
 
+// The stored Zoom of the file as the window saves it now.
+std::string SavedZoom(window::TOrreryMain& w, const std::filesystem::path& file)
+{
+    w.Settings().SaveSettings();
+    const std::string stored = ReadBytes(file);
+    const std::size_t at = stored.find("\r\nZoom=");
+    return at == std::string::npos ? "none" : stored.substr(at + 7, stored.find("\r\n", at + 2) - at - 7);
+}
+
+// A window started from a settings file that holds only a position and a size.
+std::unique_ptr<window::TOrreryMain> StartedAt(RecordingTone& tone, const std::filesystem::path& file,
+                                               const char* stored)
+{
+    std::ofstream(file, std::ios::binary) << "[OrreryMain]\r\n" << stored;
+    return std::make_unique<window::TOrreryMain>(tone, file);
+}
+
+// The square screen holds 200 % at most (250 % is 1038 pixels high). The size chosen on a larger
+// screen is what the file keeps while the window shows what fits; a step from the size shown makes
+// a new choice, and a step that changes nothing keeps the old one.
+TEST_F(WindowTest, AStoredSizeTheScreenCannotHoldIsShownFittedAndStaysChosen)
+{
+    m_window.reset();
+    m_window = StartedAt(m_tone, settingsFile(), "Left=1700\r\nTop=50\r\nZoom=300\r\n");
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    QApplication::setActiveWindow(m_window.get());
+    ASSERT_EQ(m_window->pos(), QPoint(1700, 50));
+
+    EXPECT_EQ(m_window->WindowZoom().Zoom(), 200);
+    EXPECT_EQ(m_window->size(), QSize(488, 830));
+    EXPECT_TRUE(m_window->Menu().mnSizes[3]->isChecked());
+    EXPECT_EQ(SavedZoom(*m_window, settingsFile()), "300");
+
+    QTest::keyClick(m_window.get(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(m_window->WindowZoom().Zoom(), 200) << "the screen holds nothing larger";
+    EXPECT_EQ(SavedZoom(*m_window, settingsFile()), "300");
+
+    QTest::keyClick(m_window.get(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(m_window->WindowZoom().Zoom(), 150);
+    EXPECT_EQ(m_window->size(), QSize(366, 623));
+    EXPECT_EQ(SavedZoom(*m_window, settingsFile()), "150");
+
+    m_window->move(100, 100); // back on the tall screen, which holds every size
+    QTest::keyClick(m_window.get(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(SavedZoom(*m_window, settingsFile()), "200");
+}
+
+// Picking a size in the menu makes it the chosen one, also the size already shown.
+TEST_F(WindowTest, PickingTheSizeShownMakesItTheChosenOne)
+{
+    m_window.reset();
+    m_window = StartedAt(m_tone, settingsFile(), "Left=1700\r\nTop=50\r\nZoom=300\r\n");
+    ASSERT_EQ(m_window->WindowZoom().Zoom(), 200);
+    m_window->Menu().mnSizes[3]->trigger();
+    EXPECT_EQ(m_window->WindowZoom().Zoom(), 200);
+    EXPECT_EQ(SavedZoom(*m_window, settingsFile()), "200");
+}
+
 TEST_F(DesignSizeWindowTest, AGrownWindowThatWouldBeOutOfReachComesBackOntoTheScreen)
 {
     m_window->move(-5000, -5000);
