@@ -145,6 +145,7 @@ launch_and_close() {
     class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$id.desktop")
     wmclass=$(xprop -id "$wid" WM_CLASS)
     grep -q "\"$class\"" <<<"$wmclass" || fail "StartupWMClass=$class does not match the window's $wmclass"
+    sleep 0.3 # the first frame: a click before it may reach a window that does not take it yet
     press g EXIT
     wait_gone "$pid" "$what"
 }
