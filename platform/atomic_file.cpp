@@ -464,8 +464,12 @@ std::optional<ReplaceResult> WriteInPlace(const fs::path& target, const struct s
         return ReplaceResult{ReplaceStatus::WriteFailed, error, true};
     };
     if (newSize > oldSize) {
-        // Claimed before anything is written: a full disk or a size limit stops the save here.
-        const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(newSize));
+        // Claimed before anything is written: a full disk stops the save here. The file keeps
+        // its length meanwhile, so that a save killed before its first write leaves no zeros at
+        // its end; only a file system that cannot claim space that way has the file grown.
+        int error = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(newSize)) == 0 ? 0 : errno;
+        if (error == EOPNOTSUPP || error == ENOSYS)
+            error = ::posix_fallocate(fd, 0, static_cast<off_t>(newSize));
         if (error != 0) return failed(error);
     }
     bool ok = true;

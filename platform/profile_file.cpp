@@ -255,14 +255,36 @@ void ProfileDocument::putAll(std::string_view section, const std::vector<text::K
         m_text, section, values, m_rest ? text::NewSection::AtStart : text::NewSection::AtEnd);
     if (!edited) return;
     // Only a text of more than half the limit can reach beyond it, even as UTF-16.
-    if ((m_rest || edited->size() > ProfileReadLimit / 2) && !LoadFinds(*edited, section, values)) {
-        // The section lies so near the end of what is read that its keys would lie beyond: a fresh
-        // copy of it at the start, which is found first from now on. The old copy stays as it was.
-        edited = text::WithValues("", section, values);
-        edited->append(m_text);
-    }
+    if ((m_rest || edited->size() > ProfileReadLimit / 2) && !LoadFinds(*edited, section, values))
+        edited = OverflowEdit(section, values);
     m_text = std::move(*edited);
     m_modified = true;
+}
+
+std::string ProfileDocument::OverflowEdit(std::string_view section,
+                                          const std::vector<text::KeyValue>& values) const
+{
+    // The section reaches so far that its new keys would lie beyond what is read. Right after its
+    // header they are read, and only the section's last lines move beyond.
+    std::optional<std::string> edited =
+        text::WithValues(m_text, section, values, text::NewSection::AtEnd, text::NewKeys::AfterHeader);
+    if (edited && LoadFinds(*edited, section, values)) return std::move(*edited);
+    // The section itself begins near the end of what is read: a copy of it at the start, with the
+    // edits and every line written by hand, is found first from now on. The old copy stays as it was.
+    const std::optional<std::string_view> old = text::SectionText(m_text, section);
+    if (old) {
+        std::string copy(*old);
+        if (!copy.ends_with('\n') && !copy.ends_with('\r')) copy += "\r\n";
+        edited = text::WithValues(copy, section, values);
+        if (edited) {
+            edited->append(m_text);
+            if (LoadFinds(*edited, section, values)) return std::move(*edited);
+        }
+    }
+    // Nothing of the old section fits with the keys: a copy with the keys alone.
+    edited = text::WithValues("", section, values);
+    edited->append(m_text);
+    return std::move(*edited);
 }
 
 std::string ProfileDocument::Encoded(std::string_view text) const

@@ -65,9 +65,10 @@ class ProfileDocument
     void put(std::string_view section, std::string_view key, std::optional<std::string_view> value);
     // The same as a put of each pair in turn, in one pass over the text, except that what is put
     // must lie where the next load finds it: in a file read only in part a missing section goes at
-    // the start of the file, and when the section lies so near the end of what a load reads that
-    // its keys would move beyond, a new copy of the section with every key goes at the start of the
-    // file, ahead of the old one, which is left as it was.
+    // the start of the file, and when the section reaches so far that its new keys would lie
+    // beyond what a load reads, they go right after its header (its last lines then move beyond);
+    // when even that is too far, a copy of the section with the edits and every line written by
+    // hand goes at the start of the file, ahead of the old one, which is left as it was.
     void putAll(std::string_view section, const std::vector<profile_text::KeyValue>& values);
 
     // The names of the keys of the first section of that name, in file order, duplicates included.
@@ -103,6 +104,10 @@ class ProfileDocument
 
   private:
     std::string Encoded(std::string_view text) const;
+    // The text with the values put where the next load finds them, for a section whose keys
+    // would otherwise lie beyond what a load reads.
+    std::string OverflowEdit(std::string_view section,
+                             const std::vector<profile_text::KeyValue>& values) const;
     // True when a load of a file that starts with this text gives every value as written.
     bool LoadFinds(std::string_view edited, std::string_view section,
                    const std::vector<profile_text::KeyValue>& values) const;

@@ -174,6 +174,7 @@ namespace {
 struct SectionPlace
 {
     std::optional<std::size_t> header;         // first byte of the section's line
+    std::size_t headerNext = 0;                // just after the section's line
     std::size_t appendAt = 0;                  // just after the section's last line that is not blank
     bool lastLineOpen = false;                 // that line is the text's last and has no line end
     std::vector<std::optional<Line>> keyLines; // the first line of each key asked, within the section
@@ -196,6 +197,7 @@ SectionPlace Locate(std::string_view text, std::string_view section,
             if (!NamesMatch(line.name, section)) continue;
             inside = true;
             place.header = line.begin;
+            place.headerNext = line.next;
             place.appendAt = line.next;
             place.lastLineOpen = line.next == line.end;
             if (stopWhenFound && missing == 0) break;
@@ -266,8 +268,15 @@ bool PutValues(std::string& text, std::string_view section, const std::vector<Ke
     return true;
 }
 
+std::optional<std::string_view> SectionText(std::string_view text, std::string_view section)
+{
+    const SectionPlace place = Locate(text, TrimBlanks(section), {}, false);
+    if (!place.header) return std::nullopt;
+    return text.substr(*place.header, place.appendAt - *place.header);
+}
+
 std::optional<std::string> WithValues(std::string_view text, std::string_view section,
-                                      const std::vector<KeyValue>& values, NewSection where)
+                                      const std::vector<KeyValue>& values, NewSection where, NewKeys keysGo)
 {
     section = TrimBlanks(section);
     // One entry per key, in the order of first mention, with the last value given.
@@ -311,7 +320,10 @@ std::optional<std::string> WithValues(std::string_view text, std::string_view se
         }
     }
     if (!entries.empty()) {
-        if (place.header) {
+        if (place.header && keysGo == NewKeys::AfterHeader) {
+            if (place.headerNext == place.appendAt && place.lastLineOpen) entries.insert(0, LineEnd);
+            edits.push_back({place.headerNext, place.headerNext, std::move(entries)});
+        } else if (place.header) {
             // After the section's last line that is not blank, so blank lines before the next
             // section stay where they were.
             if (place.lastLineOpen) entries.insert(0, LineEnd);
@@ -326,7 +338,10 @@ std::optional<std::string> WithValues(std::string_view text, std::string_view se
         }
     }
     if (edits.empty()) return std::nullopt;
-    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+    // New keys put right after the header come before an edit of the line that follows it.
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+        return a.begin != b.begin ? a.begin < b.begin : a.end < b.end;
+    });
 
     std::size_t grown = text.size();
     for (const Edit& edit : edits)

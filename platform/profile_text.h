@@ -94,6 +94,13 @@ enum class NewSection {
     AtStart, // the start of the text, where a reader that reads only the start of a file finds it
 };
 
+// Where the keys that a section does not hold yet go.
+enum class NewKeys {
+    AfterLastLine, // after the section's last line, as the Windows writer puts them
+    AfterHeader,   // right after the section's line, where a reader that reads only the start of a
+                   // file still finds them when the section reaches beyond what it reads
+};
+
 // The same edits as PutValue for each pair in turn (a key named twice takes its last value), made
 // in one pass over the text. Returns false when the text was left as it was.
 bool PutValues(std::string& text, std::string_view section, const std::vector<KeyValue>& values,
@@ -101,6 +108,10 @@ bool PutValues(std::string& text, std::string_view section, const std::vector<Ke
 // The text those edits give, leaving text as it is; nullopt when they change nothing.
 std::optional<std::string> WithValues(std::string_view text, std::string_view section,
                                       const std::vector<KeyValue>& values,
-                                      NewSection where = NewSection::AtEnd);
+                                      NewSection where = NewSection::AtEnd,
+                                      NewKeys keysGo = NewKeys::AfterLastLine);
+// The first section of that name, from its line to the end of its last line that is not blank;
+// nullopt when the text holds no such section.
+std::optional<std::string_view> SectionText(std::string_view text, std::string_view section);
 
 } // namespace platform::profile_text

@@ -221,6 +221,44 @@ INSTANTIATE_TEST_SUITE_P(
                                        Utf16("[S]\r\nA=5\r\nC=7\r\n" + PaddedTo("", 3 << 20, "B=2\r\n"))}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Keys written by hand into the section stay read when the program's keys no longer fit where the
+// Windows writer would put them: a new key goes right after the header of a section that fills
+// what a load reads, and a section near the limit is copied whole, with the edits, to the start.
+TEST(ProfilePartSave, HandWrittenKeysStayReadWhenTheSectionOverflows)
+{
+    std::string filling = "[S]\r\nA=1\r\nHand=1\r\n";
+    for (int i = 0; filling.size() < L + 100; ++i)
+        filling += "Filler" + std::to_string(i) + "=" + std::string(40, 'f') + "\r\n";
+    const std::string nearLimit = PaddedTo("", L - 30, "[S]\r\nHand=1\r\nA=1\r\n");
+    struct Case
+    {
+        const char* name;
+        std::string before;
+        std::string after;
+    };
+    for (const Case& c : {Case{"SectionFillsWhatIsRead", filling + Far,
+                               "[S]\r\nLong=" + LongValue + "\r\nA=5\r\n" + filling.substr(10) + Far},
+                          Case{"SectionNearTheLimit", nearLimit + Far,
+                               "[S]\r\nHand=1\r\nA=5\r\nLong=" + LongValue + "\r\n" + nearLimit + Far}}) {
+        TempFolder folder;
+        const fs::path file = folder / "big.ini";
+        WriteBytes(file, c.before);
+        ProfileDocument document;
+        document.load(file);
+        ASSERT_TRUE(document.isPartial()) << c.name;
+        document.putAll("S", {{"A", "5"}, {"Long", LongValue}});
+        ASSERT_TRUE(document.save(file)) << c.name;
+        const std::string now = ReadBytes(file);
+        EXPECT_EQ(now.size(), c.after.size()) << c.name;
+        EXPECT_TRUE(now == c.after) << c.name << ": the file differs from the expected bytes";
+        ProfileDocument reloaded;
+        reloaded.load(file);
+        EXPECT_EQ(reloaded.find("S", "A"), "5") << c.name;
+        EXPECT_EQ(reloaded.find("S", "Long"), LongValue) << c.name;
+        EXPECT_EQ(reloaded.find("S", "Hand"), "1") << c.name;
+    }
+}
+
 // A file that changed between the load and the save is not patched together from both.
 TEST(ProfilePartSave, FileChangedSinceTheLoadIsKept)
 {
