@@ -270,10 +270,16 @@ void TWindowLanguage::Show(const QString& language)
         m_current = QString::fromLatin1(BuiltInLanguage);
     }
     LoadQtTranslations(m_current);
-    ShowTexts();
-    ShowKeyTips();
+    // A start in the built-in language finds every text as the window was made: nothing to put back,
+    // unless build mode is recording the texts as they pass.
+    const bool unchanged = m_asBuilt && found < 0 && !m_manager->BuildLanguage();
+    m_asBuilt = unchanged;
+    if (!unchanged) {
+        ShowTexts();
+        ShowKeyTips();
+    }
     FillMenu();
-    m_window.Display().ShowLinesAgain();
+    if (!unchanged) m_window.Display().ShowLinesAgain();
 }
 
 // Each text from its built-in form, so that an entry the language lacks shows the built-in text.

@@ -82,6 +82,7 @@ class TWindowLanguage : public QObject
     std::vector<std::pair<QString, QString>> m_messages; // built-in text, text in the language
     std::vector<std::pair<QString, QString>> m_phrases;  // a tool tip phrase in English, as it is shown
     QString m_current = QString::fromLatin1(BuiltInLanguage);
+    bool m_asBuilt = true; // the window still shows the built-in texts it was made with
     QTranslator m_qtTexts;
     bool m_qtTextsInstalled = false;
 };
