@@ -22,6 +22,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -532,6 +534,44 @@ void Connection::serve()
     }
 }
 
+// True when the client library's configuration names a server: then the library, which reads it
+// whole, is the one to find it. The configuration is the file PULSE_CLIENTCONFIG names, else the
+// user's, else the system's, and the system's folder of additions.
+bool configuresAServer()
+{
+    std::vector<std::string> files;
+    if (const std::string named = environment("PULSE_CLIENTCONFIG"); !named.empty()) {
+        files.push_back(named);
+    } else {
+        const std::string config = environment("XDG_CONFIG_HOME");
+        const std::string home = environment("HOME");
+        const std::string user = !config.empty() ? config + "/pulse/client.conf"
+                                 : !home.empty() ? home + "/.config/pulse/client.conf"
+                                                 : "";
+        struct stat about
+        {
+        };
+        files.push_back(!user.empty() && ::stat(user.c_str(), &about) == 0 ? user : "/etc/pulse/client.conf");
+    }
+    std::error_code failed; // a missing or unreadable folder adds nothing
+    for (std::filesystem::directory_iterator entry("/etc/pulse/client.conf.d", failed), end;
+         !failed && entry != end; entry.increment(failed))
+        if (entry->path().extension() == ".conf") files.push_back(entry->path().string());
+    for (const std::string& file : files) {
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto key = line.find_first_not_of(" \t");
+            if (key == std::string::npos || line.compare(key, 14, "default-server") != 0) continue;
+            const auto equals = line.find('=', key + 14);
+            if (equals != std::string::npos &&
+                line.find_first_not_of(" \t\r", equals + 1) != std::string::npos)
+                return true;
+        }
+    }
+    return false;
+}
+
 class NativeTone final : public ToneOutput
 {
   public:
@@ -638,6 +678,7 @@ std::optional<std::string> NativeServerPath(const std::string& server)
 {
     std::string address = server.empty() ? environment("PULSE_SERVER") : server;
     if (address.empty()) {
+        if (configuresAServer()) return std::nullopt;
         const std::string runtime = environment("XDG_RUNTIME_DIR");
         if (runtime.empty()) return std::nullopt;
         return runtime + "/pulse/native";

@@ -248,6 +248,9 @@ TEST(NativeServerPath, SpeaksUnixSocketsAndLeavesTheRestToTheLibrary)
 
 TEST(NativeServerPath, TheDefaultIsPulseServerElseTheSessionsSocket)
 {
+    QtTempFolder dir;
+    EnvironmentValue noConfiguration("PULSE_CLIENTCONFIG",
+                                     QFile::encodeName(dir.path() + "/none").toStdString());
     {
         EnvironmentValue server("PULSE_SERVER", "unix:/run/named/native");
         EnvironmentValue runtime("XDG_RUNTIME_DIR", "/run/user/7");
@@ -267,6 +270,33 @@ TEST(NativeServerPath, TheDefaultIsPulseServerElseTheSessionsSocket)
         EnvironmentValue server("PULSE_SERVER", std::nullopt);
         EnvironmentValue runtime("XDG_RUNTIME_DIR", std::nullopt);
         EXPECT_EQ(platform::NativeServerPath(""), std::nullopt);
+    }
+}
+
+TEST(NativeServerPath, AServerInTheLibrarysConfigurationIsTheLibrarysToFind)
+{
+    QtTempFolder dir;
+    const struct
+    {
+        const char* text;
+        bool handsOver;
+    } cases[] = {
+        {"; default-server = unix:/elsewhere\nautospawn = no\n", false},
+        {"autospawn = no\n  default-server = tcp:sound.example\n", true},
+        {"default-server =\n", false},
+    };
+    EnvironmentValue server("PULSE_SERVER", std::nullopt);
+    EnvironmentValue runtime("XDG_RUNTIME_DIR", "/run/user/7");
+    const QString path = dir.path() + "/client.conf";
+    EnvironmentValue named("PULSE_CLIENTCONFIG", QFile::encodeName(path).toStdString());
+    for (const auto& c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.text);
+        file.close();
+        EXPECT_EQ(platform::NativeServerPath(""),
+                  c.handsOver ? std::nullopt : std::optional<std::string>("/run/user/7/pulse/native"))
+            << c.text;
     }
 }
 
