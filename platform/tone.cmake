@@ -7,6 +7,8 @@ find_package(Threads REQUIRED)
 add_library(orrery_tone STATIC
     ${CMAKE_CURRENT_LIST_DIR}/tone_burst.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tone_native.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tone_native_address.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tone_native_session.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tone_native_wire.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tone_pulse.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tone_wave.cpp)
