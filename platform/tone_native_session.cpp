@@ -327,7 +327,8 @@ void NativeSession::flush()
     while (!m_lost && !m_out.empty()) {
         ssize_t n;
         if (m_sendCredentials) {
-            // Who we are rides on the first bytes: a server of our own user needs no cookie.
+            // Who we are rides on the first bytes: a server of our own user needs no cookie then (a
+            // server that asks for credentials on its socket gets them from the kernel anyway).
             ucred self{::getpid(), ::getuid(), ::getgid()};
             alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))] = {};
             iovec data{m_out.data(), m_out.size()};

@@ -75,7 +75,7 @@ class NativeSession
     std::vector<std::uint8_t> m_out;
     std::vector<std::uint8_t> m_pending; // samples the server has not asked for yet
     std::uint64_t m_requested = 0;       // bytes the server asked for and has not had
-    bool m_sendCredentials = true;       // they ride on the first bytes sent
+    bool m_sendCredentials = true;       // on the first bytes, as the client library sends them
     std::uint32_t m_version = 0;
     std::uint32_t m_channel = wire::InvalidIndex;
     std::uint32_t m_nextTag = 0;

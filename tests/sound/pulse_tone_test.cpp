@@ -529,7 +529,7 @@ TEST_F(PulseNativeTest, PlaysWithoutLoadingTheLibraryThereOrWithoutAServer)
     EXPECT_FALSE(soundLibraryIsLoaded());
 }
 
-TEST_F(PulseNativeTest, OurCredentialsOpenAServerThatTakesNoAnonymousClient)
+TEST_F(PulseNativeTest, AServerOfOurOwnUserOpensWithoutACookie)
 {
     // A second socket of the server that asks who the client is; no cookie exists anywhere.
     const QString guarded = m_dir.path() + "/guarded";
