@@ -361,6 +361,39 @@ INSTANTIATE_TEST_SUITE_P(Native, NativeRefusalTest, ::testing::ValuesIn(Refusals
                              return std::string(info.param.name);
                          });
 
+// A server that wants what only the client library offers: its sink takes over.
+class NativeHandOverTest : public NativeRefusalTest
+{
+};
+
+TEST_P(NativeHandOverTest, LoadsTheLibrarysSinkWhichThenTriesTheServer)
+{
+    const Refusal refusal = GetParam();
+    ScriptedServer server(m_dir.path() + "/native", [&](int fd) {
+        if (const auto tag = answerOpening(fd, refusal.goodAnswers)) sendAll(fd, refusal.answer(*tag));
+    });
+    ASSERT_TRUE(server.listening());
+    auto tone = platform::MakeNativeTone(optionsFor(server.address(), m_warnings));
+    EXPECT_FALSE(soundLibraryIsLoaded());
+    tone->playSequence(Click);
+    EXPECT_TRUE(soundLibraryIsLoaded());
+    // The scripted server takes no second connection: the library's sink says so, once.
+    tone->playSequence(Click);
+    ASSERT_EQ(m_warnings.size(), 1u);
+    EXPECT_NE(m_warnings[0].find("silent"), std::string::npos) << m_warnings[0];
+}
+
+const Refusal HandOvers[] = {
+    {"VersionRefused", 0, [](std::uint32_t tag) { return error(tag, 17); }},
+    {"AccessDenied", 0, [](std::uint32_t tag) { return error(tag, 1); }},
+    {"OlderServer", 0, [](std::uint32_t tag) { return reply(tag, {12}); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Native, NativeHandOverTest, ::testing::ValuesIn(HandOvers),
+                         [](const ::testing::TestParamInfo<Refusal>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(NativeTone, AStreamTheServerEndsIsSilenceWithOneWarning)
 {
     QtTempFolder dir;
