@@ -181,7 +181,7 @@ std::vector<std::uint8_t> NativeSession::createStream(std::uint32_t tag) const
     const std::uint8_t mono[] = {PositionMono};
     const std::uint32_t normal[] = {VolumeNormal};
     wire::CommandWriter command(Command::CreatePlaybackStream, tag);
-    command.sampleSpec(SampleS16Le, 1, ToneSampleRate)
+    command.sampleFormat(SampleS16Le, 1, ToneSampleRate)
         .channelMap(mono)
         .u32(wire::InvalidIndex) // the default sink, by index and by name
         .string("")
@@ -203,7 +203,7 @@ std::vector<std::uint8_t> NativeSession::createStream(std::uint32_t tag) const
     if (m_version >= 15) command.boolean(false).boolean(false).boolean(false);
     if (m_version >= 17) command.boolean(false); // the volume is not relative
     if (m_version >= 18) command.boolean(false); // no passthrough
-    if (m_version >= 21) command.u8(0);          // no formats: the sample spec says it
+    if (m_version >= 21) command.u8(0);          // no formats: the sample format says it
     return command.frame();
 }
 

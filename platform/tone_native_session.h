@@ -56,7 +56,7 @@ class NativeSession
     std::optional<Answer> ask(std::vector<std::uint8_t> command, std::uint32_t tag);
     std::vector<std::uint8_t> createStream(std::uint32_t tag) const;
     void serve();
-    // The helpers below run with m_mutex held, or before the service thread exists.
+    // The functions below run with m_mutex held, or before the service thread exists.
     void lose(std::string cause);
     bool receive();
     void handleReceived();

@@ -10,7 +10,7 @@ enum Tag : std::uint8_t {
     NullString = 'N',
     U32 = 'L',
     U8 = 'B',
-    SampleSpec = 'a',
+    SampleFormat = 'a',
     Arbitrary = 'x',
     True = '1',
     False = '0',
@@ -99,9 +99,9 @@ CommandWriter& CommandWriter::arbitrary(std::span<const std::uint8_t> bytes)
     return *this;
 }
 
-CommandWriter& CommandWriter::sampleSpec(std::uint8_t format, std::uint8_t channels, std::uint32_t rate)
+CommandWriter& CommandWriter::sampleFormat(std::uint8_t format, std::uint8_t channels, std::uint32_t rate)
 {
-    m_bytes.push_back(SampleSpec);
+    m_bytes.push_back(SampleFormat);
     m_bytes.push_back(format);
     m_bytes.push_back(channels);
     word(rate);

@@ -61,7 +61,7 @@ class CommandWriter
     // A null string when `value` is empty: the server reads it as "none given".
     CommandWriter& string(const std::string& value);
     CommandWriter& arbitrary(std::span<const std::uint8_t> bytes);
-    CommandWriter& sampleSpec(std::uint8_t format, std::uint8_t channels, std::uint32_t rate);
+    CommandWriter& sampleFormat(std::uint8_t format, std::uint8_t channels, std::uint32_t rate);
     CommandWriter& channelMap(std::span<const std::uint8_t> positions);
     CommandWriter& volumes(std::span<const std::uint32_t> values);
     // Text properties, each value with its closing NUL as the server stores strings.
