@@ -5,6 +5,7 @@
 #include "platform/file_operations.h"
 #include "platform/file_read.h"
 #include "platform/profile_text.h"
+#include "platform/save_record.h"
 #include "platform/text_codec.h"
 
 #include <algorithm>
@@ -43,6 +44,22 @@ void AwaitSaveInPlace(int fd)
         if (::fcntl(fd, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES)) return;
         ::usleep(10'000);
     }
+}
+
+// A save in place killed half-way leaves a record at the file's end: the save is completed (or
+// undone) under the lock before the file is read, so that what is read is one save's bytes, whole.
+// A file that this process may not write is read as it is.
+void FinishUnfinishedSaveOf(const fs::path& file, int readFd)
+{
+    if (!HasUnfinishedSave(readFd)) return;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return;
+    struct stat read = {};
+    struct stat written = {};
+    if (::fstat(readFd, &read) == 0 && ::fstat(fd, &written) == 0 && read.st_dev == written.st_dev &&
+        read.st_ino == written.st_ino && LockForWriting(fd))
+        (void)FinishUnfinishedSave(fd);
+    ::close(fd);
 }
 
 // Up to limit bytes of the open file and one unit more, which tells whether the file goes on and
@@ -105,6 +122,7 @@ ReadResult ReadFileStartOnce(const fs::path& file, FileStart& start)
         start.error = errno;
         return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
     }
+    FinishUnfinishedSaveOf(*target, fd);
     AwaitSaveInPlace(fd);
     struct stat info = {};
     const std::optional<FileIdentity> identity = IdentityOfOpenFile(fd);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -343,6 +344,160 @@ TEST_F(SaveFaults, GrowingSaveInPlaceKilledAtEachStep)
     EXPECT_EQ(exit, -1);
     EXPECT_EQ(now.size(), large.size());
     EXPECT_TRUE(now == large) << "killed before its first write: the large file differs from the old one";
+}
+
+// What happens at one step of a save in place: its writes, flushes and cuts are counted from 1.
+enum class AtStep { Count, Fail, Kill, KillHalfWritten };
+
+// Loads the file as nobody, puts the values and saves it in place, with `what` at step `step`.
+// Gives the number of steps when counting; otherwise 0 when the save succeeded, 1 when it failed,
+// -1 when it was killed.
+int SaveInPlace(const fs::path& file, const std::vector<platform::profile_text::KeyValue>& values,
+                AtStep what, int step = 0)
+{
+    const fs::path work = file.parent_path();
+    ::chmod(work.c_str(), 0555);
+    const int exit = RunAsNobody([&] {
+        int steps = 0;
+        const auto hit = [&steps, step] { return ++steps == step; };
+        const auto cut = [what] {
+            if (what == AtStep::Fail) {
+                errno = EIO;
+                return true;
+            }
+            ::raise(SIGKILL);
+            return false;
+        };
+        FileOps().pwrite = [&](int fd, const void* bytes, size_t length, off_t at) -> ssize_t {
+            if (hit()) {
+                // A kill cuts a write short only between two pages, as the kernel copies a page at a
+                // time: here at the page boundary nearest the write's middle.
+                const off_t page = 4096;
+                const off_t middle = (at + static_cast<off_t>(length) / 2 + page / 2) / page * page;
+                const off_t boundary =
+                    std::clamp(middle, (at / page + 1) * page, at + static_cast<off_t>(length));
+                if (what == AtStep::KillHalfWritten && boundary < at + static_cast<off_t>(length))
+                    (void)!::pwrite(fd, bytes, static_cast<size_t>(boundary - at), at);
+                if (cut()) return -1;
+            }
+            return ::pwrite(fd, bytes, length, at);
+        };
+        FileOps().fsync = [&](int fd) { return hit() && cut() ? -1 : ::fsync(fd); };
+        FileOps().ftruncate = [&](int fd, off_t length) {
+            return hit() && cut() ? -1 : ::ftruncate(fd, length);
+        };
+        ProfileDocument document;
+        document.load(file);
+        document.putAll("OrreryMain", values);
+        const platform::ReplaceResult result = document.saveFile(file);
+        FileOps() = platform::SystemFileOps();
+        if (what == AtStep::Count) return steps;
+        return result.replaced() ? 0 : result.inPlace ? 1 : 2;
+    });
+    ::chmod(work.c_str(), 0777);
+    return exit;
+}
+
+// The file after a load as nobody, which may finish a save left unfinished.
+std::string LoadedInPlace(const fs::path& file)
+{
+    ::chmod(file.parent_path().c_str(), 0555);
+    (void)RunAsNobody([&] {
+        ProfileDocument document;
+        return document.load(file) ? 0 : 1;
+    });
+    ::chmod(file.parent_path().c_str(), 0777);
+    return ReadBytes(file);
+}
+
+// Saves in place that take more than one step: the rest of a large file moved, a file that gets
+// shorter, a write of many pages.
+struct SteppedSave
+{
+    const char* name;
+    std::string old;
+    std::vector<platform::profile_text::KeyValue> values;
+};
+
+const std::vector<SteppedSave>& SteppedSaves()
+{
+    static const std::vector<SteppedSave> saves = {
+        {"the section outgrows its room and the rest moves",
+         "[OrreryMain]\r\nLeft=1\r\n[Notes]\r\nMine=1\r\n" + Numbered(2 << 20),
+         {{"Left", "2"}, {"Top", "169"}, {"Width", "300"}}},
+        {"a small file gets shorter",
+         "[OrreryMain]\r\nLeft=12345\r\n[Notes]\r\nMine=1\r\n" + Numbered(300),
+         {{"Left", "2"}}},
+        {"a file of many pages grows",
+         "[OrreryMain]\r\nLeft=1\r\n[Notes]\r\nMine=1\r\n" + Numbered(200 << 10),
+         {{"Left", "2"}, {"Top", "169"}}},
+    };
+    return saves;
+}
+
+// A save in place killed at each of its steps, before the step or half-way through a write, leaves
+// a file that the next load makes the old one or the new one, byte for byte; the next save then
+// writes its keys into it as into either, every other byte kept.
+TEST_F(SaveFaults, SaveInPlaceKilledAtEachStepIsWholeAfterTheNextLoad)
+{
+    TempFolder folder;
+    const fs::path file = WorkFolderFor(folder) / "orrery.ini";
+    const std::vector<platform::profile_text::KeyValue> next = {{"Left", "7"}, {"Top", "1"}};
+    for (const SteppedSave& c : SteppedSaves()) {
+        // The new file, the number of steps the save takes, and what the next save makes of each.
+        WriteBytes(file, c.old);
+        ::chmod(file.c_str(), 0666);
+        const int steps = SaveInPlace(file, c.values, AtStep::Count);
+        ASSERT_GT(steps, 2) << c.name;
+        WriteBytes(file, c.old);
+        ASSERT_EQ(SaveInPlace(file, c.values, AtStep::Kill, 0), 0) << c.name;
+        const std::string saved = ReadBytes(file);
+        ASSERT_NE(saved, c.old) << c.name;
+        ASSERT_EQ(SaveInPlace(file, next, AtStep::Kill, 0), 0) << c.name;
+        const std::string nextOfNew = ReadBytes(file);
+        WriteBytes(file, c.old);
+        ASSERT_EQ(SaveInPlace(file, next, AtStep::Kill, 0), 0) << c.name;
+        const std::string nextOfOld = ReadBytes(file);
+
+        bool finishedAny = false;
+        for (int step = 1; step <= steps; ++step) {
+            for (const AtStep kill : {AtStep::Kill, AtStep::KillHalfWritten}) {
+                const std::string at = std::string(c.name) + ", killed at step " + std::to_string(step) +
+                                       (kill == AtStep::Kill ? "" : " half-way");
+                WriteBytes(file, c.old);
+                ASSERT_EQ(SaveInPlace(file, c.values, kill, step), -1) << at;
+                const std::string killed = ReadBytes(file);
+                const std::string loaded = LoadedInPlace(file);
+                finishedAny = finishedAny || (killed != c.old && killed != saved);
+                const bool isOld = loaded == c.old;
+                ASSERT_TRUE(isOld || loaded == saved) << at << ": neither the old file nor the new one";
+                ASSERT_EQ(SaveInPlace(file, next, AtStep::Kill, 0), 0) << at;
+                EXPECT_TRUE(ReadBytes(file) == (isOld ? nextOfOld : nextOfNew))
+                    << at << ": the next save differs";
+            }
+        }
+        EXPECT_TRUE(finishedAny) << c.name << ": no kill left a save for the load to finish";
+    }
+}
+
+// A save in place that fails at any one of its steps puts back the old file, byte for byte.
+TEST_F(SaveFaults, SaveInPlaceFailingAtEachStepRestoresTheFile)
+{
+    TempFolder folder;
+    const fs::path file = WorkFolderFor(folder) / "orrery.ini";
+    for (const SteppedSave& c : SteppedSaves()) {
+        WriteBytes(file, c.old);
+        ::chmod(file.c_str(), 0666);
+        const int steps = SaveInPlace(file, c.values, AtStep::Count);
+        ASSERT_GT(steps, 2) << c.name;
+        for (int step = 1; step <= steps; ++step) {
+            WriteBytes(file, c.old);
+            EXPECT_EQ(SaveInPlace(file, c.values, AtStep::Fail, step), 1) << c.name << ", step " << step;
+            const std::string now = ReadBytes(file);
+            EXPECT_EQ(now.size(), c.old.size()) << c.name << ", step " << step;
+            EXPECT_TRUE(now == c.old) << c.name << ", step " << step << ": the file differs from the old one";
+        }
+    }
 }
 
 // Two copies saving the same file in place at once take turns: each save is whole, and the rest
