@@ -500,6 +500,42 @@ TEST_F(SaveFaults, SaveInPlaceFailingAtEachStepRestoresTheFile)
     }
 }
 
+// A record that does not fit the file it ends (a field changed by hand, a line added after it, its
+// last byte gone) is no record: the next load reads the file as it is and leaves it byte for byte.
+TEST_F(SaveFaults, RecordThatDoesNotFitTheFileIsLeftAlone)
+{
+    TempFolder folder;
+    const fs::path file = WorkFolderFor(folder) / "orrery.ini";
+    const SteppedSave& moving = SteppedSaves().front();
+    WriteBytes(file, moving.old);
+    ::chmod(file.c_str(), 0666);
+    ASSERT_EQ(SaveInPlace(file, moving.values, AtStep::Kill, 0), 0);
+    const std::string saved = ReadBytes(file);
+    // A save killed once its record is complete, before the bytes go where they belong.
+    const auto recordIsComplete = [](const std::string& bytes) {
+        return bytes.size() > 256 && bytes.find(" complete ", bytes.size() - 256) != std::string::npos;
+    };
+    std::string killed;
+    for (int step = 1; step < 100 && !recordIsComplete(killed); ++step) {
+        WriteBytes(file, moving.old);
+        ASSERT_EQ(SaveInPlace(file, moving.values, AtStep::Kill, step), -1) << step;
+        killed = ReadBytes(file);
+    }
+    ASSERT_TRUE(recordIsComplete(killed)) << "no save left a complete record";
+    const std::size_t field = killed.rfind(" new=");
+    ASSERT_NE(field, std::string::npos);
+    std::string changedField = killed;
+    changedField[field + 5] = changedField[field + 5] == '0' ? '1' : '0';
+    std::string cut = killed;
+    cut.pop_back();
+    for (const std::string& bytes : {changedField, killed + "[Later]\r\nKey=1\r\n", cut}) {
+        WriteBytes(file, bytes);
+        EXPECT_TRUE(LoadedInPlace(file) == bytes) << "the load changed a file whose record does not fit it";
+    }
+    WriteBytes(file, killed);
+    EXPECT_TRUE(LoadedInPlace(file) == saved) << "the load did not complete the record that fits";
+}
+
 // Two copies saving the same file in place at once take turns: each save is whole, and the rest
 // of a large file stays byte for byte.
 TEST_F(SaveFaults, TwoCopiesSavingInPlaceKeepTheRest)
