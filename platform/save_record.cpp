@@ -18,6 +18,9 @@ namespace {
 constexpr std::size_t Piece = 1 << 18;                    // what one copy between two places holds at a time
 constexpr std::uint64_t RecordLineLength = 256;           // never across a page: written whole or not at all
 constexpr std::uint64_t Largest = std::uint64_t{1} << 62; // any field beyond is no file's size
+// The record's first line: a section of its own, so that no line of the record joins the section
+// that ends the old file for a reader of the whole file.
+constexpr std::string_view Heading = "\r\n[Orrery: a save in place that did not finish]\r\n";
 constexpr std::string_view Opening = "\r\n; Orrery's save in place, unfinished: ";
 constexpr std::string_view Complete = "complete";
 constexpr std::string_view BeingMade = "being made";
@@ -38,10 +41,10 @@ struct Record
 
     // Where the record begins: beyond the old bytes and the new ones.
     std::uint64_t recordAt() const { return std::max(oldSize, finalSize); }
-    // Where the bytes of piece i are kept, after the record's first line end.
+    // Where the bytes of piece i are kept, after the record's heading.
     std::uint64_t keptAt(std::size_t i) const
     {
-        std::uint64_t at = recordAt() + 2;
+        std::uint64_t at = recordAt() + Heading.size();
         for (std::size_t before = 0; before < i; ++before)
             at += pieces[before].length;
         return at;
@@ -133,7 +136,7 @@ std::optional<Record> RecordAtEnd(int fd)
     struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     const auto size = static_cast<std::uint64_t>(info.st_size);
-    if (size < RecordLineLength + 2) return std::nullopt;
+    if (size < RecordLineLength + Heading.size()) return std::nullopt;
     std::string line(RecordLineLength, '\0');
     if (!ReadExactlyAt(fd, line.data(), line.size(), size - RecordLineLength)) return std::nullopt;
     return ParseRecord(line, size);
@@ -266,7 +269,7 @@ int WriteThroughRecord(int fd, std::uint64_t oldSize, std::uint64_t finalSize,
     };
     // The last line first: from its first byte on the file's end says what follows the old bytes.
     if (!WriteAllAt(fd, LineOf(record), lineAt)) return undo();
-    if (!WriteAllAt(fd, "\r\n", record.recordAt())) return undo();
+    if (!WriteAllAt(fd, Heading, record.recordAt())) return undo();
     for (std::size_t i = 0; i < pieces.size(); ++i)
         if (!WritePieceAt(fd, pieces[i], record.keptAt(i), {})) return undo();
     const std::uint64_t end = record.keptAt(pieces.size());

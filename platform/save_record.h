@@ -3,13 +3,13 @@
 // is killed at any moment, a file that the next load or save turns into the old one or the new one.
 //
 // Everything the save will write is first put at the file's end, beyond the old bytes and beyond
-// the new ones, behind a line "\r\n" and before a last line that says what the bytes are. That
-// last line is written first, in a state "being made", so that even a record cut short is known as
-// one; it is turned to "complete" only once every byte before it is flushed. Only then are the
-// bytes written where they go, and the record is cut off with the file's new length. The record
-// lies beyond what a load reads of a large file, and a profile reader that reads a whole file takes
-// its lines as later lines of the last section: its last line is a comment, and a section the
-// record holds a copy of is found before it.
+// the new ones, below a section line of its own and above a last line that says what the bytes
+// are. That last line is written first, in a state "being made", so that even a record cut short
+// is known as one; it is turned to "complete" only once every byte before it is flushed. Only then
+// are the bytes written where they go, and the record is cut off with the file's new length. The
+// record lies beyond what a load reads of a large file. A profile reader that reads a whole file
+// takes its lines as a section that nobody asks for and, where the record holds a copy of a section
+// that the file holds too, finds the file's own first; its last line is a comment.
 #pragma once
 
 #include <cstdint>
