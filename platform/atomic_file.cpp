@@ -502,8 +502,11 @@ ReplaceResult ReplaceFileAtomically(const fs::path& file, std::string_view bytes
     struct stat old = {};
     const bool exists = ::lstat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) return {ReplaceStatus::Unreachable, errno};
-    if (exists)
+    if (exists) {
         if (const auto refusal = RefusalOf(target, old)) return *refusal;
+        // A save in place killed half-way is finished before the file is compared with what was read.
+        FinishUnfinishedSaveOf(target);
+    }
     RestSource rest;
     if (options.keepRest)
         if (const auto changed = OpenRest(*options.keepRest, rest)) return *changed;

@@ -46,22 +46,6 @@ void AwaitSaveInPlace(int fd)
     }
 }
 
-// A save in place killed half-way leaves a record at the file's end: the save is completed (or
-// undone) under the lock before the file is read, so that what is read is one save's bytes, whole.
-// A file that this process may not write is read as it is.
-void FinishUnfinishedSaveOf(const fs::path& file, int readFd)
-{
-    if (!HasUnfinishedSave(readFd)) return;
-    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return;
-    struct stat read = {};
-    struct stat written = {};
-    if (::fstat(readFd, &read) == 0 && ::fstat(fd, &written) == 0 && read.st_dev == written.st_dev &&
-        read.st_ino == written.st_ino && LockForWriting(fd))
-        (void)FinishUnfinishedSave(fd);
-    ::close(fd);
-}
-
 // Up to limit bytes of the open file and one unit more, which tells whether the file goes on and
 // whether a CR at the limit is the first half of a CR LF. A smaller file is read as large as it
 // said it was, and one unit more to see whether it grew.
@@ -116,13 +100,15 @@ ReadResult ReadFileStartOnce(const fs::path& file, FileStart& start)
         start.error = EACCES;
         return ReadResult::Unreadable;
     }
+    // A save in place killed half-way is completed (or undone) first, so that what is read is the
+    // bytes of one save, whole.
+    FinishUnfinishedSaveOf(*target);
     // Non-blocking, so that a FIFO in place of the file cannot stall the reader; regular files ignore it.
     const int fd = ::open(target->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
         start.error = errno;
         return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
     }
-    FinishUnfinishedSaveOf(*target, fd);
     AwaitSaveInPlace(fd);
     struct stat info = {};
     const std::optional<FileIdentity> identity = IdentityOfOpenFile(fd);

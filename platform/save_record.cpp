@@ -1,5 +1,6 @@
 #include "platform/save_record.h"
 
+#include "platform/atomic_file.h"
 #include "platform/file_operations.h"
 
 #include <algorithm>
@@ -302,11 +303,6 @@ int WriteThroughRecord(int fd, std::uint64_t oldSize, std::uint64_t finalSize,
     return 0;
 }
 
-bool HasUnfinishedSave(int fd)
-{
-    return RecordAtEnd(fd).has_value();
-}
-
 UnfinishedSave FinishUnfinishedSave(int fd)
 {
     const std::optional<Record> record = RecordAtEnd(fd);
@@ -315,6 +311,20 @@ UnfinishedSave FinishUnfinishedSave(int fd)
         return CutTo(fd, record->oldSize) ? UnfinishedSave::Undone : UnfinishedSave::Failed;
     return WriteKept(fd, *record) && CutTo(fd, record->finalSize) ? UnfinishedSave::Completed
                                                                   : UnfinishedSave::Failed;
+}
+
+void FinishUnfinishedSaveOf(const std::filesystem::path& file)
+{
+    // Opened for writing only when there is a record, so that a load is no write for those who watch.
+    const int look = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (look < 0) return;
+    const bool unfinished = RecordAtEnd(look).has_value();
+    ::close(look);
+    if (!unfinished || !CanRewriteFile(file)) return;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return;
+    if (LockForWriting(fd)) (void)FinishUnfinishedSave(fd);
+    ::close(fd);
 }
 
 } // namespace platform

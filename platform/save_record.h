@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -75,14 +76,15 @@ enum class UnfinishedSave {
     Failed,    // a record, which could not be completed or cut off (errno says why)
 };
 
-// True when the open file ends with a record of a save that did not finish: a look of one read,
-// without a lock, for a load to decide whether to take the file's lock and finish it.
-bool HasUnfinishedSave(int fd);
-
 // Completes or undoes the save whose record the file open at fd (for reading and writing, locked
 // by the caller) ends with. A record whose every field does not fit the file is no record: such a
 // file is left as it is.
 UnfinishedSave FinishUnfinishedSave(int fd);
+
+// The same for the file at that path (its links already followed), taking its lock, before a load
+// reads it or a save looks at it. A look of one read when the file ends with no record. A file that
+// no save may change (CanRewriteFile) is left as it is.
+void FinishUnfinishedSaveOf(const std::filesystem::path& file);
 
 // The plain steps of every write in place, through the file-operations table.
 bool WriteAllAt(int fd, std::string_view bytes, std::uint64_t at);

@@ -536,6 +536,45 @@ TEST_F(SaveFaults, RecordThatDoesNotFitTheFileIsLeftAlone)
     EXPECT_TRUE(LoadedInPlace(file) == saved) << "the load did not complete the record that fits";
 }
 
+// A save that another copy left killed half-way is finished by the next save as well, even one of a
+// document read before the kill: that save then finds the file changed and leaves it whole, for a
+// merge. A file whose permission bits allow no writing keeps its record, even for root.
+TEST_F(SaveFaults, KilledSaveIsFinishedByTheNextSave)
+{
+    TempFolder folder;
+    const fs::path file = WorkFolderFor(folder) / "orrery.ini";
+    const SteppedSave& moving = SteppedSaves().front();
+    WriteBytes(file, moving.old);
+    ::chmod(file.c_str(), 0666);
+    ASSERT_EQ(SaveInPlace(file, moving.values, AtStep::Kill, 0), 0);
+    const std::string saved = ReadBytes(file);
+    WriteBytes(file, moving.old);
+    const int steps = SaveInPlace(file, moving.values, AtStep::Count);
+    WriteBytes(file, moving.old);
+
+    ProfileDocument before;
+    ASSERT_TRUE(before.load(file));
+    before.putAll("OrreryMain", {{"Left", "9"}});
+    ASSERT_EQ(SaveInPlace(file, moving.values, AtStep::Kill, steps / 2), -1);
+    const std::string killed = ReadBytes(file);
+    ASSERT_TRUE(killed != moving.old && killed != saved) << "the kill left no unfinished save";
+
+    ::chmod(file.c_str(), 0444);
+    ProfileDocument readOnly;
+    readOnly.load(file);
+    EXPECT_TRUE(ReadBytes(file) == killed) << "a load changed a file whose permission bits allow no writing";
+    ::chmod(file.c_str(), 0666);
+
+    ::chmod(file.parent_path().c_str(), 0555);
+    const int exit =
+        RunAsNobody([&] { return before.saveFile(file).status == ReplaceStatus::ChangedSinceRead ? 0 : 1; });
+    ::chmod(file.parent_path().c_str(), 0777);
+    ASSERT_NE(exit, NoUserToDropTo);
+    EXPECT_EQ(exit, 0);
+    const std::string now = ReadBytes(file);
+    EXPECT_TRUE(now == moving.old || now == saved) << "the save did not finish the killed one";
+}
+
 // Two copies saving the same file in place at once take turns: each save is whole, and the rest
 // of a large file stays byte for byte.
 TEST_F(SaveFaults, TwoCopiesSavingInPlaceKeepTheRest)
