@@ -39,6 +39,17 @@ std::string Numbered(std::size_t size)
     return text;
 }
 
+// ASCII text as a UTF-16LE file, with its byte order mark.
+std::string Utf16Le(std::string_view ascii)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
 // Puts the system's calls back after each test.
 class SaveFaults : public ::testing::Test
 {
@@ -431,6 +442,10 @@ const std::vector<SteppedSave>& SteppedSaves()
         {"a file of many pages grows",
          "[OrreryMain]\r\nLeft=1\r\n[Notes]\r\nMine=1\r\n" + Numbered(200 << 10),
          {{"Left", "2"}, {"Top", "169"}}},
+        // Its start is never padded, so that the rest moves towards the start.
+        {"the section of a large UTF-16 file gets shorter",
+         Utf16Le("[OrreryMain]\r\nLeft=12345\r\n[Notes]\r\nMine=1\r\n" + Numbered(1 << 20)),
+         {{"Left", "2"}}},
     };
     return saves;
 }
