@@ -450,6 +450,22 @@ const std::vector<SteppedSave>& SteppedSaves()
     return saves;
 }
 
+// The file that a save in place makes of c.old, which it leaves in place; empty when it failed.
+std::string NewFileOf(const fs::path& file, const SteppedSave& c)
+{
+    WriteBytes(file, c.old);
+    ::chmod(file.c_str(), 0666);
+    return SaveInPlace(file, c.values, AtStep::Kill, 0) == 0 ? ReadBytes(file) : std::string();
+}
+
+// The number of writes, flushes and cuts that the save in place of c.old takes.
+int StepsOf(const fs::path& file, const SteppedSave& c)
+{
+    WriteBytes(file, c.old);
+    ::chmod(file.c_str(), 0666);
+    return SaveInPlace(file, c.values, AtStep::Count);
+}
+
 // A save in place killed at each of its steps, before the step or half-way through a write, leaves
 // a file that the next load makes the old one or the new one, byte for byte; the next save then
 // writes its keys into it as into either, every other byte kept.
@@ -460,14 +476,10 @@ TEST_F(SaveFaults, SaveInPlaceKilledAtEachStepIsWholeAfterTheNextLoad)
     const std::vector<platform::profile_text::KeyValue> next = {{"Left", "7"}, {"Top", "1"}};
     for (const SteppedSave& c : SteppedSaves()) {
         // The new file, the number of steps the save takes, and what the next save makes of each.
-        WriteBytes(file, c.old);
-        ::chmod(file.c_str(), 0666);
-        const int steps = SaveInPlace(file, c.values, AtStep::Count);
+        const int steps = StepsOf(file, c);
         ASSERT_GT(steps, 2) << c.name;
-        WriteBytes(file, c.old);
-        ASSERT_EQ(SaveInPlace(file, c.values, AtStep::Kill, 0), 0) << c.name;
-        const std::string saved = ReadBytes(file);
-        ASSERT_NE(saved, c.old) << c.name;
+        const std::string saved = NewFileOf(file, c);
+        ASSERT_FALSE(saved.empty() || saved == c.old) << c.name;
         ASSERT_EQ(SaveInPlace(file, next, AtStep::Kill, 0), 0) << c.name;
         const std::string nextOfNew = ReadBytes(file);
         WriteBytes(file, c.old);
@@ -501,9 +513,7 @@ TEST_F(SaveFaults, SaveInPlaceFailingAtEachStepRestoresTheFile)
     TempFolder folder;
     const fs::path file = WorkFolderFor(folder) / "orrery.ini";
     for (const SteppedSave& c : SteppedSaves()) {
-        WriteBytes(file, c.old);
-        ::chmod(file.c_str(), 0666);
-        const int steps = SaveInPlace(file, c.values, AtStep::Count);
+        const int steps = StepsOf(file, c);
         ASSERT_GT(steps, 2) << c.name;
         for (int step = 1; step <= steps; ++step) {
             WriteBytes(file, c.old);
@@ -522,10 +532,8 @@ TEST_F(SaveFaults, RecordThatDoesNotFitTheFileIsLeftAlone)
     TempFolder folder;
     const fs::path file = WorkFolderFor(folder) / "orrery.ini";
     const SteppedSave& moving = SteppedSaves().front();
-    WriteBytes(file, moving.old);
-    ::chmod(file.c_str(), 0666);
-    ASSERT_EQ(SaveInPlace(file, moving.values, AtStep::Kill, 0), 0);
-    const std::string saved = ReadBytes(file);
+    const std::string saved = NewFileOf(file, moving);
+    ASSERT_FALSE(saved.empty());
     // A save killed once its record is complete, before the bytes go where they belong.
     const auto recordIsComplete = [](const std::string& bytes) {
         return bytes.size() > 256 && bytes.find(" complete ", bytes.size() - 256) != std::string::npos;
@@ -559,12 +567,9 @@ TEST_F(SaveFaults, KilledSaveIsFinishedByTheNextSave)
     TempFolder folder;
     const fs::path file = WorkFolderFor(folder) / "orrery.ini";
     const SteppedSave& moving = SteppedSaves().front();
-    WriteBytes(file, moving.old);
-    ::chmod(file.c_str(), 0666);
-    ASSERT_EQ(SaveInPlace(file, moving.values, AtStep::Kill, 0), 0);
-    const std::string saved = ReadBytes(file);
-    WriteBytes(file, moving.old);
-    const int steps = SaveInPlace(file, moving.values, AtStep::Count);
+    const std::string saved = NewFileOf(file, moving);
+    ASSERT_FALSE(saved.empty());
+    const int steps = StepsOf(file, moving);
     WriteBytes(file, moving.old);
 
     ProfileDocument before;
