@@ -6,8 +6,18 @@ if(BUILD_TESTING)
     add_executable(click_bench ${CMAKE_CURRENT_LIST_DIR}/click_bench.cpp)
     target_link_libraries(click_bench PRIVATE orrery_beep orrery_tone orrery_pulse_server)
     add_custom_target(bench_click
-        COMMAND click_bench --rounds 5 --idle 12
+        COMMAND click_bench --rounds 5 --idle 12 --sink native
+        COMMAND click_bench --rounds 5 --idle 12 --sink library
         DEPENDS click_bench
         USES_TERMINAL
-        COMMENT "Key clicks from press to the sound server at a null sink")
+        COMMENT "Key clicks from press to the sound server at a null sink, through both sinks")
+    # The resident memory that opening the click stream costs, native sink beside the library's:
+    # `cmake --build <build> --target bench_click_memory`.
+    add_executable(click_memory_bench ${CMAKE_CURRENT_LIST_DIR}/click_memory_bench.cpp)
+    target_link_libraries(click_memory_bench PRIVATE orrery_tone orrery_pulse_server)
+    add_custom_target(bench_click_memory
+        COMMAND click_memory_bench --rounds 11
+        DEPENDS click_memory_bench
+        USES_TERMINAL
+        COMMENT "Resident memory of the click stream, native sink beside the client library's")
 endif()

@@ -3,7 +3,9 @@
 // takes the clicks of the real click thread and tone sink; a recording of the sink's monitor tells
 // when each click's first sample was there. Each round starts a new sink as the program does at
 // start-up, presses once, presses a few times in a row, leaves the keys alone for the idle time,
-// reads the sink's state and presses once more.
+// reads the sink's state and presses once more. `--sink native` (the program's) or `--sink library`
+// (PulseAudio's client library) picks the tone sink.
+#include "platform/tone_native.h"
 #include "platform/tone_pulse.h"
 #include "tests/support/pulse_server.h"
 #include "window/beep_thread.h"
@@ -71,6 +73,9 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     const int rounds = argument(argc, argv, "--rounds", 5);
     const auto idle = std::chrono::seconds(argument(argc, argv, "--idle", 12));
+    bool native = true;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--sink") == 0) native = std::strcmp(argv[i + 1], "library") != 0;
     QTemporaryDir folder;
     support::PulseServer server(folder.path(), {"module-suspend-on-idle timeout=1"});
     if (!server.start()) {
@@ -84,10 +89,10 @@ int main(int argc, char** argv)
     }
 
     // A sink of the private server, as the program makes one at start-up.
-    const auto newSink = [&server] {
+    const auto newSink = [&server, native] {
         platform::PulseToneOptions options;
         options.server = server.address().toStdString();
-        return platform::MakePulseTone(options);
+        return native ? platform::MakeNativeTone(options) : platform::MakePulseTone(options);
     };
     std::vector<Press> presses;
     std::vector<std::string> idleStates;
@@ -126,8 +131,8 @@ int main(int argc, char** argv)
     for (std::size_t start : burstStarts(samples))
         heard.push_back(recording.reachedBy(start));
 
-    std::printf("Key click from press to the sound server (null sink, %d rounds, %lld s idle)\n", rounds,
-                static_cast<long long>(idle.count()));
+    std::printf("Key click from press to the sound server (%s sink, null sink, %d rounds, %lld s idle)\n",
+                native ? "native" : "library", rounds, static_cast<long long>(idle.count()));
     std::printf("%-20s %6s %8s %8s %6s %7s   budget\n", "press", "count", "median", "worst", "late",
                 "silent");
     for (const char* kind : {"first after start", "in a row", "first after idle"}) {

@@ -1,9 +1,15 @@
-# Tone output: the key click's sound device, through PulseAudio's client library. No Qt. The library
-# is opened at run time when the stream is first needed (dlopen), so only its headers are needed here.
+# Tone output: the key click's sound device. No Qt. The sink speaks the sound server's native
+# protocol on its socket itself; where it cannot, PulseAudio's client library takes over, opened at
+# run time (dlopen), so only the library's headers are needed here.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
 find_package(Threads REQUIRED)
 add_library(orrery_tone STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/tone_burst.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tone_native.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tone_native_address.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tone_native_session.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tone_native_wire.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tone_pulse.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tone_wave.cpp)
 target_include_directories(orrery_tone PRIVATE ${PULSE_INCLUDE_DIRS})

@@ -1,6 +1,7 @@
 // platform/tone_pulse.cpp: tones through PulseAudio (PipeWire's pulse server speaks it too).
 #include "platform/tone_pulse.h"
 
+#include "platform/tone_burst.h"
 #include "platform/tone_wave.h"
 
 #ifndef ORRERY_APP_ID
@@ -15,9 +16,7 @@
 #include <dlfcn.h>
 #include <sys/time.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -25,24 +24,8 @@
 namespace platform {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ToneClock;
 using std::chrono::milliseconds;
-
-// A burst that starts on a stream that has run dry or was paused loses its first ~2 ms at the
-// server (which rewinds what it had already mixed), so every burst opens with silence; 10 ms is
-// what arrives whole on PulseAudio and PipeWire alike.
-constexpr milliseconds LeadIn{10};
-// A tone that comes while at least this much of the previous one is still queued joins its burst
-// without a new lead-in: the write lands long before the queue runs dry.
-constexpr milliseconds JoinMargin{3};
-constexpr int BytesPerFrame = 2;
-// Target fill of the server's buffer: room for a lead-in, a click and a merged second click.
-constexpr std::uint32_t TargetBytes = ToneSampleRate / 1000 * 20 * BytesPerFrame;
-
-int framesIn(milliseconds span)
-{
-    return static_cast<int>(ToneSampleRate * span.count() / 1000);
-}
 
 // The functions of libpulse the sink calls, resolved from the library once loaded.
 struct PulseApi
@@ -144,7 +127,10 @@ timeval wallClockIn(milliseconds span)
 class PulseTone final : public ToneOutput
 {
   public:
-    explicit PulseTone(PulseToneOptions options) : m_options(std::move(options)) {}
+    explicit PulseTone(PulseToneOptions options)
+        : m_options(std::move(options)), m_failures(m_options.firstRetry, m_options.maxRetry, m_options.warn)
+    {
+    }
     ~PulseTone() override { close(); }
     PulseTone(const PulseTone&) = delete;
     PulseTone& operator=(const PulseTone&) = delete;
@@ -175,16 +161,8 @@ class PulseTone final : public ToneOutput
     pa_time_event* m_idleTimer = nullptr;
     // Touched under the loop's lock only: by the playing thread and by the idle timer.
     bool m_paused = true;
-    Clock::time_point m_retryAt{};
-    milliseconds m_backoff{0};
-    bool m_warned = false;
-
-    // Bookkeeping of the current burst: m_callerClock advances by each tone's length, so play()
-    // returns when the tone has ended in the caller's terms; m_queuedUntil is when the written
-    // samples run out at the server.
-    double m_phase = 0;
-    Clock::time_point m_callerClock{};
-    Clock::time_point m_queuedUntil{};
+    ToneFailures m_failures;
+    ToneBurst m_burst;
     std::vector<std::int16_t> m_samples;
 };
 
@@ -201,9 +179,7 @@ void PulseTone::play(int hertz, int milliseconds)
 
 void PulseTone::playSequence(std::span<const Tone> tones)
 {
-    auto length = milliseconds{0};
-    for (const Tone& tone : tones)
-        length += milliseconds(std::max(tone.milliseconds, 0));
+    const milliseconds length = ToneLength(tones);
     if (length <= milliseconds{0}) return;
     const auto start = Clock::now();
     if (!ensureOpen(start)) {
@@ -218,20 +194,7 @@ void PulseTone::playSequence(std::span<const Tone> tones)
         std::this_thread::sleep_until(start + length);
         return;
     }
-    m_samples.clear();
-    if (m_paused ||
-        start + JoinMargin >= m_queuedUntil) { // the stream is paused or (nearly) dry: a new burst
-        m_phase = 0;
-        m_samples.assign(static_cast<std::size_t>(framesIn(LeadIn)), 0);
-        m_callerClock = start;
-        m_queuedUntil = start + LeadIn;
-    }
-    // One write for all the tones: written one by one, a wake-up of this thread a few milliseconds
-    // late lets the server run dry between them and lose the head of the next.
-    for (const Tone& tone : tones)
-        AppendTone(m_samples, m_phase, tone.hertz, tone.milliseconds);
-    m_callerClock += length;
-    m_queuedUntil += length;
+    const auto ended = m_burst.add(tones, start, m_paused, m_samples);
     bool failed = m_api.streamWrite(m_stream, m_samples.data(), m_samples.size() * sizeof(std::int16_t),
                                     nullptr, 0, PA_SEEK_RELATIVE) < 0;
     // Resumed after the samples are in, so that the server takes the burst whole.
@@ -252,8 +215,8 @@ void PulseTone::playSequence(std::span<const Tone> tones)
         std::this_thread::sleep_until(start + length);
         return;
     }
-    m_queuedUntil = std::max(m_queuedUntil, Clock::now());
-    std::this_thread::sleep_until(m_callerClock);
+    m_burst.written(Clock::now());
+    std::this_thread::sleep_until(ended);
 }
 
 void PulseTone::pauseWhenIdle(pa_mainloop_api*, pa_time_event*, const timeval*, void* self)
@@ -271,7 +234,7 @@ void PulseTone::pauseWhenIdle(pa_mainloop_api*, pa_time_event*, const timeval*, 
 bool PulseTone::ensureOpen(Clock::time_point now)
 {
     if (m_stream) return true;
-    if (now < m_retryAt) return false;
+    if (!m_failures.mayTry(now)) return false;
     if (!m_loaded) {
         // Without the library there is nothing to retry: silent for good, after the one warning.
         if (m_loadFailed) return false;
@@ -284,8 +247,8 @@ bool PulseTone::ensureOpen(Clock::time_point now)
         m_loaded = true;
     }
     if (connect()) {
-        m_backoff = milliseconds{0};
-        m_queuedUntil = Clock::time_point{};
+        m_failures.opened();
+        m_burst.reset();
         return true;
     }
     close();
@@ -348,10 +311,8 @@ bool PulseTone::connect()
     m_api.propsFree(role);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = TargetBytes;
-    // One frame starts playback: with the default (a whole target fill) a 3 ms click would wait
-    // for the next one.
-    attr.prebuf = BytesPerFrame;
+    attr.tlength = ToneTargetBytes;
+    attr.prebuf = ToneFrameBytes;
     attr.minreq = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(-1);
     ready = m_stream != nullptr;
@@ -386,15 +347,7 @@ void PulseTone::noteFailure(const char* step, Clock::time_point now)
 
 void PulseTone::noteFailure(const std::string& cause, Clock::time_point now)
 {
-    m_backoff = std::clamp(m_backoff * 2, m_options.firstRetry, m_options.maxRetry);
-    m_retryAt = now + m_backoff;
-    if (m_warned) return;
-    m_warned = true;
-    const std::string text = "Orrery: key clicks are silent: " + cause;
-    if (m_options.warn)
-        m_options.warn(text);
-    else
-        std::fprintf(stderr, "%s\n", text.c_str());
+    m_failures.failed(cause, now);
 }
 
 void PulseTone::close()
@@ -426,13 +379,6 @@ void PulseTone::close()
 std::unique_ptr<ToneOutput> MakePulseTone(PulseToneOptions options)
 {
     return std::make_unique<PulseTone>(std::move(options));
-}
-
-ToneOutput& systemTone()
-{
-    // Deliberately leaked: a click thread that outlives main() may still be playing through it.
-    static ToneOutput* const tone = MakePulseTone().release();
-    return *tone;
 }
 
 } // namespace platform

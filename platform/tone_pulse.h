@@ -1,4 +1,5 @@
-// platform/tone_pulse.h: the PulseAudio tone sink behind systemTone(), with the knobs tests need.
+// platform/tone_pulse.h: the tone sink through PulseAudio's client library, and the knobs both sound
+// server sinks take (the native one of tone_native.h hands over to it where it cannot serve).
 #pragma once
 
 #include "platform/tone.h"
@@ -29,6 +30,9 @@ struct PulseToneOptions
     // maxRetry; a click in that time is not an attempt, so a missing server costs nothing per key.
     std::chrono::milliseconds firstRetry{1000};
     std::chrono::milliseconds maxRetry{60000};
+    // The native sink waits this long for each answer of the server while it opens its stream;
+    // the library's sink has its own limit (about 30 s).
+    std::chrono::milliseconds answerWithin{10000};
     // Receives the one warning of the sink's life; empty means one line on stderr.
     std::function<void(const std::string&)> warn;
 };

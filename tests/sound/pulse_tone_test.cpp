@@ -1,6 +1,8 @@
-// The PulseAudio tone sink against a real sound server with a null sink: every click arrives whole,
-// sample for sample; no server means silence, one warning and no delay; a hung server never holds up
-// a press or the program's end; a server that comes back is used again.
+// Both tone sinks of the sound server (the native one and the client library's) against a real
+// server with a null sink: every click arrives whole, sample for sample; no server means silence, one
+// warning and no delay; a hung server never holds up a press or the program's end; a server that
+// comes back is used again.
+#include "platform/tone_native.h"
 #include "platform/tone_pulse.h"
 #include "platform/tone_wave.h"
 #include "tests/support/pulse_server.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -23,6 +26,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using support::Samples;
@@ -144,9 +148,24 @@ void playClick(platform::ToneOutput& tone)
     tone.playSequence(Click);
 }
 
-class PulseToneTest : public ::testing::Test
+// A sink of the kind under test.
+struct SinkKind
+{
+    const char* name;
+    std::unique_ptr<platform::ToneOutput> (*make)(platform::PulseToneOptions);
+};
+
+const SinkKind NativeSink{"native", &platform::MakeNativeTone};
+const SinkKind LibrarySink{"library", &platform::MakePulseTone};
+
+class PulseToneTest : public ::testing::TestWithParam<SinkKind>
 {
   protected:
+    std::unique_ptr<platform::ToneOutput> makeTone(platform::PulseToneOptions options)
+    {
+        return GetParam().make(std::move(options));
+    }
+
     void SetUp() override
     {
         ASSERT_FALSE(QStandardPaths::findExecutable("pulseaudio").isEmpty()) << "pulseaudio is not installed";
@@ -174,7 +193,42 @@ class PulseRecordingTest : public PulseToneTest
 {
 };
 
+// The native sink where the kind of sink is the point: the library stays unloaded, or takes over.
+class PulseNativeTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(QStandardPaths::findExecutable("pulseaudio").isEmpty()) << "pulseaudio is not installed";
+    }
+
+    platform::PulseToneOptions optionsFor(const PulseServer& server)
+    {
+        platform::PulseToneOptions options;
+        options.server = server.address().toStdString();
+        options.warn = [this](const std::string& text) { m_warnings.push_back(text); };
+        return options;
+    }
+
+    QtTempFolder m_dir;
+    std::vector<std::string> m_warnings;
+};
+
+// The client library's own sink, whose library is loaded or missing.
+class PulseLibraryTest : public PulseToneTest
+{
+};
+
+std::string sinkName(const ::testing::TestParamInfo<SinkKind>& info)
+{
+    return info.param.name;
+}
+
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(Sinks, PulseToneTest, ::testing::Values(NativeSink, LibrarySink), sinkName);
+INSTANTIATE_TEST_SUITE_P(Sinks, PulseRecordingTest, ::testing::Values(NativeSink, LibrarySink), sinkName);
+INSTANTIATE_TEST_SUITE_P(Sinks, PulseLibraryTest, ::testing::Values(LibrarySink), sinkName);
 
 TEST(ToneWave, ClickIsSixHundredThenEightHundredHertzWithoutAStep)
 {
@@ -194,7 +248,7 @@ TEST(ToneWave, ClickIsSixHundredThenEightHundredHertzWithoutAStep)
     EXPECT_EQ(*std::max_element(click.begin(), click.end()), platform::ToneAmplitude);
 }
 
-TEST_F(PulseRecordingTest, EveryClickArrivesWholeAtTheNullSink)
+TEST_P(PulseRecordingTest, EveryClickArrivesWholeAtTheNullSink)
 {
     PulseServer server(m_dir.path());
     ASSERT_TRUE(server.start());
@@ -203,7 +257,7 @@ TEST_F(PulseRecordingTest, EveryClickArrivesWholeAtTheNullSink)
 
     constexpr int Clicks = 10;
     {
-        auto tone = platform::MakePulseTone(optionsFor(server));
+        auto tone = makeTone(optionsFor(server));
         for (int i = 0; i < Clicks; ++i) {
             playClick(*tone);
             std::this_thread::sleep_for(40ms);
@@ -213,7 +267,7 @@ TEST_F(PulseRecordingTest, EveryClickArrivesWholeAtTheNullSink)
     EXPECT_TRUE(m_warnings.empty());
 }
 
-TEST_F(PulseRecordingTest, ClicksFromTheClickThreadArriveWhole)
+TEST_P(PulseRecordingTest, ClicksFromTheClickThreadArriveWhole)
 {
     PulseServer server(m_dir.path());
     ASSERT_TRUE(server.start());
@@ -221,7 +275,7 @@ TEST_F(PulseRecordingTest, ClicksFromTheClickThreadArriveWhole)
     ASSERT_TRUE(recording.start());
 
     constexpr int Clicks = 5;
-    CountingTone tone(platform::MakePulseTone(optionsFor(server)));
+    CountingTone tone(makeTone(optionsFor(server)));
     {
         window::TBeepThread beep(tone);
         for (int i = 1; i <= Clicks; ++i) {
@@ -235,7 +289,7 @@ TEST_F(PulseRecordingTest, ClicksFromTheClickThreadArriveWhole)
     expectWholeClicks(recording.finish(), Clicks);
 }
 
-TEST_F(PulseRecordingTest, ClicksOnAPreparedAndOnAPausedStreamArriveWhole)
+TEST_P(PulseRecordingTest, ClicksOnAPreparedAndOnAPausedStreamArriveWhole)
 {
     PulseServer server(m_dir.path());
     ASSERT_TRUE(server.start());
@@ -246,7 +300,7 @@ TEST_F(PulseRecordingTest, ClicksOnAPreparedAndOnAPausedStreamArriveWhole)
     {
         auto options = optionsFor(server);
         options.pauseAfter = 100ms;
-        auto tone = platform::MakePulseTone(options);
+        auto tone = makeTone(options);
         tone->prepare();
         for (int i = 0; i < Clicks; ++i) {
             playClick(*tone); // the first on the stream just prepared, each later one on a paused stream
@@ -270,13 +324,13 @@ QString streamField(const PulseServer& server, const QString& name)
     return {};
 }
 
-TEST_F(PulseToneTest, TheClickIsAnEventSoundThatLetsTheSinkSleep)
+TEST_P(PulseToneTest, TheClickIsAnEventSoundThatLetsTheSinkSleep)
 {
     PulseServer server(m_dir.path(), {"module-suspend-on-idle timeout=1"});
     ASSERT_TRUE(server.start());
     auto options = optionsFor(server);
     options.pauseAfter = 300ms;
-    auto tone = platform::MakePulseTone(options);
+    auto tone = makeTone(options);
     tone->prepare();
 
     // The desktop's event-sound volume and mute find the stream by its role; its sound settings
@@ -300,13 +354,13 @@ TEST_F(PulseToneTest, TheClickIsAnEventSoundThatLetsTheSinkSleep)
     EXPECT_TRUE(m_warnings.empty());
 }
 
-TEST_F(PulseToneTest, NoServerMeansSilenceOneWarningAndNoDelay)
+TEST_P(PulseToneTest, NoServerMeansSilenceOneWarningAndNoDelay)
 {
     const QByteArray old = qgetenv("PULSE_SERVER");
     qputenv("PULSE_SERVER", "unix:/nonexistent/orrery-no-server");
     platform::PulseToneOptions options; // the default server, which PULSE_SERVER now names
     options.warn = [this](const std::string& text) { m_warnings.push_back(text); };
-    auto tone = platform::MakePulseTone(options);
+    auto tone = makeTone(options);
 
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 5; ++i)
@@ -338,20 +392,20 @@ bool soundLibraryIsLoaded()
     return handle != nullptr;
 }
 
-TEST_F(PulseToneTest, TheSoundLibraryIsLoadedAtTheFirstClickOnly)
+TEST_P(PulseLibraryTest, TheSoundLibraryIsLoadedAtTheFirstClickOnly)
 {
     // Each test runs in a process of its own, and nothing of this one links the library.
     ASSERT_FALSE(soundLibraryIsLoaded());
     PulseServer server(m_dir.path());
     ASSERT_TRUE(server.start());
-    auto tone = platform::MakePulseTone(optionsFor(server));
+    auto tone = makeTone(optionsFor(server));
     EXPECT_FALSE(soundLibraryIsLoaded()); // making the sink loads nothing
     playClick(*tone);
     EXPECT_TRUE(soundLibraryIsLoaded());
     EXPECT_TRUE(m_warnings.empty());
 }
 
-TEST_F(PulseToneTest, MissingLibraryMeansSilenceOneWarningAndTheToneCadence)
+TEST_P(PulseLibraryTest, MissingLibraryMeansSilenceOneWarningAndTheToneCadence)
 {
     PulseServer server(m_dir.path());
     ASSERT_TRUE(server.start());
@@ -359,7 +413,7 @@ TEST_F(PulseToneTest, MissingLibraryMeansSilenceOneWarningAndTheToneCadence)
     ASSERT_TRUE(recording.start());
     auto options = optionsFor(server); // a server that works, but no library to reach it
     options.library = "liborrery-no-such-sound-library.so.0";
-    auto tone = platform::MakePulseTone(options);
+    auto tone = makeTone(options);
 
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 5; ++i)
@@ -376,10 +430,10 @@ TEST_F(PulseToneTest, MissingLibraryMeansSilenceOneWarningAndTheToneCadence)
     expectWholeClicks(recording.finish(), 0);
 }
 
-TEST_F(PulseToneTest, HungServerHoldsUpNeitherPressesNorTheEnd)
+TEST_P(PulseToneTest, HungServerHoldsUpNeitherPressesNorTheEnd)
 {
     // A server that takes the connection and never answers: the sink's open blocks on the click
-    // thread for as long as libpulse waits.
+    // thread for as long as the sink waits for an answer.
     const QString socketPath = m_dir.path() + "/hung";
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(listener, 0);
@@ -392,8 +446,9 @@ TEST_F(PulseToneTest, HungServerHoldsUpNeitherPressesNorTheEnd)
     platform::PulseToneOptions options;
     options.server = "unix:" + socketPath.toStdString();
     options.warn = [](const std::string&) {};
-    // Both outlive the test: the click thread stays inside the open until libpulse gives up.
-    static platform::ToneOutput* const tone = platform::MakePulseTone(options).release();
+    // Both outlive the test: the click thread stays inside the open until the sink gives up.
+    static auto* const leftBehind = new std::vector<platform::ToneOutput*>;
+    platform::ToneOutput* const tone = leftBehind->emplace_back(makeTone(options).release());
     auto* beep = new window::TBeepThread(*tone);
     beep->Ping();
     std::this_thread::sleep_for(200ms); // the click thread is now inside the open
@@ -411,9 +466,9 @@ TEST_F(PulseToneTest, HungServerHoldsUpNeitherPressesNorTheEnd)
     EXPECT_LT(stopped, 1s);
 }
 
-TEST_F(PulseRecordingTest, ServerThatComesBackIsUsedAgain)
+TEST_P(PulseRecordingTest, ServerThatComesBackIsUsedAgain)
 {
-    auto tone = platform::MakePulseTone([&] {
+    auto tone = makeTone([&] {
         platform::PulseToneOptions o;
         o.server = ("unix:" + m_dir.path() + "/native").toStdString();
         o.firstRetry = 100ms;
@@ -441,4 +496,69 @@ TEST_F(PulseRecordingTest, ServerThatComesBackIsUsedAgain)
     }
     expectWholeClicks(recording.finish(), 3);
     EXPECT_EQ(m_warnings.size(), 1u);
+}
+
+// A TCP port of the loopback interface that nothing listens on just now.
+int freeLoopbackPort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    int port = 0;
+    if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(probe);
+    return port;
+}
+
+TEST_F(PulseNativeTest, PlaysWithoutLoadingTheLibraryThereOrWithoutAServer)
+{
+    PulseServer server(m_dir.path());
+    ASSERT_TRUE(server.start());
+    auto tone = platform::MakeNativeTone(optionsFor(server));
+    playClick(*tone);
+    EXPECT_EQ(streamField(server, "application.name"), "Orrery"); // the stream is the server's
+    auto options = optionsFor(server);
+    options.server = ("unix:" + m_dir.path() + "/no-server-here").toStdString();
+    auto silent = platform::MakeNativeTone(options);
+    playClick(*silent);
+    EXPECT_EQ(m_warnings.size(), 1u);
+    EXPECT_FALSE(soundLibraryIsLoaded());
+}
+
+TEST_F(PulseNativeTest, AServerOfOurOwnUserOpensWithoutACookie)
+{
+    // A second socket of the server that asks who the client is; no cookie exists anywhere.
+    const QString guarded = m_dir.path() + "/guarded";
+    PulseServer server(m_dir.path(), {"module-native-protocol-unix socket=" + guarded});
+    ASSERT_TRUE(server.start());
+    auto options = optionsFor(server);
+    options.server = "unix:" + guarded.toStdString();
+    auto tone = platform::MakeNativeTone(options);
+    tone->prepare();
+    EXPECT_EQ(streamField(server, "media.role"), "event");
+    EXPECT_TRUE(m_warnings.empty());
+    EXPECT_FALSE(soundLibraryIsLoaded());
+}
+
+TEST_F(PulseNativeTest, AnAddressItDoesNotSpeakHandsOverToTheLibrary)
+{
+    const int port = freeLoopbackPort();
+    ASSERT_NE(port, 0);
+    PulseServer server(
+        m_dir.path(),
+        {QString("module-native-protocol-tcp auth-anonymous=1 listen=127.0.0.1 port=%1").arg(port)});
+    ASSERT_TRUE(server.start());
+    auto options = optionsFor(server);
+    options.server = "tcp:127.0.0.1:" + std::to_string(port);
+    auto tone = platform::MakeNativeTone(options);
+    tone->prepare();
+    EXPECT_TRUE(soundLibraryIsLoaded());
+    EXPECT_EQ(streamField(server, "application.id"), ORRERY_APP_ID);
+    playClick(*tone);
+    EXPECT_EQ(streamField(server, "Corked"), "no");
+    EXPECT_TRUE(m_warnings.empty());
 }
