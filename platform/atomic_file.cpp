@@ -1,19 +1,19 @@
 #include "platform/atomic_file.h"
 
 #include "platform/file_operations.h"
+#include "platform/save_record.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -21,37 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t Piece = 1 << 16; // what a copy of a kept rest holds at a time
-
-bool WriteAllAt(int fd, std::string_view bytes, std::uint64_t at)
-{
-    while (!bytes.empty()) {
-        const ssize_t done = FileOps().pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(at));
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(done));
-        at += static_cast<std::uint64_t>(done);
-    }
-    return true;
-}
-
-// Exactly length bytes from at; a file that ends sooner fails with EIO.
-bool ReadExactlyAt(int fd, char* into, std::size_t length, std::uint64_t at)
-{
-    while (length > 0) {
-        const ssize_t got = FileOps().pread(fd, into, length, static_cast<off_t>(at));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            if (got == 0) errno = EIO;
-            return false;
-        }
-        into += got;
-        length -= static_cast<std::size_t>(got);
-        at += static_cast<std::uint64_t>(got);
-    }
-    return true;
-}
 
 // The kept rest of a file, open and checked against the identity it was read with.
 class RestSource
@@ -102,45 +71,6 @@ bool CopyRest(int fd, const RestSource& rest, std::uint64_t at)
         done += length;
     }
     return true;
-}
-
-// Moves the bytes [from, to) of the open file by delta, a piece at a time, in the direction that
-// never overwrites a byte before it has been moved. moved counts the bytes whose move is complete:
-// the last ones of the range when moving right, the first ones when moving left.
-bool ShiftWithin(int fd, std::uint64_t from, std::uint64_t to, std::int64_t delta, std::uint64_t& moved)
-{
-    moved = 0;
-    std::string piece(Piece, '\0');
-    const auto move = [&](std::uint64_t at, std::size_t length) {
-        if (!ReadExactlyAt(fd, piece.data(), length, at) ||
-            !WriteAllAt(fd, std::string_view(piece.data(), length), at + static_cast<std::uint64_t>(delta)))
-            return false;
-        moved += length;
-        return true;
-    };
-    if (delta > 0) {
-        for (std::uint64_t end = to; end > from;) {
-            const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(Piece, end - from));
-            end -= length;
-            if (!move(end, length)) return false;
-        }
-    } else if (delta < 0) {
-        for (std::uint64_t at = from; at < to;) {
-            const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(Piece, to - at));
-            if (!move(at, length)) return false;
-            at += length;
-        }
-    }
-    return true;
-}
-
-// Moves back what ShiftWithin(fd, from, to, delta) moved before it stopped.
-void UndoShift(int fd, std::uint64_t from, std::uint64_t to, std::int64_t delta, std::uint64_t moved)
-{
-    std::uint64_t undone = 0;
-    const auto shift = static_cast<std::uint64_t>(delta);
-    if (delta > 0) (void)ShiftWithin(fd, to - moved + shift, to + shift, -delta, undone);
-    if (delta < 0) (void)ShiftWithin(fd, from + shift, from + moved + shift, -delta, undone);
 }
 
 // True when the link at path may be followed by the rule of protected_symlinks.
@@ -339,22 +269,6 @@ bool FolderRefuses(int error)
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
-// Takes the lock that every save in place holds on the whole file, waiting a little for another
-// copy's save to end. Locks of the open file itself, so that threads take turns as processes do.
-bool LockForWriting(int fd)
-{
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    for (int attempt = 0; attempt < 500; ++attempt) {
-        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return errno == EINVAL; // no such locks
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    errno = EAGAIN;
-    return false;
-}
-
 // The bytes [0, length) of the open file, as far as it can be read; empty when it cannot be.
 std::string OldBytesOf(int fd, std::uint64_t length)
 {
@@ -405,9 +319,56 @@ std::optional<std::string> PaddedTo(std::string_view bytes, std::uint64_t room)
 // The most of a file written in place that is held to put it back after a failure.
 constexpr std::uint64_t UndoLimit = std::uint64_t{64} << 20;
 
+// True when the bytes and the rest go over the file through a record: a move of the rest, a rest
+// taken from another file, a file that gets shorter or a write of more than a page, which a kill
+// could each leave half-done. A write within one page that leaves the file no shorter is done or
+// not done as a whole. A large file's start that keeps its room is patched where it differs, as
+// before: the rest stays in place and the file keeps its length at every moment.
+bool NeedsRecord(std::uint64_t oldSize, std::uint64_t newSize, const RestSource* rest, bool restHere,
+                 std::int64_t delta)
+{
+    if (restHere) return delta != 0;
+    if (rest) return true;
+    static const auto page = static_cast<std::uint64_t>(std::max(4096L, ::sysconf(_SC_PAGESIZE)));
+    return newSize < oldSize || newSize > page;
+}
+
+// Writes the new start and the rest over the file through a record (see WriteThroughRecord), with
+// what it takes to put the old bytes back after a failure.
+int WriteRecorded(int fd, std::uint64_t oldSize, std::string_view bytes, const RestSource* rest,
+                  bool restHere)
+{
+    const std::uint64_t restLength = rest ? rest->length() : 0;
+    const std::uint64_t newSize = bytes.size() + restLength;
+    std::vector<WritePiece> pieces;
+    std::vector<WritePiece> old;
+    // The old bytes that the new ones overwrite; the rest of this same file is kept by the record.
+    // A file too large to hold is still written through the record, only not put back on failure.
+    const std::uint64_t overwritten = restHere ? rest->from : oldSize;
+    const bool restorable = overwritten <= UndoLimit;
+    const std::string before = restorable ? OldBytesOf(fd, overwritten) : std::string();
+    if (restorable && before.size() != overwritten) return errno;
+    if (rest) {
+        pieces.push_back(WritePiece::Held(0, bytes));
+        pieces.push_back(WritePiece::Copied(bytes.size(), rest->fd, rest->from, restLength));
+        if (restorable) old.push_back(WritePiece::Held(0, before));
+        if (restorable && restHere) old.push_back(WritePiece::SameAs(rest->from, 1, restLength));
+    } else {
+        // Only from the first byte that differs, most often near the end of a small file.
+        const std::size_t common = std::min(bytes.size(), before.size());
+        const auto first = static_cast<std::size_t>(
+            std::mismatch(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(common), before.begin())
+                .first -
+            bytes.begin());
+        if (first < bytes.size()) pieces.push_back(WritePiece::Held(first, bytes.substr(first)));
+        if (restorable) old.push_back(WritePiece::Held(first, std::string_view(before).substr(first)));
+    }
+    return WriteThroughRecord(fd, oldSize, newSize, pieces, old);
+}
+
 // Writes bytes (and the rest) over the file itself, which keeps its inode, owner and permissions,
-// under a lock and only while the file is still the version that was read. Whatever fails puts
-// back the old bytes and the old length.
+// under a lock and only while the file is still the version that was read. A save that another
+// copy left unfinished is completed first. Whatever fails puts back the old bytes and the old length.
 std::optional<ReplaceResult> WriteInPlace(const fs::path& target, const struct stat& old,
                                           std::string_view bytes, const RestSource* rest,
                                           const ReplaceOptions& options)
@@ -423,45 +384,46 @@ std::optional<ReplaceResult> WriteInPlace(const fs::path& target, const struct s
         ::close(fd);
         return std::nullopt; // something else took the file's place meanwhile
     }
-    if (!LockForWriting(fd)) {
-        const int error = errno;
+    const auto stopped = [&](int error) {
         ::close(fd);
         return ReplaceResult{ReplaceStatus::WriteFailed, error, true};
-    }
+    };
+    if (!LockForWriting(fd)) return stopped(errno);
+    // A save killed half-way leaves a record; once it is completed, the file is no longer the
+    // version that was read, and the check below says so.
+    if (readable && FinishUnfinishedSave(fd) == UnfinishedSave::Failed) return stopped(errno);
     // Another copy may have written it while this one waited for the lock.
     if (!StillAsRead(target, options, fd)) {
         ::close(fd);
         return ReplaceResult{ReplaceStatus::ChangedSinceRead, 0, true};
     }
-    if (::fstat(fd, &now) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return ReplaceResult{ReplaceStatus::WriteFailed, error, true};
-    }
+    if (::fstat(fd, &now) != 0) return stopped(errno);
     const auto oldSize = static_cast<std::uint64_t>(now.st_size);
     // The start of a large file keeps the room it had (a start that shrinks is padded, one that
-    // grows takes the padding back), so that the rest stays where it is and a save cut short at
-    // any moment leaves it whole. Only a start that outgrew all its room moves the rest.
+    // grows takes the padding back), so that the rest stays where it is. Only a start that outgrew
+    // all its room moves the rest.
     const std::optional<std::string> padded = restHere ? PaddedTo(bytes, rest->from) : std::nullopt;
     if (padded) bytes = *padded;
     const std::uint64_t restLength = rest ? rest->length() : 0;
     const std::uint64_t newSize = bytes.size() + restLength;
-    // What the writes below overwrite, apart from the rest's own bytes, which a move keeps.
+    const std::int64_t delta =
+        restHere ? static_cast<std::int64_t>(bytes.size()) - static_cast<std::int64_t>(rest->from) : 0;
+    if (readable && NeedsRecord(oldSize, newSize, rest, restHere, delta)) {
+        const int error = WriteRecorded(fd, oldSize, bytes, rest, restHere);
+        if (error != 0) return stopped(error);
+        if (::close(fd) != 0) return ReplaceResult{ReplaceStatus::WriteFailed, errno, true};
+        return ReplaceResult{ReplaceStatus::Replaced, 0, true};
+    }
+    // What the writes below overwrite, apart from a rest kept in place.
     const std::uint64_t overwritten = restHere ? rest->from : std::min(oldSize, newSize);
     const std::string undo =
         readable && overwritten <= UndoLimit ? OldBytesOf(fd, overwritten) : std::string();
-    const std::int64_t delta =
-        restHere ? static_cast<std::int64_t>(bytes.size()) - static_cast<std::int64_t>(rest->from) : 0;
-    std::uint64_t moved = 0;
-    bool shifted = false;
     auto failed = [&](int error) {
-        // Back to the old file: the rest where it was, the bytes before it, the old length.
-        if (restHere && moved > 0) UndoShift(fd, rest->from, rest->to, delta, moved);
-        if (shifted || !undo.empty()) (void)WriteAllAt(fd, undo, 0);
-        (void)!::ftruncate(fd, static_cast<off_t>(oldSize));
+        // Back to the old file: the bytes before the rest, the old length.
+        if (!undo.empty()) (void)WriteAllAt(fd, undo, 0);
+        (void)!FileOps().ftruncate(fd, static_cast<off_t>(oldSize));
         (void)FileOps().fsync(fd);
-        ::close(fd);
-        return ReplaceResult{ReplaceStatus::WriteFailed, error, true};
+        return stopped(error);
     };
     if (newSize > oldSize) {
         // Claimed before anything is written: a full disk stops the save here. The file keeps
@@ -473,11 +435,7 @@ std::optional<ReplaceResult> WriteInPlace(const fs::path& target, const struct s
         if (error != 0) return failed(error);
     }
     bool ok = true;
-    if (restHere) {
-        ok = ShiftWithin(fd, rest->from, rest->to, delta, moved);
-        shifted = ok;
-    }
-    if (ok && restHere && delta == 0 && undo.size() == bytes.size()) {
+    if (restHere && undo.size() == bytes.size()) {
         // Only the bytes that differ, in one write: most often a few hundred.
         const auto first = std::mismatch(bytes.begin(), bytes.end(), undo.begin()).first - bytes.begin();
         const auto last = bytes.rend() - std::mismatch(bytes.rbegin(), bytes.rend(), undo.rbegin()).first;
@@ -486,10 +444,10 @@ std::optional<ReplaceResult> WriteInPlace(const fs::path& target, const struct s
                 fd, bytes.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first)),
                 static_cast<std::uint64_t>(first));
     } else {
-        ok = ok && WriteAllAt(fd, bytes, 0);
+        ok = WriteAllAt(fd, bytes, 0);
     }
     if (ok && rest && !restHere) ok = CopyRest(fd, *rest, bytes.size());
-    ok = ok && ::ftruncate(fd, static_cast<off_t>(newSize)) == 0 && FileOps().fsync(fd) == 0;
+    ok = ok && FileOps().ftruncate(fd, static_cast<off_t>(newSize)) == 0 && FileOps().fsync(fd) == 0;
     if (!ok) return failed(errno);
     if (::close(fd) != 0) return ReplaceResult{ReplaceStatus::WriteFailed, errno, true};
     return ReplaceResult{ReplaceStatus::Replaced, 0, true};
@@ -544,8 +502,11 @@ ReplaceResult ReplaceFileAtomically(const fs::path& file, std::string_view bytes
     struct stat old = {};
     const bool exists = ::lstat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) return {ReplaceStatus::Unreachable, errno};
-    if (exists)
+    if (exists) {
         if (const auto refusal = RefusalOf(target, old)) return *refusal;
+        // A save in place killed half-way is finished before the file is compared with what was read.
+        FinishUnfinishedSaveOf(target);
+    }
     RestSource rest;
     if (options.keepRest)
         if (const auto changed = OpenRest(*options.keepRest, rest)) return *changed;

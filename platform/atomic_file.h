@@ -78,7 +78,10 @@ struct ReplaceOptions
     // be written, write it in place: the space it needs is claimed first, so that a full disk stops
     // the save before any byte changes, then the bytes are written, the file cut to its length and
     // flushed. The same holds where the rename is refused. The file is locked while it is written,
-    // so that two copies saving at once take turns, and a failure puts the old bytes back.
+    // so that two copies saving at once take turns, and a failure puts the old bytes back. A write
+    // that a kill could leave half-done (the rest of a large file moved, a file that gets shorter,
+    // more than a page) goes through a record at the file's end (see save_record.h), so that the
+    // next load or save makes a killed one the old file or the new one, whole.
     bool inPlaceWhenFolderRefuses = false;
 };
 

@@ -14,6 +14,7 @@ FileOperations SystemFileOps()
         return ::pwrite(fd, bytes, length, at);
     };
     calls.fsync = [](int fd) { return ::fsync(fd); };
+    calls.ftruncate = [](int fd, off_t length) { return ::ftruncate(fd, length); };
     calls.rename = [](const char* from, const char* to) { return std::rename(from, to); };
     return calls;
 }

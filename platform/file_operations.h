@@ -14,6 +14,7 @@ struct FileOperations
     std::function<ssize_t(int fd, void* into, size_t length, off_t at)> pread;
     std::function<ssize_t(int fd, const void* bytes, size_t length, off_t at)> pwrite;
     std::function<int(int fd)> fsync;
+    std::function<int(int fd, off_t length)> ftruncate;
     std::function<int(const char* from, const char* to)> rename;
 };
 

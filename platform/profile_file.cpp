@@ -5,6 +5,7 @@
 #include "platform/file_operations.h"
 #include "platform/file_read.h"
 #include "platform/profile_text.h"
+#include "platform/save_record.h"
 #include "platform/text_codec.h"
 
 #include <algorithm>
@@ -99,6 +100,9 @@ ReadResult ReadFileStartOnce(const fs::path& file, FileStart& start)
         start.error = EACCES;
         return ReadResult::Unreadable;
     }
+    // A save in place killed half-way is completed (or undone) first, so that what is read is the
+    // bytes of one save, whole.
+    FinishUnfinishedSaveOf(*target);
     // Non-blocking, so that a FIFO in place of the file cannot stall the reader; regular files ignore it.
     const int fd = ::open(target->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {

@@ -43,6 +43,8 @@ class ProfileDocument
     // and false. An existing file that cannot be read, even when asked again a few times, also
     // gives false, and save then refuses to replace it, so its contents are never lost. Another
     // user's link in a shared sticky folder is not followed: it reads as a file that cannot be read.
+    // A save in place that was killed half-way is completed (or undone) first, where this process
+    // may write the file.
     bool load(const std::filesystem::path& file);
     // Takes the bytes as if they had been loaded from a file, all of them.
     void setFileBytes(std::string_view bytes);

@@ -3,6 +3,7 @@
 set(orrery_profile_sources
     atomic_file.cpp
     file_operations.cpp
+    save_record.cpp
     text_codec.cpp
     file_read.cpp
     profile_file.cpp

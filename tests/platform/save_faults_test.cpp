@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -36,6 +37,17 @@ std::string Numbered(std::size_t size)
         text += "; line " + std::to_string(i) + "\r\n";
     text.resize(size);
     return text;
+}
+
+// ASCII text as a UTF-16LE file, with its byte order mark.
+std::string Utf16Le(std::string_view ascii)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
 }
 
 // Puts the system's calls back after each test.
@@ -343,6 +355,244 @@ TEST_F(SaveFaults, GrowingSaveInPlaceKilledAtEachStep)
     EXPECT_EQ(exit, -1);
     EXPECT_EQ(now.size(), large.size());
     EXPECT_TRUE(now == large) << "killed before its first write: the large file differs from the old one";
+}
+
+// What happens at one step of a save in place: its writes, flushes and cuts are counted from 1.
+enum class AtStep { Count, Fail, Kill, KillHalfWritten };
+
+// Loads the file as nobody, puts the values and saves it in place, with `what` at step `step`.
+// Gives the number of steps when counting; otherwise 0 when the save succeeded, 1 when it failed,
+// -1 when it was killed.
+int SaveInPlace(const fs::path& file, const std::vector<platform::profile_text::KeyValue>& values,
+                AtStep what, int step = 0)
+{
+    const fs::path work = file.parent_path();
+    ::chmod(work.c_str(), 0555);
+    const int exit = RunAsNobody([&] {
+        int steps = 0;
+        const auto hit = [&steps, step] { return ++steps == step; };
+        const auto cut = [what] {
+            if (what == AtStep::Fail) {
+                errno = EIO;
+                return true;
+            }
+            ::raise(SIGKILL);
+            return false;
+        };
+        FileOps().pwrite = [&](int fd, const void* bytes, size_t length, off_t at) -> ssize_t {
+            if (hit()) {
+                // A kill cuts a write short only between two pages, as the kernel copies a page at a
+                // time: here at the page boundary nearest the write's middle.
+                const off_t page = 4096;
+                const off_t middle = (at + static_cast<off_t>(length) / 2 + page / 2) / page * page;
+                const off_t boundary =
+                    std::clamp(middle, (at / page + 1) * page, at + static_cast<off_t>(length));
+                if (what == AtStep::KillHalfWritten && boundary < at + static_cast<off_t>(length))
+                    (void)!::pwrite(fd, bytes, static_cast<size_t>(boundary - at), at);
+                if (cut()) return -1;
+            }
+            return ::pwrite(fd, bytes, length, at);
+        };
+        FileOps().fsync = [&](int fd) { return hit() && cut() ? -1 : ::fsync(fd); };
+        FileOps().ftruncate = [&](int fd, off_t length) {
+            return hit() && cut() ? -1 : ::ftruncate(fd, length);
+        };
+        ProfileDocument document;
+        document.load(file);
+        document.putAll("OrreryMain", values);
+        const platform::ReplaceResult result = document.saveFile(file);
+        FileOps() = platform::SystemFileOps();
+        if (what == AtStep::Count) return steps;
+        return result.replaced() ? 0 : result.inPlace ? 1 : 2;
+    });
+    ::chmod(work.c_str(), 0777);
+    return exit;
+}
+
+// The file after a load as nobody, which may finish a save left unfinished.
+std::string LoadedInPlace(const fs::path& file)
+{
+    ::chmod(file.parent_path().c_str(), 0555);
+    (void)RunAsNobody([&] {
+        ProfileDocument document;
+        return document.load(file) ? 0 : 1;
+    });
+    ::chmod(file.parent_path().c_str(), 0777);
+    return ReadBytes(file);
+}
+
+// Saves in place that take more than one step: the rest of a large file moved, a file that gets
+// shorter, a write of many pages.
+struct SteppedSave
+{
+    const char* name;
+    std::string old;
+    std::vector<platform::profile_text::KeyValue> values;
+};
+
+const std::vector<SteppedSave>& SteppedSaves()
+{
+    static const std::vector<SteppedSave> saves = {
+        {"the section outgrows its room and the rest moves",
+         "[OrreryMain]\r\nLeft=1\r\n[Notes]\r\nMine=1\r\n" + Numbered(2 << 20),
+         {{"Left", "2"}, {"Top", "169"}, {"Width", "300"}}},
+        {"a small file gets shorter",
+         "[OrreryMain]\r\nLeft=12345\r\n[Notes]\r\nMine=1\r\n" + Numbered(300),
+         {{"Left", "2"}}},
+        {"a file of many pages grows",
+         "[OrreryMain]\r\nLeft=1\r\n[Notes]\r\nMine=1\r\n" + Numbered(200 << 10),
+         {{"Left", "2"}, {"Top", "169"}}},
+        // Its start is never padded, so that the rest moves towards the start.
+        {"the section of a large UTF-16 file gets shorter",
+         Utf16Le("[OrreryMain]\r\nLeft=12345\r\n[Notes]\r\nMine=1\r\n" + Numbered(1 << 20)),
+         {{"Left", "2"}}},
+    };
+    return saves;
+}
+
+// The file that a save in place makes of c.old, which it leaves in place; empty when it failed.
+std::string NewFileOf(const fs::path& file, const SteppedSave& c)
+{
+    WriteBytes(file, c.old);
+    ::chmod(file.c_str(), 0666);
+    return SaveInPlace(file, c.values, AtStep::Kill, 0) == 0 ? ReadBytes(file) : std::string();
+}
+
+// The number of writes, flushes and cuts that the save in place of c.old takes.
+int StepsOf(const fs::path& file, const SteppedSave& c)
+{
+    WriteBytes(file, c.old);
+    ::chmod(file.c_str(), 0666);
+    return SaveInPlace(file, c.values, AtStep::Count);
+}
+
+// A save in place killed at each of its steps, before the step or half-way through a write, leaves
+// a file that the next load makes the old one or the new one, byte for byte; the next save then
+// writes its keys into it as into either, every other byte kept.
+TEST_F(SaveFaults, SaveInPlaceKilledAtEachStepIsWholeAfterTheNextLoad)
+{
+    TempFolder folder;
+    const fs::path file = WorkFolderFor(folder) / "orrery.ini";
+    const std::vector<platform::profile_text::KeyValue> next = {{"Left", "7"}, {"Top", "1"}};
+    for (const SteppedSave& c : SteppedSaves()) {
+        // The new file, the number of steps the save takes, and what the next save makes of each.
+        const int steps = StepsOf(file, c);
+        ASSERT_GT(steps, 2) << c.name;
+        const std::string saved = NewFileOf(file, c);
+        ASSERT_FALSE(saved.empty() || saved == c.old) << c.name;
+        ASSERT_EQ(SaveInPlace(file, next, AtStep::Kill, 0), 0) << c.name;
+        const std::string nextOfNew = ReadBytes(file);
+        WriteBytes(file, c.old);
+        ASSERT_EQ(SaveInPlace(file, next, AtStep::Kill, 0), 0) << c.name;
+        const std::string nextOfOld = ReadBytes(file);
+
+        bool finishedAny = false;
+        for (int step = 1; step <= steps; ++step) {
+            for (const AtStep kill : {AtStep::Kill, AtStep::KillHalfWritten}) {
+                const std::string at = std::string(c.name) + ", killed at step " + std::to_string(step) +
+                                       (kill == AtStep::Kill ? "" : " half-way");
+                WriteBytes(file, c.old);
+                ASSERT_EQ(SaveInPlace(file, c.values, kill, step), -1) << at;
+                const std::string killed = ReadBytes(file);
+                const std::string loaded = LoadedInPlace(file);
+                finishedAny = finishedAny || (killed != c.old && killed != saved);
+                const bool isOld = loaded == c.old;
+                ASSERT_TRUE(isOld || loaded == saved) << at << ": neither the old file nor the new one";
+                ASSERT_EQ(SaveInPlace(file, next, AtStep::Kill, 0), 0) << at;
+                EXPECT_TRUE(ReadBytes(file) == (isOld ? nextOfOld : nextOfNew))
+                    << at << ": the next save differs";
+            }
+        }
+        EXPECT_TRUE(finishedAny) << c.name << ": no kill left a save for the load to finish";
+    }
+}
+
+// A save in place that fails at any one of its steps puts back the old file, byte for byte.
+TEST_F(SaveFaults, SaveInPlaceFailingAtEachStepRestoresTheFile)
+{
+    TempFolder folder;
+    const fs::path file = WorkFolderFor(folder) / "orrery.ini";
+    for (const SteppedSave& c : SteppedSaves()) {
+        const int steps = StepsOf(file, c);
+        ASSERT_GT(steps, 2) << c.name;
+        for (int step = 1; step <= steps; ++step) {
+            WriteBytes(file, c.old);
+            EXPECT_EQ(SaveInPlace(file, c.values, AtStep::Fail, step), 1) << c.name << ", step " << step;
+            const std::string now = ReadBytes(file);
+            EXPECT_EQ(now.size(), c.old.size()) << c.name << ", step " << step;
+            EXPECT_TRUE(now == c.old) << c.name << ", step " << step << ": the file differs from the old one";
+        }
+    }
+}
+
+// A record that does not fit the file it ends (a field changed by hand, a line added after it, its
+// last byte gone) is no record: the next load reads the file as it is and leaves it byte for byte.
+TEST_F(SaveFaults, RecordThatDoesNotFitTheFileIsLeftAlone)
+{
+    TempFolder folder;
+    const fs::path file = WorkFolderFor(folder) / "orrery.ini";
+    const SteppedSave& moving = SteppedSaves().front();
+    const std::string saved = NewFileOf(file, moving);
+    ASSERT_FALSE(saved.empty());
+    // A save killed once its record is complete, before the bytes go where they belong.
+    const auto recordIsComplete = [](const std::string& bytes) {
+        return bytes.size() > 256 && bytes.find(" complete ", bytes.size() - 256) != std::string::npos;
+    };
+    std::string killed;
+    for (int step = 1; step < 100 && !recordIsComplete(killed); ++step) {
+        WriteBytes(file, moving.old);
+        ASSERT_EQ(SaveInPlace(file, moving.values, AtStep::Kill, step), -1) << step;
+        killed = ReadBytes(file);
+    }
+    ASSERT_TRUE(recordIsComplete(killed)) << "no save left a complete record";
+    const std::size_t field = killed.rfind(" new=");
+    ASSERT_NE(field, std::string::npos);
+    std::string changedField = killed;
+    changedField[field + 5] = changedField[field + 5] == '0' ? '1' : '0';
+    std::string cut = killed;
+    cut.pop_back();
+    for (const std::string& bytes : {changedField, killed + "[Later]\r\nKey=1\r\n", cut}) {
+        WriteBytes(file, bytes);
+        EXPECT_TRUE(LoadedInPlace(file) == bytes) << "the load changed a file whose record does not fit it";
+    }
+    WriteBytes(file, killed);
+    EXPECT_TRUE(LoadedInPlace(file) == saved) << "the load did not complete the record that fits";
+}
+
+// A save that another copy left killed half-way is finished by the next save as well, even one of a
+// document read before the kill: that save then finds the file changed and leaves it whole, for a
+// merge. A file whose permission bits allow no writing keeps its record, even for root.
+TEST_F(SaveFaults, KilledSaveIsFinishedByTheNextSave)
+{
+    TempFolder folder;
+    const fs::path file = WorkFolderFor(folder) / "orrery.ini";
+    const SteppedSave& moving = SteppedSaves().front();
+    const std::string saved = NewFileOf(file, moving);
+    ASSERT_FALSE(saved.empty());
+    const int steps = StepsOf(file, moving);
+    WriteBytes(file, moving.old);
+
+    ProfileDocument before;
+    ASSERT_TRUE(before.load(file));
+    before.putAll("OrreryMain", {{"Left", "9"}});
+    ASSERT_EQ(SaveInPlace(file, moving.values, AtStep::Kill, steps / 2), -1);
+    const std::string killed = ReadBytes(file);
+    ASSERT_TRUE(killed != moving.old && killed != saved) << "the kill left no unfinished save";
+
+    ::chmod(file.c_str(), 0444);
+    ProfileDocument readOnly;
+    readOnly.load(file);
+    EXPECT_TRUE(ReadBytes(file) == killed) << "a load changed a file whose permission bits allow no writing";
+    ::chmod(file.c_str(), 0666);
+
+    ::chmod(file.parent_path().c_str(), 0555);
+    const int exit =
+        RunAsNobody([&] { return before.saveFile(file).status == ReplaceStatus::ChangedSinceRead ? 0 : 1; });
+    ::chmod(file.parent_path().c_str(), 0777);
+    ASSERT_NE(exit, NoUserToDropTo);
+    EXPECT_EQ(exit, 0);
+    const std::string now = ReadBytes(file);
+    EXPECT_TRUE(now == moving.old || now == saved) << "the save did not finish the killed one";
 }
 
 // Two copies saving the same file in place at once take turns: each save is whole, and the rest
