@@ -1,12 +1,10 @@
 #include "app/language_build.h"
 
 #include "about/frm_about.h"
-#include "lang/lang_component.h"
 #include "lang/lang_dialogs.h"
 #include "lang/lang_manager.h"
 #include "window/orrery_main.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -53,14 +51,12 @@ int RecordOriginalFiles(window::TOrreryMain& window, lang::TLangManager& manager
     manager.SetDialogs(std::make_unique<TFolderAnswers>(absolute));
     manager.SetBuildFileName(appFile);
     manager.SetBuildLanguage(true);
-    // The About box's controls first, as its language component asks when it is linked, then every
-    // looked-up text: the window's, and the box's as it builds its text for a showing.
-    window.CreateAboutBox();
-    window.FrmAbout->LangComponent1->setLanManager(&manager);
-    QCoreApplication::processEvents();
+    // Every text the window looks up, then the About box's: its controls, as its language
+    // component asks when the box is made, and the texts it builds for a showing.
     window.UseLanguages(manager, QString());
-    window.FrmAbout->SetTextDefaults();
-    window.FrmAbout->BuildAboutText();
+    about::TFrmAbout& box = window.AboutBox();
+    box.SetTextDefaults();
+    box.BuildAboutText();
     if (!QFileInfo(appFile).isFile() || !QFileInfo(commonFile).isFile()) {
         std::fprintf(stderr, "orrery: could not write %s and %s\n", qPrintable(appFile),
                      qPrintable(commonFile));

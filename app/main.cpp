@@ -1,9 +1,7 @@
 // The program: the application, the calculator window, the language data module, the loop.
-#include "about/frm_about.h"
 #include "app/command_line.h"
 #include "app/language_build.h"
 #include "app/window_icon.h"
-#include "lang/lang_component.h"
 #include "lang/lang_manager.h"
 #include "lang/lang_module.h"
 #include "platform/end_signals.h"
@@ -222,13 +220,12 @@ int main(int argc, char** argv)
     // The window in its language before it is first shown.
     OrreryMain.UseLanguages(*LumoBase.LanMan, window::LanguageFolderFor(executable));
 
-    // What the first frame does not need comes after it: the About box (the window creates it
-    // then), whose language component links to the manager once the box exists, and the icon.
+    // What the first frame does not need comes after it: the icon. The About box is made when it
+    // is first asked for, and its language component links to the window's manager then.
     QObject::connect(&OrreryMain, &window::TOrreryMain::FirstFrameShown, &application, [&] {
-        OrreryMain.FrmAbout->LangComponent1->setLanManager(LumoBase.LanMan);
         QGuiApplication::setWindowIcon(app::ResourceIcon(QStringLiteral(":/orrery/icon")));
-        // Start-up's passing allocations (the skin's painting thread, the About box's building)
-        // leave free pages inside the heaps; give them back once.
+        // Start-up's passing allocations (the skin's painting thread) leave free pages inside the
+        // heap; give them back once.
         malloc_trim(0);
     });
 

@@ -75,9 +75,10 @@ class TOrreryMain : public QWidget
     keypad::Keypad& Keypad() { return *m_keypad; }
     engine::TOrreryCalc& Calc() { return *m_calc; }
 
-    // Creates the About box, owned by the window and hidden, unless it exists already. Start-up
-    // runs it once the first frame is on the screen.
-    void CreateAboutBox();
+    // The About box, owned by the window; made hidden when it is first needed, with its captions
+    // in the window's language: its dialog and text control cost more memory than the rest of the
+    // window, and most runs never show it.
+    about::TFrmAbout& AboutBox();
 
     // Shows the window in the stored language, else the desktop's, from the language files of
     // `folder`, and offers the languages in the pop-up menu; once the manager is gone the window
@@ -105,7 +106,7 @@ class TOrreryMain : public QWidget
 
     // Controls, named as the design names them.
     TSkinImage* imRoot = nullptr;
-    about::TFrmAbout* FrmAbout = nullptr;
+    about::TFrmAbout* FrmAbout = nullptr; // null until AboutBox() first makes it
 
   signals:
     // The window's first frame has been painted; queued, so it arrives once the frame is out.

@@ -1,8 +1,11 @@
 // TOrreryMain's creation sequence and the parts that hang off the window: the click thread and the
-// About box.
+// About box, which is made when it is first needed.
 #include "window/orrery_main.h"
 
 #include "about/frm_about.h"
+#include "lang/lang_component.h"
+#include "lang/lang_event.h"
+#include "lang/lang_manager.h"
 #include "platform/locale_separators.h"
 #include "platform/tone.h"
 #include "settings/window_placement.h"
@@ -17,6 +20,7 @@
 #include "window/popup_menu.h"
 #include "window/settings.h"
 #include "window/window_drag.h"
+#include "window/window_language.h"
 #include "window/window_zoom.h"
 
 #include <QCoreApplication>
@@ -61,10 +65,6 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
         k.UpdateDisplay();
         k.ExitMenu();
     });
-    // The About box follows the first frame (SkinPainted): building its dialog and text control
-    // costs more than the whole rest of the window. Connected first, so that whoever else waits
-    // for the first frame finds the box in place.
-    connect(this, &TOrreryMain::FirstFrameShown, this, &TOrreryMain::CreateAboutBox);
     // Once the first frame is out, the window system's copy of the window shows the skin; the
     // window keeps it packed for the parts that are painted again.
     connect(this, &TOrreryMain::FirstFrameShown, this, [this] { m_skin.Pack(); });
@@ -137,22 +137,30 @@ void TOrreryMain::FirstStart()
     m_options->ShowDesktopShortcut();
 }
 
-void TOrreryMain::CreateAboutBox()
+about::TFrmAbout& TOrreryMain::AboutBox()
 {
-    // Cheap: the box builds its text only when it is shown.
-    if (FrmAbout) return;
+    if (FrmAbout) return *FrmAbout;
+    // The box builds its text only when it is shown.
     FrmAbout = new about::TFrmAbout(this);
     FrmAbout->setObjectName(QStringLiteral("FrmAbout"));
     FrmAbout->ErrorHook = [this](const QString& message) { AppException(message.toStdString()); };
+    // Its language component links to the window's manager as the box is made, and the captions
+    // are translated at once (in build mode: recorded), not when the loop next runs: the box is
+    // complete before it is first shown or read.
+    if (lang::TLangManager* manager = m_language ? m_language->Manager() : nullptr) {
+        FrmAbout->LangComponent1->setLanManager(manager);
+        QCoreApplication::sendPostedEvents(FrmAbout->LangComponent1, lang::LM_TRANSLATE);
+    }
+    return *FrmAbout;
 }
 
 void TOrreryMain::ShowAboutBox()
 {
-    CreateAboutBox();
-    FrmAbout->SetTextDefaults();
-    FrmAbout->SetIcon();
-    FrmAbout->BuildAboutText();
-    FrmAbout->ShowModal();
+    about::TFrmAbout& box = AboutBox();
+    box.SetTextDefaults();
+    box.SetIcon();
+    box.BuildAboutText();
+    box.ShowModal();
 }
 
 } // namespace window

@@ -255,6 +255,11 @@ QStringList TWindowLanguage::Languages() const
     return languages;
 }
 
+lang::TLangManager* TWindowLanguage::Manager() const
+{
+    return m_manager;
+}
+
 void TWindowLanguage::Show(const QString& language)
 {
     if (!m_manager) return;

@@ -56,6 +56,8 @@ class TWindowLanguage : public QObject
     // The language in use, and every one the menu offers, the built-in one first.
     QString Current() const { return m_current; }
     QStringList Languages() const;
+    // The manager the window's texts come from; null once it is gone.
+    lang::TLangManager* Manager() const;
 
   private:
     struct Text

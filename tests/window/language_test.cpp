@@ -3,7 +3,6 @@
 // language files.
 #include "about/about_texts.h"
 #include "about/frm_about.h"
-#include "lang/lang_component.h"
 #include "lang/lang_file.h"
 #include "lang/lang_manager.h"
 #include "lang/lang_module.h"
@@ -119,12 +118,10 @@ class LanguageTest : public WindowTest
         m_lumo->LanMan->SetApplicationTitle(QStringLiteral("Sextant Emulator (https://orrery.example.org)"));
         m_lumo->LanMan->SetDialogs(std::make_unique<ScriptedDialogs>(m_dialogs));
     }
-    // The window as a start in that folder leaves it, with its About box linked.
+    // The window as a start in that folder leaves it.
     void start(const QString& folder = ShippedFolder)
     {
         m_window->UseLanguages(*m_lumo->LanMan, folder);
-        m_window->CreateAboutBox();
-        m_window->FrmAbout->LangComponent1->setLanManager(m_lumo->LanMan);
         QCoreApplication::processEvents();
     }
     void restart()
@@ -281,7 +278,7 @@ TEST_F(LanguageTest, AFirstStartShowsTheDesktopsLanguageEverywhere)
         const QString firstKey = window::MenuSlotToolTip(0).section(QStringLiteral(": "), -1);
         EXPECT_EQ(display.MenuLabels[0]->toolTip(), Shipped(lan, "KeyTips", "SMenuItem").arg(firstKey));
 
-        about::TFrmAbout& box = *m_window->FrmAbout;
+        about::TFrmAbout& box = m_window->AboutBox();
         box.SetTextDefaults();
         box.BuildAboutText();
         EXPECT_EQ(box.bnClose->text(), Shipped(common, "FrmAbout", "FrmAbout.bnClose.Caption"));
@@ -345,7 +342,7 @@ TEST_F(LanguageTest, AChangeReachesTheOpenAboutBoxAndTheDisplay)
     restart();
     clicks({"im1", "imEnter", "im0", "imDiv"});
     EXPECT_EQ(QString::fromStdString(xLine()), Shipped("de.lan", "Messages", "SDivideByZero"));
-    about::TFrmAbout& box = *m_window->FrmAbout;
+    about::TFrmAbout& box = m_window->AboutBox();
     box.SetTextDefaults();
     box.BuildAboutText();
     box.show();
@@ -411,7 +408,7 @@ TEST_F(LanguageTest, BrokenLanguageFilesGiveTheBuiltInTexts)
     EXPECT_EQ(sinTip.section('\n', 0, 0), englishTip.section('\n', 0, 0));
     EXPECT_NE(sinTip.section('\n', 1, 1), englishTip.section('\n', 1, 1));
     // A stray placeholder stays as written; only the first "%s" takes the version.
-    about::TFrmAbout& box = *m_window->FrmAbout;
+    about::TFrmAbout& box = m_window->AboutBox();
     box.SetTextDefaults();
     box.BuildAboutText();
     EXPECT_TRUE(box.RichEdit1->toPlainText().startsWith("%n Orrery " + about::ProductVersion() + " %s\n"))

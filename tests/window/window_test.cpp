@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -183,11 +184,25 @@ TEST_F(WindowTest, StartsAtTheDesignPositionInTheTwoLineLayout)
 
 namespace {
 
-TEST_F(WindowTest, AboutBoxExistsHiddenOnceTheFirstFrameIsShown)
+// Start-up leaves the About box unmade, the first frame included; the first request makes it
+// hidden and owned by the window, and every later one gets the same box.
+TEST_F(WindowTest, AboutBoxIsMadeHiddenWhenFirstAskedFor)
 {
-    QTRY_VERIFY(m_window->FrmAbout != nullptr);
-    EXPECT_FALSE(m_window->FrmAbout->isVisible());
-    EXPECT_EQ(m_window->FrmAbout->parent(), m_window.get());
+    m_window.reset();
+    m_window = std::make_unique<window::TOrreryMain>(m_tone, settingsFile());
+    QSignalSpy firstFrame(m_window.get(), &window::TOrreryMain::FirstFrameShown);
+    m_window->show();
+    ASSERT_TRUE(firstFrame.wait());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_window->FrmAbout, nullptr);
+    EXPECT_EQ(m_window->findChild<about::TFrmAbout*>(), nullptr);
+
+    about::TFrmAbout& box = m_window->AboutBox();
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.parent(), m_window.get());
+    EXPECT_EQ(box.objectName(), QStringLiteral("FrmAbout"));
+    EXPECT_EQ(&m_window->AboutBox(), &box);
+    EXPECT_EQ(m_window->FrmAbout, &box);
 }
 
 } // namespace
