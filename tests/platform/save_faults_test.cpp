@@ -356,6 +356,35 @@ TEST_F(SaveFaults, StartKeepingItsRoomIsPatchedInOnePageOrThroughARecord)
     }
 }
 
+// A save in place that cannot read the old start of a large file knows neither what differs nor
+// how to put it back: it stops before its first write and says why.
+TEST_F(SaveFaults, SaveInPlaceThatCannotReadTheOldStartWritesNothing)
+{
+    TempFolder folder;
+    const fs::path work = WorkFolderFor(folder);
+    const fs::path file = work / "orrery.ini";
+    const std::string old = "[OrreryMain]\r\nLeft=12345\r\n[Notes]\r\n" + Numbered(2 << 20);
+    WriteBytes(file, old);
+    ::chmod(file.c_str(), 0666);
+    ::chmod(work.c_str(), 0555);
+    const int exit = RunAsNobody([&] {
+        ProfileDocument document;
+        if (!document.load(file) || !document.isPartial()) return 2;
+        document.putAll("OrreryMain", {{"Left", "2"}});
+        FileOps().pread = [](int, void*, size_t, off_t) -> ssize_t {
+            errno = EIO;
+            return -1;
+        };
+        const platform::ReplaceResult result = document.saveFile(file);
+        FileOps() = platform::SystemFileOps();
+        return !result.replaced() && result.inPlace && result.error == EIO ? 0 : 1;
+    });
+    ::chmod(work.c_str(), 0777);
+    ASSERT_NE(exit, NoUserToDropTo);
+    EXPECT_EQ(exit, 0);
+    EXPECT_TRUE(ReadBytes(file) == old) << "the file differs from the old one";
+}
+
 // A growing save in place killed at each of its writes and flushes in turn: a small file is the old
 // one or the new one, whole; a large one killed before its first write is the old one. Space is
 // claimed first, but never as zeros at the file's end.
