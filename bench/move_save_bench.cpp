@@ -1,6 +1,8 @@
 // What a save in place costs when the program's section outgrows its room and the rest of a large
-// file moves, for files of 3 MiB and 50 MiB, side by side with a save in place of the same file
-// that keeps the rest where it is, and with writing the same bytes to a new file with plain I/O.
+// file moves, for files of 3 MiB and 50 MiB, side by side with saves in place of the same file that
+// keep the rest where it is (a value whose new length shifts the lines after it, which goes through
+// a record, and one of the same length, written within one page), and with writing the same bytes
+// to a new file with plain I/O.
 // The folder takes no new file, as a read-only settings folder would; as root, the benchmark
 // runs as the user nobody so that the folder's permission bits hold.
 #include "platform/profile_file.h"
@@ -83,7 +85,8 @@ int main()
     const std::string section = "[OrreryMain]\r\nLeft=1\r\nTop=2\r\n";
 
     std::printf("a save in place of a large file, medians of 9; ratios to writing the file's bytes anew\n");
-    std::printf("%-8s %24s %24s %14s\n", "file", "moving save ms", "save keeping room ms", "plain write ms");
+    std::printf("%-8s %24s %24s %24s %14s\n", "file", "moving save ms", "room kept, shifting ms",
+                "room kept, one page ms", "plain write ms");
     for (const std::size_t size : {3 * MiB, 50 * MiB}) {
         const std::string old = section + OtherSections(size - section.size());
         ::chmod(work.c_str(), 0755);
@@ -110,10 +113,19 @@ int main()
                 document.putAll("OrreryMain", {{"Width", ++turn % 2 ? "3" : "300"}});
             },
             save);
+        // The same key changed in turn between two values of the length it has now: only that byte
+        // changes.
+        const double pageMs = MedianMs(
+            9,
+            [&] {
+                document.load(file);
+                document.putAll("OrreryMain", {{"Width", ++turn % 2 ? "3" : "4"}});
+            },
+            save);
         const double plainMs = MedianMs(
             9, [] {}, [&] { PlainWrite(plain, old); });
-        std::printf("%3zu MiB %15.1f (%5.2fx) %15.1f (%5.2fx) %14.1f\n", size / MiB, moveMs, moveMs / plainMs,
-                    keepMs, keepMs / plainMs, plainMs);
+        std::printf("%3zu MiB %15.1f (%5.2fx) %15.1f (%5.2fx) %15.1f (%5.2fx) %14.1f\n", size / MiB, moveMs,
+                    moveMs / plainMs, keepMs, keepMs / plainMs, pageMs, pageMs / plainMs, plainMs);
         if (failed > 0) std::printf("        %d of the saves failed: the figures do not count\n", failed);
         std::fflush(stdout);
     }

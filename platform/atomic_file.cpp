@@ -319,18 +319,25 @@ std::optional<std::string> PaddedTo(std::string_view bytes, std::uint64_t room)
 // The most of a file written in place that is held to put it back after a failure.
 constexpr std::uint64_t UndoLimit = std::uint64_t{64} << 20;
 
+// The unit that a write is never cut inside: the kernel copies a write a page at a time, and a
+// kill ends it only between two pages.
+std::uint64_t PageSize()
+{
+    static const auto page = static_cast<std::uint64_t>(std::max(4096L, ::sysconf(_SC_PAGESIZE)));
+    return page;
+}
+
 // True when the bytes and the rest go over the file through a record: a move of the rest, a rest
 // taken from another file, a file that gets shorter or a write of more than a page, which a kill
 // could each leave half-done. A write within one page that leaves the file no shorter is done or
-// not done as a whole. A large file's start that keeps its room is patched where it differs, as
-// before: the rest stays in place and the file keeps its length at every moment.
+// not done as a whole. A large file's start that keeps its room is decided on later, by the span
+// of the bytes that differ (see WriteInPlace).
 bool NeedsRecord(std::uint64_t oldSize, std::uint64_t newSize, const RestSource* rest, bool restHere,
                  std::int64_t delta)
 {
     if (restHere) return delta != 0;
     if (rest) return true;
-    static const auto page = static_cast<std::uint64_t>(std::max(4096L, ::sysconf(_SC_PAGESIZE)));
-    return newSize < oldSize || newSize > page;
+    return newSize < oldSize || newSize > PageSize();
 }
 
 // Writes the new start and the rest over the file through a record (see WriteThroughRecord), with
@@ -388,6 +395,12 @@ std::optional<ReplaceResult> WriteInPlace(const fs::path& target, const struct s
         ::close(fd);
         return ReplaceResult{ReplaceStatus::WriteFailed, error, true};
     };
+    // The end of a save: the file closed, or the errno of the step that failed.
+    const auto ended = [&](int error) {
+        if (error != 0) return stopped(error);
+        if (::close(fd) != 0) return ReplaceResult{ReplaceStatus::WriteFailed, errno, true};
+        return ReplaceResult{ReplaceStatus::Replaced, 0, true};
+    };
     if (!LockForWriting(fd)) return stopped(errno);
     // A save killed half-way leaves a record; once it is completed, the file is no longer the
     // version that was read, and the check below says so.
@@ -408,16 +421,15 @@ std::optional<ReplaceResult> WriteInPlace(const fs::path& target, const struct s
     const std::uint64_t newSize = bytes.size() + restLength;
     const std::int64_t delta =
         restHere ? static_cast<std::int64_t>(bytes.size()) - static_cast<std::int64_t>(rest->from) : 0;
-    if (readable && NeedsRecord(oldSize, newSize, rest, restHere, delta)) {
-        const int error = WriteRecorded(fd, oldSize, bytes, rest, restHere);
-        if (error != 0) return stopped(error);
-        if (::close(fd) != 0) return ReplaceResult{ReplaceStatus::WriteFailed, errno, true};
-        return ReplaceResult{ReplaceStatus::Replaced, 0, true};
-    }
+    if (readable && NeedsRecord(oldSize, newSize, rest, restHere, delta))
+        return ended(WriteRecorded(fd, oldSize, bytes, rest, restHere));
     // What the writes below overwrite, apart from a rest kept in place.
     const std::uint64_t overwritten = restHere ? rest->from : std::min(oldSize, newSize);
     const std::string undo =
         readable && overwritten <= UndoLimit ? OldBytesOf(fd, overwritten) : std::string();
+    // A start that keeps its room whose old bytes cannot be read: what differs is not known, and
+    // nothing could be put back.
+    if (restHere && undo.size() != bytes.size()) return stopped(errno != 0 ? errno : EIO);
     auto failed = [&](int error) {
         // Back to the old file: the bytes before the rest, the old length.
         if (!undo.empty()) (void)WriteAllAt(fd, undo, 0);
@@ -435,22 +447,27 @@ std::optional<ReplaceResult> WriteInPlace(const fs::path& target, const struct s
         if (error != 0) return failed(error);
     }
     bool ok = true;
-    if (restHere && undo.size() == bytes.size()) {
-        // Only the bytes that differ, in one write: most often a few hundred.
-        const auto first = std::mismatch(bytes.begin(), bytes.end(), undo.begin()).first - bytes.begin();
-        const auto last = bytes.rend() - std::mismatch(bytes.rbegin(), bytes.rend(), undo.rbegin()).first;
-        if (first < last)
-            ok = WriteAllAt(
-                fd, bytes.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first)),
-                static_cast<std::uint64_t>(first));
+    if (restHere) {
+        // Only the bytes that differ, in one write: most often a few hundred, within one page.
+        const auto first = static_cast<std::size_t>(
+            std::mismatch(bytes.begin(), bytes.end(), undo.begin()).first - bytes.begin());
+        const auto last = static_cast<std::size_t>(
+            bytes.rend() - std::mismatch(bytes.rbegin(), bytes.rend(), undo.rbegin()).first);
+        const std::string_view changed =
+            first < last ? bytes.substr(first, last - first) : std::string_view();
+        // A value that changed its length shifts every line after it up to the padding: a write
+        // over more than one page, which a kill could leave half-done, goes through a record.
+        if (!changed.empty() && first / PageSize() != (last - 1) / PageSize())
+            return ended(WriteThroughRecord(
+                fd, oldSize, oldSize, {WritePiece::Held(first, changed)},
+                {WritePiece::Held(first, std::string_view(undo).substr(first, changed.size()))}));
+        if (!changed.empty()) ok = WriteAllAt(fd, changed, first);
     } else {
         ok = WriteAllAt(fd, bytes, 0);
     }
     if (ok && rest && !restHere) ok = CopyRest(fd, *rest, bytes.size());
     ok = ok && FileOps().ftruncate(fd, static_cast<off_t>(newSize)) == 0 && FileOps().fsync(fd) == 0;
-    if (!ok) return failed(errno);
-    if (::close(fd) != 0) return ReplaceResult{ReplaceStatus::WriteFailed, errno, true};
-    return ReplaceResult{ReplaceStatus::Replaced, 0, true};
+    return ok ? ended(0) : failed(errno);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -263,7 +264,8 @@ TEST_F(SaveFaults, FailedWriteInPlaceRestoresTheFile)
 }
 
 // A save in place killed at any moment leaves the rest of a large file where it was, byte for
-// byte: a start that keeps its room never moves it.
+// byte, once the next load has finished or cut off what the kill left: a start that keeps its room
+// never moves it.
 TEST_F(SaveFaults, KilledSaveInPlaceKeepsTheRest)
 {
     TempFolder folder;
@@ -291,6 +293,8 @@ TEST_F(SaveFaults, KilledSaveInPlaceKeepsTheRest)
         ::usleep(static_cast<useconds_t>(delay(random)));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
+        ProfileDocument next;
+        ASSERT_TRUE(next.load(file)) << "round " << round;
         const std::string now = ReadBytes(file);
         ASSERT_GE(now.size(), unread);
         ASSERT_TRUE(now.substr(now.size() - unread) == rest.substr(rest.size() - unread))
@@ -298,6 +302,87 @@ TEST_F(SaveFaults, KilledSaveInPlaceKeepsTheRest)
         ASSERT_EQ(now.size(), 14 + 6 + 60 + 2 + 9 + rest.size()) << "round " << round;
     }
     ::chmod(work.c_str(), 0777);
+}
+
+// A large file's start that keeps its room is written where it differs: a change within one page
+// in one write over those bytes alone, the file never longer than before; a shorter value, whose
+// lines shift over many pages up to the padding, through a record beyond the file's end. Either way
+// the file keeps its length and its rest.
+TEST_F(SaveFaults, StartKeepingItsRoomIsPatchedInOnePageOrThroughARecord)
+{
+    TempFolder folder;
+    const fs::path work = WorkFolderFor(folder);
+    const fs::path file = work / "orrery.ini";
+    const std::string old = "[OrreryMain]\r\nLeft=12345\r\n[Notes]\r\n" + Numbered(2 << 20);
+    enum Written { InOnePage, ThroughARecord, Otherwise, NotSaved };
+    struct Case
+    {
+        const char* left;
+        Written written;
+    };
+    for (const Case& c : {Case{"54321", InOnePage}, Case{"2", ThroughARecord}}) {
+        WriteBytes(file, old);
+        ::chmod(file.c_str(), 0666);
+        ::chmod(work.c_str(), 0555);
+        const int exit = RunAsNobody([&] {
+            int writes = 0;
+            off_t lowest = std::numeric_limits<off_t>::max();
+            off_t highest = 0;
+            FileOps().pwrite = [&](int fd, const void* bytes, size_t length, off_t at) {
+                ++writes;
+                lowest = std::min(lowest, at);
+                highest = std::max(highest, at + static_cast<off_t>(length));
+                return ::pwrite(fd, bytes, length, at);
+            };
+            ProfileDocument document;
+            if (!document.load(file) || !document.isPartial()) return int{NotSaved};
+            document.putAll("OrreryMain", {{"Left", c.left}});
+            const bool saved = document.save(file);
+            FileOps() = platform::SystemFileOps();
+            const off_t page = 4096;
+            if (!saved) return int{NotSaved};
+            if (highest > static_cast<off_t>(old.size())) return int{ThroughARecord};
+            return writes == 1 && lowest / page == (highest - 1) / page ? int{InOnePage} : int{Otherwise};
+        });
+        ::chmod(work.c_str(), 0777);
+        ASSERT_NE(exit, NoUserToDropTo);
+        EXPECT_EQ(exit, c.written) << c.left;
+        const std::string now = ReadBytes(file);
+        EXPECT_EQ(now.size(), old.size()) << c.left;
+        EXPECT_TRUE(now.substr(1 << 20) == old.substr(1 << 20)) << c.left << ": the rest changed";
+        ProfileDocument saved;
+        saved.load(file);
+        EXPECT_EQ(saved.get("OrreryMain", "Left", "d"), c.left) << "the value is not where a load finds it";
+    }
+}
+
+// A save in place that cannot read the old start of a large file knows neither what differs nor
+// how to put it back: it stops before its first write and says why.
+TEST_F(SaveFaults, SaveInPlaceThatCannotReadTheOldStartWritesNothing)
+{
+    TempFolder folder;
+    const fs::path work = WorkFolderFor(folder);
+    const fs::path file = work / "orrery.ini";
+    const std::string old = "[OrreryMain]\r\nLeft=12345\r\n[Notes]\r\n" + Numbered(2 << 20);
+    WriteBytes(file, old);
+    ::chmod(file.c_str(), 0666);
+    ::chmod(work.c_str(), 0555);
+    const int exit = RunAsNobody([&] {
+        ProfileDocument document;
+        if (!document.load(file) || !document.isPartial()) return 2;
+        document.putAll("OrreryMain", {{"Left", "2"}});
+        FileOps().pread = [](int, void*, size_t, off_t) -> ssize_t {
+            errno = EIO;
+            return -1;
+        };
+        const platform::ReplaceResult result = document.saveFile(file);
+        FileOps() = platform::SystemFileOps();
+        return !result.replaced() && result.inPlace && result.error == EIO ? 0 : 1;
+    });
+    ::chmod(work.c_str(), 0777);
+    ASSERT_NE(exit, NoUserToDropTo);
+    EXPECT_EQ(exit, 0);
+    EXPECT_TRUE(ReadBytes(file) == old) << "the file differs from the old one";
 }
 
 // A growing save in place killed at each of its writes and flushes in turn: a small file is the old
@@ -422,7 +507,7 @@ std::string LoadedInPlace(const fs::path& file)
 }
 
 // Saves in place that take more than one step: the rest of a large file moved, a file that gets
-// shorter, a write of many pages.
+// shorter, a write of many pages, a large file's start rewritten over many pages.
 struct SteppedSave
 {
     const char* name;
@@ -445,6 +530,10 @@ const std::vector<SteppedSave>& SteppedSaves()
         // Its start is never padded, so that the rest moves towards the start.
         {"the section of a large UTF-16 file gets shorter",
          Utf16Le("[OrreryMain]\r\nLeft=12345\r\n[Notes]\r\nMine=1\r\n" + Numbered(1 << 20)),
+         {{"Left", "2"}}},
+        // The start keeps its room: every line up to the padding near its end shifts, the rest stays.
+        {"the section of a large file gets shorter and the lines after it shift",
+         "[OrreryMain]\r\nLeft=12345\r\n[Notes]\r\nMine=1\r\n" + Numbered(2 << 20),
          {{"Left", "2"}}},
     };
     return saves;
