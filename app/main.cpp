@@ -203,8 +203,10 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(window::ApplicationTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Orrery"));
 
-    window::TOrreryMain OrreryMain(platform::systemTone(), settingsPath);
-    OrreryMain.setWindowTitle(QString::fromLatin1(window::ApplicationTitle));
+    // The window shows as soon as it is placed; the rest of it, and what follows here, is built
+    // while the window system maps it, before the loop paints its first frame.
+    window::TOrreryMain OrreryMain(platform::systemTone(), settingsPath,
+                                   {QString::fromLatin1(window::ApplicationTitle)});
     // Closing in any other way than the close key still stores the settings; another start of the
     // same calculator brings this window forward.
     window::TShutDown shutDown(OrreryMain, endSignals);
@@ -217,7 +219,7 @@ int main(int argc, char** argv)
 
     // The language data module comes second.
     lang::TLumoBase LumoBase(&application);
-    // The window in its language before it is first shown.
+    // The window in its language before its first frame.
     OrreryMain.UseLanguages(*LumoBase.LanMan, window::LanguageFolderFor(executable));
 
     // What the first frame does not need comes after it: the icon. The About box is made when it
@@ -229,7 +231,6 @@ int main(int argc, char** argv)
         malloc_trim(0);
     });
 
-    OrreryMain.show();
     const int status = application.exec();
     g_listeningSocket.clear(); // the server removes it, and a later start may own that name by then
     // Everything is stored; what is left is taking the windows down, which waits for a display

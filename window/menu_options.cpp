@@ -15,7 +15,26 @@ namespace {
 const QString ShortcutName = QStringLiteral("Orrery");
 const QString ShortcutDescription = QStringLiteral("Orrery\r\nhttps://orrery.example.org");
 
+void ApplyStayOnTop(QWidget& window, bool onTop)
+{
+    // On a window that exists, the window handle changes the state in place; QWidget's own flag
+    // setter would hide the window.
+    if (QWindow* handle = window.windowHandle())
+        handle->setFlag(Qt::WindowStaysOnTopHint, onTop);
+    else
+        window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+}
+
 } // namespace
+
+void SetStayOnTop(QWidget& window, TSettings& settings, bool value)
+{
+    if (value != settings.Options().stayOnTop) {
+        settings.Options().stayOnTop = value;
+        settings.SaveSettingsInBackground();
+    }
+    ApplyStayOnTop(window, settings.Options().stayOnTop);
+}
 
 TMenuOptions::TMenuOptions(QWidget& window, TSettings& settings, TPopupMenu& menu)
     : m_window(window), m_settings(settings), m_menu(menu)
@@ -36,21 +55,7 @@ void TMenuOptions::mnStayOnTopClick()
 
 void TMenuOptions::SetStayOnTop(bool value)
 {
-    if (value != m_settings.Options().stayOnTop) {
-        m_settings.Options().stayOnTop = value;
-        m_settings.SaveSettingsInBackground();
-    }
-    ApplyStayOnTop();
-}
-
-void TMenuOptions::ApplyStayOnTop()
-{
-    // On a window that exists, the window handle changes the state in place; QWidget's own flag
-    // setter would hide the window.
-    if (QWindow* handle = m_window.windowHandle())
-        handle->setFlag(Qt::WindowStaysOnTopHint, m_settings.Options().stayOnTop);
-    else
-        m_window.setWindowFlag(Qt::WindowStaysOnTopHint, m_settings.Options().stayOnTop);
+    window::SetStayOnTop(m_window, m_settings, value);
 }
 
 void TMenuOptions::ShowStoredOptions()

@@ -9,6 +9,10 @@ namespace window {
 class TPopupMenu;
 class TSettings;
 
+// Keeps the window above others or not, storing the settings when the option changes; the menu's
+// check mark is the options' step. A window not yet shown takes the state with its creation.
+void SetStayOnTop(QWidget& window, TSettings& settings, bool value);
+
 class TMenuOptions
 {
   public:
@@ -30,8 +34,6 @@ class TMenuOptions
     void CreateDesktopShortcut();
 
   private:
-    void ApplyStayOnTop();
-
     QWidget& m_window;
     TSettings& m_settings;
     TPopupMenu& m_menu;

@@ -29,7 +29,15 @@ TOrreryMain::TOrreryMain(platform::ToneOutput& tone, std::filesystem::path setti
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("OrreryMain"));
-    FormCreate(tone, std::move(settingsPath));
+    FormCreate(tone, std::move(settingsPath), nullptr);
+}
+
+TOrreryMain::TOrreryMain(platform::ToneOutput& tone, std::filesystem::path settingsPath,
+                         const ShownWhenPlaced& shown)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("OrreryMain"));
+    FormCreate(tone, std::move(settingsPath), &shown);
 }
 
 TOrreryMain::~TOrreryMain()
@@ -39,18 +47,19 @@ TOrreryMain::~TOrreryMain()
         application->OnException = nullptr;
 }
 
-void TOrreryMain::CreateControls()
+void TOrreryMain::CreateFrame()
 {
     setFixedSize(SkinSize);
     setFocusPolicy(Qt::StrongFocus);
     // Chosen before the window exists: an alpha channel is a property of the window's creation.
+    // The shape follows with the window's size.
     m_corners = ChooseCornerStyle();
-    if (m_corners == CornerStyle::Translucent)
-        setAttribute(Qt::WA_TranslucentBackground);
-    else
-        setMask(CaseShape(settings::DesignZoom));
+    if (m_corners == CornerStyle::Translucent) setAttribute(Qt::WA_TranslucentBackground);
     InstallAccessibleControls();
+}
 
+void TOrreryMain::CreateControls()
+{
     imRoot = new TSkinImage(m_skin, this);
     for (const HotSpotEntry& entry : HotSpotTable()) {
         if (entry.role == HotSpotRole::PaintedOnly) continue;
@@ -61,6 +70,16 @@ void TOrreryMain::CreateControls()
         topRowKeys[slot] = HotSpot(TopRowKey(slot).name);
     m_display = std::make_unique<TDisplayPanel>(*this, topRowKeys);
     SetUpKeyboardReach();
+}
+
+// A control made after the window is shown stays hidden until it is shown itself, as showing the
+// window would have shown it; one that was hidden on purpose stays hidden.
+void TOrreryMain::ShowCreatedControls()
+{
+    for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!control->isWindow() && control->testAttribute(Qt::WA_WState_Hidden) &&
+            !control->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            control->show();
 }
 
 // What each control's press, release and click does, by its role.

@@ -12,6 +12,7 @@
 #include "window/window_shape.h"
 
 #include <QPoint>
+#include <QString>
 #include <QWidget>
 
 #include <filesystem>
@@ -28,6 +29,10 @@ class TFrmAbout;
 
 namespace lang {
 class TLangManager;
+}
+
+namespace settings {
+struct SettingsReadResult;
 }
 
 namespace window {
@@ -54,6 +59,14 @@ class TOrreryMain : public QWidget
     // Runs the creation sequence (FormCreate); the window stays hidden until shown. It clicks
     // through `tone`, which must outlive the window, and keeps its settings in `settingsPath`.
     TOrreryMain(platform::ToneOutput& tone, std::filesystem::path settingsPath);
+    // The window of a start: titled `title`, it is shown as soon as its size, place and stay-on-top
+    // state are known, so that the window system maps it while the rest is built. Nothing of it
+    // is painted before the event loop runs, and by then it is whole.
+    struct ShownWhenPlaced
+    {
+        QString title;
+    };
+    TOrreryMain(platform::ToneOutput& tone, std::filesystem::path settingsPath, const ShownWhenPlaced& shown);
     ~TOrreryMain() override;
 
     // Runs one entry from the event loop; any error it raises goes to the error hook instead of
@@ -123,13 +136,18 @@ class TOrreryMain : public QWidget
     void wheelEvent(QWheelEvent* event) override;
 
   private:
-    // The creation sequence (start_up.cpp), step by step.
-    void FormCreate(platform::ToneOutput& tone, std::filesystem::path settingsPath);
-    void CreateControls();
+    // The creation sequence (start_up.cpp), step by step; `shown` when the window shows as soon as
+    // it is placed.
+    void FormCreate(platform::ToneOutput& tone, std::filesystem::path settingsPath,
+                    const ShownWhenPlaced* shown);
+    void CreateFrame();
     void CreateEngine();
+    int PlaceStoredWindow(const settings::SettingsReadResult& stored);
+    void CreateControls();
+    void ShowCreatedControls();
     void WireControls();
     void WireMenu();
-    void ReadStoredState();
+    void ShowStoredState(const settings::SettingsReadResult& stored, int zoom);
     void FirstStart();
     // The keys for the keyboard (window/keyboard_keys.cpp): a PC key bound to a calculator key
     // presses it under the binding's shift; the keys' tool tips; Tab's reading order.

@@ -27,34 +27,48 @@
 
 namespace window {
 
-// The creation sequence in its fixed order.
-void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path settingsPath)
+// The creation sequence in its fixed order. What the window system needs for the window comes
+// first: when the window shows as soon as it is placed, the rest is built while the window system
+// maps it and the skin is painted on its own thread. No event is handled before the building ends,
+// so the first frame shows the whole window.
+void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path settingsPath,
+                             const ShownWhenPlaced* shown)
 {
-    // The controls, the pop-up menu, and the window at the design position.
+    // The window's frame at the design size and position, and the engine with its defaults.
+    CreateFrame();
+    move(settings::DesignPosition);
+    CreateEngine();
+    // The settings file into the engine and the options; then the window as they have it: above
+    // others or not, at its size, in its one place.
+    m_settings = std::make_unique<TSettings>(*this, *m_calc, std::move(settingsPath));
+    const settings::SettingsReadResult stored = m_settings->LoadSettings();
+    const int zoom = PlaceStoredWindow(stored);
+    if (shown) {
+        setWindowTitle(shown->title);
+        show();
+    }
+    // The controls, the pop-up menu, the click thread, which starts and waits (the sound server
+    // is opened on that thread), and the dispatcher through which the window changes the keypad.
     CreateControls();
+    if (isVisible()) ShowCreatedControls();
     m_menu = std::make_unique<TPopupMenu>(*this);
     m_menuOpening = std::make_unique<TMenuOpening>(*this, *m_menu);
-    move(settings::DesignPosition);
-    // The click thread starts and waits; the sound server is opened on that thread.
     m_beepThread = std::make_unique<TBeepThread>(tone);
-    // The engine, the keypad that drives it and the dispatcher through which the window changes it.
-    CreateEngine();
-    // The parts that act on the window: keyboard, clipboard, settings, options, dragging and zoom,
-    // then the controls' and the menu's signals to them.
+    m_dispatch = std::make_unique<TDispatcher>(*m_keypad, *m_display);
+    // The parts that act on the window: keyboard, clipboard, options, dragging and zoom, then the
+    // controls' and the menu's signals to them.
     m_keyboard = std::make_unique<TKeyboard>(
         *this, *m_dispatch, [this](THotSpot& key, keypad::BindingShift shift) { PressBoundKey(key, shift); });
     m_clipboard = std::make_unique<TClipboard>(*m_keypad, [this](const std::string& text) {
         m_dispatch->Run([&text](keypad::Keypad& k) { k.Paste(text); });
     });
-    m_settings = std::make_unique<TSettings>(*this, *m_calc, std::move(settingsPath));
     m_options = std::make_unique<TMenuOptions>(*this, *m_settings, *m_menu);
     m_drag = std::make_unique<TWindowDrag>(*this);
     m_zoom = std::make_unique<TWindowZoom>(*this, *m_settings, *imRoot, *m_display, *m_menu, m_corners);
     WireControls();
     WireMenu();
-    // The stored state: the settings file into the engine and the options, the window at its
-    // stored size and place, the check marks.
-    ReadStoredState();
+    // The rest of the stored state on the controls and the menu.
+    ShowStoredState(stored, zoom);
     // From here on no error of the event loop opens a dialog.
     if (auto* application = dynamic_cast<TOrreryApplication*>(QCoreApplication::instance()))
         application->OnException = [this](const std::string& message) { AppException(message); };
@@ -77,34 +91,40 @@ void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path s
 
 void TOrreryMain::CreateEngine()
 {
-    // The engine with its defaults and the locale's separators; the prompts start closed.
+    // The engine with its defaults and the locale's separators, and the keypad that drives it; the
+    // prompts start closed.
     m_calc = std::make_unique<engine::TOrreryCalc>();
     const platform::LocaleSeparators separators = platform::ReadLocaleSeparators();
     m_calc->Separators.decimal = separators.decimal;
     m_calc->Separators.thousands = separators.thousands;
     m_keypad = std::make_unique<keypad::Keypad>(*m_calc);
     m_keypad->Trace = [](const std::string& line) { shell::DebugTrace(QString::fromStdString(line)); };
-    m_dispatch = std::make_unique<TDispatcher>(*m_keypad, *m_display);
 }
 
-void TOrreryMain::ReadStoredState()
+int TOrreryMain::PlaceStoredWindow(const settings::SettingsReadResult& stored)
 {
-    const settings::SettingsReadResult stored = m_settings->LoadSettings();
-    // A complete reading shows the stored angle mode on the annunciator, the desktop shortcut's
-    // check mark and applies the stored stay-on-top option.
+    // A complete reading applies the stored stay-on-top option; one cut short keeps the option it
+    // started with. The window takes it with its creation.
+    SetStayOnTop(*this, *m_settings, stored.complete ? *stored.stayOnTop : m_settings->Options().stayOnTop);
+    // The size of the start, which the skin is painted at, then the window's one placement at it.
+    const int zoom = StartZoomOf(*this, *m_settings);
+    SizeWindow(*this, m_corners, zoom);
+    m_skin.SetZoom(zoom);
+    m_settings->PlaceWindow();
+    return zoom;
+}
+
+void TOrreryMain::ShowStoredState(const settings::SettingsReadResult& stored, int zoom)
+{
+    // A complete reading shows the stored angle mode on the annunciator and the desktop shortcut's
+    // check mark.
     if (stored.complete) {
         m_keypad->ShowStoredTrigMode();
         m_options->ShowDesktopShortcut();
-        m_options->SetStayOnTop(*stored.stayOnTop);
-    } else {
-        // A reading cut short keeps the option it started with, on the window as on its menu item.
-        m_options->SetStayOnTop(m_settings->Options().stayOnTop);
     }
     if (!stored.hadSection) FirstStart();
-    // The stored size, before the window is first shown, then the window's one placement at that
-    // size.
-    m_zoom->ApplyStoredZoom();
-    m_settings->PlaceWindow();
+    // The controls at the size the window has, and the check marks.
+    m_zoom->ShowStartZoom(zoom);
     m_options->ShowStoredOptions();
 }
 

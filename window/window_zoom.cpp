@@ -16,6 +16,32 @@
 #include <QWidget>
 
 namespace window {
+namespace {
+
+// The available area of the screen of `window` at `at` with the window's size; empty without a
+// screen.
+QRect AreaFor(const QWidget& window, QPoint at)
+{
+    // Where the compositor places the window, its own position says nothing: its screen's area.
+    if (!settings::PlacesOwnWindow()) return window.screen() ? window.screen()->availableGeometry() : QRect();
+    return settings::AvailableAreaNow(at, window.size());
+}
+
+} // namespace
+
+int StartZoomOf(const QWidget& window, TSettings& settings)
+{
+    const settings::WindowSettings& stored = settings.Options();
+    const int zoom = StartZoom(settings.StoredZoom, AreaFor(window, QPoint(stored.left, stored.top)));
+    if (!settings.StoredZoom) settings.Options().zoom = zoom;
+    return zoom;
+}
+
+void SizeWindow(QWidget& window, CornerStyle corners, int zoom)
+{
+    window.setFixedSize(ScaleSize(SkinSize, zoom));
+    if (corners == CornerStyle::Shaped) window.setMask(CaseShape(zoom));
+}
 
 TWindowZoom::TWindowZoom(QWidget& window, TSettings& settings, TSkinImage& skin, TDisplayPanel& display,
                          TPopupMenu& menu, CornerStyle corners)
@@ -33,7 +59,7 @@ int TWindowZoom::Zoom() const
 void TWindowZoom::SetZoom(int zoom)
 {
     const int wanted = LargestZoomThatFits(settings::IsZoomSize(zoom) ? zoom : settings::DesignZoom,
-                                           ScreenArea(m_window.pos()));
+                                           AreaFor(m_window, m_window.pos()));
     m_settings.Options().zoom = wanted;
     // The size the window has: it stays as it is.
     if (wanted == m_shown) return;
@@ -47,7 +73,7 @@ void TWindowZoom::StepZoom(bool larger)
     const int next = larger ? settings::LargerZoom(m_shown) : settings::SmallerZoom(m_shown);
     // Larger at the largest size the screen holds, or smaller at the smallest: nothing changes,
     // the chosen size neither.
-    if (LargestZoomThatFits(next, ScreenArea(m_window.pos())) == m_shown) return;
+    if (LargestZoomThatFits(next, AreaFor(m_window, m_window.pos())) == m_shown) return;
     SetZoom(next);
 }
 
@@ -60,21 +86,23 @@ int TWindowZoom::WheelNotches(int angleDelta)
     return notches;
 }
 
-void TWindowZoom::ApplyStoredZoom()
+void TWindowZoom::ShowStartZoom(int zoom)
 {
-    const settings::WindowSettings& stored = m_settings.Options();
-    m_shown = StartZoom(m_settings.StoredZoom, ScreenArea(QPoint(stored.left, stored.top)));
-    if (!m_settings.StoredZoom) m_settings.Options().zoom = m_shown;
-    if (m_shown != settings::DesignZoom) ApplyZoom();
+    m_shown = zoom;
+    if (m_shown != settings::DesignZoom) ApplyZoomToControls();
+}
+
+void TWindowZoom::ApplyZoom()
+{
+    SizeWindow(m_window, m_corners, m_shown);
+    ApplyZoomToControls();
 }
 
 // Every control of the window takes its place at the size from the design; the skin is painted
 // anew at it the next time it is shown.
-void TWindowZoom::ApplyZoom()
+void TWindowZoom::ApplyZoomToControls()
 {
     const int zoom = m_shown;
-    m_window.setFixedSize(ScaleSize(SkinSize, zoom));
-    if (m_corners == CornerStyle::Shaped) m_window.setMask(CaseShape(zoom));
     m_skin.SetZoom(zoom);
     for (THotSpot* spot : m_window.findChildren<THotSpot*>(QString(), Qt::FindDirectChildrenOnly))
         spot->SetZoom(zoom);
@@ -88,17 +116,9 @@ void TWindowZoom::KeepOnScreen()
     if (settings::PlacesOwnWindow()) m_window.move(settings::ReachableNow(m_window.pos(), m_window.size()));
 }
 
-QRect TWindowZoom::ScreenArea(QPoint at) const
-{
-    // Where the compositor places the window, its own position says nothing: its screen's area.
-    if (!settings::PlacesOwnWindow())
-        return m_window.screen() ? m_window.screen()->availableGeometry() : QRect();
-    return settings::AvailableAreaNow(at, m_window.size());
-}
-
 void TWindowZoom::OfferSizes()
 {
-    m_menu.OfferZoomsUpTo(LargestZoomThatFits(settings::ZoomSizes.back(), ScreenArea(m_window.pos())));
+    m_menu.OfferZoomsUpTo(LargestZoomThatFits(settings::ZoomSizes.back(), AreaFor(m_window, m_window.pos())));
 }
 
 } // namespace window

@@ -19,6 +19,14 @@ class TPopupMenu;
 class TSettings;
 class TSkinImage;
 
+// The size of a start, chosen before any control exists: the one read from the settings as far as
+// the screen at the stored position holds it, or, without one, a first start's (StartZoom), which
+// then becomes the chosen one. A stored size stays the chosen one however small the screen.
+int StartZoomOf(const QWidget& window, TSettings& settings);
+
+// The window's own size and shape at `zoom`; its controls follow with the zoom's other steps.
+void SizeWindow(QWidget& window, CornerStyle corners, int zoom);
+
 class TWindowZoom
 {
   public:
@@ -41,19 +49,15 @@ class TWindowZoom
     // Adds a turn of the wheel (eighths of a degree) and gives the whole notches it completes:
     // positive to grow, negative to shrink. A touchpad sends a notch in smaller pieces.
     int WheelNotches(int angleDelta);
-    // Puts every control at the size of a start: the one read from the settings as far as the
-    // screen at the stored position holds it, or, without one, a first start's (StartZoom), which
-    // then becomes the chosen one. A stored size stays the chosen one however small the screen.
-    // The design size needs nothing. Placing the window at that size is the settings' step.
-    void ApplyStoredZoom();
+    // Puts every control at the size that a start chose for the window (StartZoomOf); the
+    // design size needs nothing.
+    void ShowStartZoom(int zoom);
 
   private:
     void ApplyZoom();
+    void ApplyZoomToControls();
     // After a change of size: back onto the screen if it now reaches past its edge.
     void KeepOnScreen();
-    // The available area of the screen of a window at `at` with the window's size; empty without
-    // a screen.
-    QRect ScreenArea(QPoint at) const;
     // Greys out the Size items that the window's screen cannot hold, as the submenu opens.
     void OfferSizes();
 

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -166,6 +167,97 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredPositionCase{"LeftNearIntMax", "Left=2147483600\r\nTop=10\r\n", {517, 169}},
                       StoredPositionCase{
                           "BothAtIntMin", "Left=-2147483648\r\nTop=-2147483648\r\n", {517, 169}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The window of a start, shown as soon as it is placed, against the window built whole and then
+// shown, from the same stored state.
+struct ShownWhenPlacedCase
+{
+    const char* name;
+    const char* lines; // the settings file's section; null: no file, a first start
+};
+
+void PrintTo(const ShownWhenPlacedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ShownWhenPlaced : public WindowTest, public ::testing::WithParamInterface<ShownWhenPlacedCase>
+{
+  protected:
+    std::filesystem::path stored(const char* name) const
+    {
+        const std::filesystem::path file = settingsFile().parent_path() / name;
+        if (GetParam().lines) std::ofstream(file, std::ios::binary) << "[OrreryMain]\r\n" << GetParam().lines;
+        return file;
+    }
+};
+
+// Counts the paints that reach any widget, and the requests for one.
+class PaintCounter : public QObject
+{
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest) ++paints;
+        return false;
+    }
+};
+
+// Every control in Tab's order: its name, whether it shows, where, what Tab and assistive
+// technologies make of it.
+std::vector<std::string> Controls(QWidget& window)
+{
+    std::vector<std::string> controls;
+    for (QWidget* w = window.nextInFocusChain(); w != &window; w = w->nextInFocusChain())
+        controls.push_back(QStringLiteral("%1 shown=%2 at=%3,%4 %5x%6 focus=%7 name=%8 tip=%9")
+                               .arg(w->objectName())
+                               .arg(w->isVisible())
+                               .arg(w->x())
+                               .arg(w->y())
+                               .arg(w->width())
+                               .arg(w->height())
+                               .arg(static_cast<int>(w->focusPolicy()))
+                               .arg(w->accessibleName(), w->toolTip())
+                               .toStdString());
+    return controls;
+}
+
+// The window is the same, control for control and pixel for pixel, and none of it is painted
+// before its building ends.
+TEST_P(ShownWhenPlaced, IsTheWindowBuiltWholeThenShown)
+{
+    m_window.reset();
+    window::TOrreryMain built(m_tone, stored("built.ini"));
+    built.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&built));
+
+    const std::filesystem::path earlyFile = stored("early.ini");
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    window::TOrreryMain early(m_tone, earlyFile, {QStringLiteral("Calculator")});
+    qApp->removeEventFilter(&counter);
+    EXPECT_TRUE(early.isVisible());
+    EXPECT_EQ(counter.paints, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&early));
+
+    EXPECT_EQ(early.windowTitle(), QStringLiteral("Calculator"));
+    EXPECT_EQ(early.geometry(), built.geometry());
+    EXPECT_EQ(early.mask(), built.mask());
+    EXPECT_EQ(early.windowHandle()->flags(), built.windowHandle()->flags());
+    EXPECT_EQ(early.WindowZoom().Zoom(), built.WindowZoom().Zoom());
+    EXPECT_EQ(Controls(early), Controls(built));
+    EXPECT_EQ(early.grab().toImage(), built.grab().toImage());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, ShownWhenPlaced,
+    ::testing::Values(ShownWhenPlacedCase{"FirstStart", nullptr},
+                      ShownWhenPlacedCase{"StoredSizeAndPlace", "Left=40\r\nTop=30\r\nZoom=125\r\n"},
+                      ShownWhenPlacedCase{"NotOnTopAtTheDesignSize", "StayOnTop=0\r\nZoom=100\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, StartsAtTheDesignPositionInTheTwoLineLayout)
