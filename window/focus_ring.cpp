@@ -31,6 +31,9 @@ void PaintLetter(QPainter& painter, const QRectF& cap)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setBold(true);
+    // Grey edges on every screen, as the skin's own legends have: the kept pixels are drawn into an
+    // image, which never gets a screen's coloured (subpixel) edges, and so must the key drawn whole.
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
     font.setPixelSize(std::max(1, static_cast<int>(cap.height() * 0.9)));
     painter.setFont(font);
     painter.setPen(Qt::white);
