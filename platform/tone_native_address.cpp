@@ -2,13 +2,13 @@
 // and the files the client library reads.
 #include "platform/tone_native_address.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -20,12 +20,59 @@ std::string environment(const char* name)
     return value ? value : "";
 }
 
+// Calls `line` with each line of the regular file at `path` (without its newline) until it returns
+// true; a missing file, a folder or a FIFO has no lines. Plain system calls, so that reading a few
+// lines of configuration brings no stream or locale machinery into the program.
+template <typename Line> bool anyLine(const std::string& path, Line line)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat about
+    {
+    };
+    bool found = false;
+    if (::fstat(fd, &about) == 0 && S_ISREG(about.st_mode)) {
+        std::string text;
+        char buffer[4096];
+        bool more = true;
+        while (!found && more) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            more = n > 0;
+            if (more) text.append(buffer, static_cast<std::size_t>(n));
+            std::size_t start = 0;
+            for (std::size_t end; !found && (end = text.find('\n', start)) != std::string::npos;
+                 start = end + 1)
+                found = line(std::string_view(text).substr(start, end - start));
+            text.erase(0, start);
+            if (!more && !found && !text.empty()) found = line(std::string_view(text)); // no final newline
+        }
+    }
+    ::close(fd);
+    return found;
+}
+
+// The names of the additions in a folder of configuration: its entries that end in ".conf".
+std::vector<std::string> confFiles(const char* folder)
+{
+    std::vector<std::string> files;
+    DIR* dir = ::opendir(folder);
+    if (!dir) return files; // a missing or unreadable folder adds nothing
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        // As a path's extension: ".conf" itself is a name without one.
+        if (name.size() > 5 && name.substr(name.size() - 5) == ".conf")
+            files.push_back(std::string(folder) + "/" + entry->d_name);
+    }
+    ::closedir(dir);
+    return files;
+}
+
 // True when the client library's configuration names a server: then the library, which reads it
 // whole, is the one to find it. The configuration is the file PULSE_CLIENTCONFIG names, else the
 // user's, else the system's, and the system's folder of additions.
 bool configuresAServer()
 {
-    std::vector<std::string> files;
+    std::vector<std::string> files = confFiles("/etc/pulse/client.conf.d");
     if (const std::string named = environment("PULSE_CLIENTCONFIG"); !named.empty()) {
         files.push_back(named);
     } else {
@@ -39,22 +86,15 @@ bool configuresAServer()
         };
         files.push_back(!user.empty() && ::stat(user.c_str(), &about) == 0 ? user : "/etc/pulse/client.conf");
     }
-    std::error_code failed; // a missing or unreadable folder adds nothing
-    for (std::filesystem::directory_iterator entry("/etc/pulse/client.conf.d", failed), end;
-         !failed && entry != end; entry.increment(failed))
-        if (entry->path().extension() == ".conf") files.push_back(entry->path().string());
-    for (const std::string& file : files) {
-        std::ifstream in(file);
-        std::string line;
-        while (std::getline(in, line)) {
-            const auto key = line.find_first_not_of(" \t");
-            if (key == std::string::npos || line.compare(key, 14, "default-server") != 0) continue;
-            const auto equals = line.find('=', key + 14);
-            if (equals != std::string::npos &&
-                line.find_first_not_of(" \t\r", equals + 1) != std::string::npos)
-                return true;
-        }
-    }
+    const auto namesAServer = [](std::string_view line) {
+        const auto key = line.find_first_not_of(" \t");
+        if (key == std::string_view::npos || line.compare(key, 14, "default-server") != 0) return false;
+        const auto equals = line.find('=', key + 14);
+        return equals != std::string_view::npos &&
+               line.find_first_not_of(" \t\r", equals + 1) != std::string_view::npos;
+    };
+    for (const std::string& file : files)
+        if (anyLine(file, namesAServer)) return true;
     return false;
 }
 

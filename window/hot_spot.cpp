@@ -26,6 +26,7 @@ THotSpot::THotSpot(const HotSpotEntry& entry, QWidget* parent)
     // Tab reaches every key that a click reaches; a click itself leaves the focus where it was, so
     // that the ring shows only for someone who moves it with the keyboard.
     if (entry.role != HotSpotRole::About) setFocusPolicy(Qt::TabFocus);
+    if (entry.role == HotSpotRole::ShiftF) m_fShiftKey = std::make_unique<TFShiftKeyPicture>();
 }
 
 void THotSpot::SetPressed(bool pressed)
@@ -38,7 +39,7 @@ void THotSpot::paintEvent(QPaintEvent*)
 {
     if (m_entry.role != HotSpotRole::ShiftF && !hasFocus()) return;
     QPainter painter(this);
-    if (m_entry.role == HotSpotRole::ShiftF) PaintFShiftKey(painter, rect(), m_pressed);
+    if (m_fShiftKey) m_fShiftKey->Paint(painter, rect(), m_pressed);
     if (hasFocus()) PaintFocusRing(painter, FocusArea(), m_zoom);
 }
 

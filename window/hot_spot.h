@@ -3,9 +3,12 @@
 #pragma once
 
 #include "settings/zoom_sizes.h"
+#include "window/focus_ring.h"
 #include "window/hot_spot_table.h"
 
 #include <QWidget>
+
+#include <memory>
 
 namespace window {
 
@@ -59,6 +62,7 @@ class THotSpot : public QWidget
     const HotSpotEntry& m_entry;
     bool m_pressed = false;
     int m_zoom = settings::DesignZoom;
+    std::unique_ptr<TFShiftKeyPicture> m_fShiftKey; // the f shift key's own picture
 };
 
 // The hot spot of that object name among the window's own controls, or nullptr.

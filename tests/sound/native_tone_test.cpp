@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <string>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -276,14 +277,22 @@ TEST(NativeServerPath, TheDefaultIsPulseServerElseTheSessionsSocket)
 TEST(NativeServerPath, AServerInTheLibrarysConfigurationIsTheLibrarysToFind)
 {
     QtTempFolder dir;
+    // A line that ends past the first block the reader takes in.
+    const std::string longComment = "; " + std::string(5000, 'x') + "\n";
     const struct
     {
-        const char* text;
+        std::string text;
         bool handsOver;
     } cases[] = {
         {"; default-server = unix:/elsewhere\nautospawn = no\n", false},
         {"autospawn = no\n  default-server = tcp:sound.example\n", true},
         {"default-server =\n", false},
+        {"default-server = \r\nautospawn = no\r\n", false},
+        {"autospawn = no\r\ndefault-server = tcp:sound.example\r\n", true},
+        {"autospawn = no\n\tdefault-server=tcp:sound.example", true}, // no newline at the end
+        {longComment + "default-server = tcp:sound.example\n", true},
+        {std::string(4090, ' ') + "default-server = tcp:sound.example\n", true}, // across two blocks
+        {longComment + longComment, false},
     };
     EnvironmentValue server("PULSE_SERVER", std::nullopt);
     EnvironmentValue runtime("XDG_RUNTIME_DIR", "/run/user/7");
@@ -292,12 +301,19 @@ TEST(NativeServerPath, AServerInTheLibrarysConfigurationIsTheLibrarysToFind)
     for (const auto& c : cases) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(c.text);
+        file.write(c.text.data(), static_cast<qint64>(c.text.size()));
         file.close();
         EXPECT_EQ(platform::NativeServerPath(""),
                   c.handsOver ? std::nullopt : std::optional<std::string>("/run/user/7/pulse/native"))
-            << c.text;
+            << c.text.substr(0, 80);
     }
+    // A folder or a FIFO at the path holds no server, and reading it does not wait for a writer.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_EQ(platform::NativeServerPath(""), "/run/user/7/pulse/native");
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    EXPECT_EQ(platform::NativeServerPath(""), "/run/user/7/pulse/native");
 }
 
 // A server that breaks off the opening: how, and after how many good answers.
