@@ -385,63 +385,6 @@ TEST_F(SaveFaults, SaveInPlaceThatCannotReadTheOldStartWritesNothing)
     EXPECT_TRUE(ReadBytes(file) == old) << "the file differs from the old one";
 }
 
-// A growing save in place killed at each of its writes and flushes in turn: a small file is the old
-// one or the new one, whole; a large one killed before its first write is the old one. Space is
-// claimed first, but never as zeros at the file's end.
-TEST_F(SaveFaults, GrowingSaveInPlaceKilledAtEachStep)
-{
-    TempFolder folder;
-    const fs::path work = WorkFolderFor(folder);
-    const fs::path file = work / "orrery.ini";
-    const std::string small = "[OrreryMain]\r\nLeft=1\r\n[Notes]\r\nMine=1\r\n" + Numbered(300);
-    const std::string large = "[OrreryMain]\r\nLeft=1\r\n[Notes]\r\nMine=1\r\n" + Numbered(3 << 20);
-    // Saves old grown by two keys, killed at the given write or flush (counted from 1; 0 for none).
-    const auto save = [&](const std::string& old, int killAt) {
-        WriteBytes(file, old);
-        ::chmod(file.c_str(), 0666);
-        ::chmod(work.c_str(), 0555);
-        const int exit = RunAsNobody([&] {
-            int steps = 0;
-            const auto step = [&steps, killAt] {
-                if (++steps == killAt) ::raise(SIGKILL);
-            };
-            FileOps().pwrite = [step](int fd, const void* bytes, size_t length, off_t at) {
-                step();
-                return ::pwrite(fd, bytes, length, at);
-            };
-            FileOps().fsync = [step](int fd) {
-                step();
-                return ::fsync(fd);
-            };
-            ProfileDocument document;
-            document.load(file);
-            document.putAll("OrreryMain", {{"Left", "2"}, {"Top", "169"}, {"Width", "300"}});
-            return document.save(file) ? 0 : 1;
-        });
-        ::chmod(work.c_str(), 0777);
-        return std::pair(exit, ReadBytes(file));
-    };
-    const auto [savedSmall, grown] = save(small, 0);
-    ASSERT_EQ(savedSmall, 0);
-    ASSERT_GT(grown.size(), small.size());
-    bool killedAny = false;
-    for (int killAt = 1; killAt <= 4; ++killAt) {
-        const auto [exit, now] = save(small, killAt);
-        ASSERT_NE(exit, NoUserToDropTo);
-        killedAny = killedAny || exit == -1;
-        if (killAt == 1)
-            EXPECT_TRUE(now == small) << "killed before its first write: the file differs from the old one";
-        else
-            EXPECT_TRUE(now == small || now == grown)
-                << "killed at step " << killAt << ": neither the old file nor the new one";
-    }
-    EXPECT_TRUE(killedAny);
-    const auto [exit, now] = save(large, 1);
-    EXPECT_EQ(exit, -1);
-    EXPECT_EQ(now.size(), large.size());
-    EXPECT_TRUE(now == large) << "killed before its first write: the large file differs from the old one";
-}
-
 // What happens at one step of a save in place: its writes, flushes and cuts are counted from 1.
 enum class AtStep { Count, Fail, Kill, KillHalfWritten };
 
@@ -553,6 +496,45 @@ int StepsOf(const fs::path& file, const SteppedSave& c)
     WriteBytes(file, c.old);
     ::chmod(file.c_str(), 0666);
     return SaveInPlace(file, c.values, AtStep::Count);
+}
+
+// A growing save in place killed at each of its writes, flushes and cuts in turn: a small file is the old
+// one or the new one, whole; a large one killed before its first write is the old one. Space is
+// claimed first, but never as zeros at the file's end.
+TEST_F(SaveFaults, GrowingSaveInPlaceKilledAtEachStep)
+{
+    TempFolder folder;
+    const fs::path file = WorkFolderFor(folder) / "orrery.ini";
+    const std::string small = "[OrreryMain]\r\nLeft=1\r\n[Notes]\r\nMine=1\r\n" + Numbered(300);
+    const std::string large = "[OrreryMain]\r\nLeft=1\r\n[Notes]\r\nMine=1\r\n" + Numbered(3 << 20);
+    // Saves old grown by two keys, killed at the given step (counted from 1; 0 for none).
+    const std::vector<platform::profile_text::KeyValue> grownBy = {
+        {"Left", "2"}, {"Top", "169"}, {"Width", "300"}};
+    const auto save = [&](const std::string& old, int killAt) {
+        WriteBytes(file, old);
+        ::chmod(file.c_str(), 0666);
+        const int exit = SaveInPlace(file, grownBy, AtStep::Kill, killAt);
+        return std::pair(exit, ReadBytes(file));
+    };
+    const auto [savedSmall, grown] = save(small, 0);
+    ASSERT_EQ(savedSmall, 0);
+    ASSERT_GT(grown.size(), small.size());
+    bool killedAny = false;
+    for (int killAt = 1; killAt <= 4; ++killAt) {
+        const auto [exit, now] = save(small, killAt);
+        ASSERT_NE(exit, NoUserToDropTo);
+        killedAny = killedAny || exit == -1;
+        if (killAt == 1)
+            EXPECT_TRUE(now == small) << "killed before its first write: the file differs from the old one";
+        else
+            EXPECT_TRUE(now == small || now == grown)
+                << "killed at step " << killAt << ": neither the old file nor the new one";
+    }
+    EXPECT_TRUE(killedAny);
+    const auto [exit, now] = save(large, 1);
+    EXPECT_EQ(exit, -1);
+    EXPECT_EQ(now.size(), large.size());
+    EXPECT_TRUE(now == large) << "killed before its first write: the large file differs from the old one";
 }
 
 // A save in place killed at each of its steps, before the step or half-way through a write, leaves
