@@ -15,5 +15,6 @@ add_library(orrery_tone STATIC
 target_include_directories(orrery_tone PRIVATE ${PULSE_INCLUDE_DIRS})
 # The stream names the program by its menu entry's id and icon.
 target_compile_definitions(orrery_tone PRIVATE ORRERY_APP_ID="${ORRERY_APP_ID}")
-target_link_libraries(orrery_tone PUBLIC Threads::Threads ${CMAKE_DL_LIBS})
+# The configuration and cookie files are read as every file that other data names.
+target_link_libraries(orrery_tone PUBLIC Threads::Threads ${CMAKE_DL_LIBS} PRIVATE orrery_platform)
 orrery_headers(orrery_tone PUBLIC)

@@ -2,11 +2,13 @@
 // and the files the client library reads.
 #include "platform/tone_native_address.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/file_read.h"
+#include "platform/profile_location.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -20,35 +22,31 @@ std::string environment(const char* name)
     return value ? value : "";
 }
 
+// The client library's configuration files are small; one larger than this is not read.
+constexpr std::uintmax_t ConfigBound = 1 << 20;
+// A cookie file holds the cookie; anything much larger is no cookie file.
+constexpr std::uintmax_t CookieBound = 64 << 10;
+
 // Calls `line` with each line of the regular file at `path` (without its newline) until it returns
-// true; a missing file, a folder or a FIFO has no lines. Plain system calls, so that reading a few
-// lines of configuration brings no stream or locale machinery into the program.
+// true; a missing file, a folder, a FIFO or a file past the bound has no lines.
 template <typename Line> bool anyLine(const std::string& path, Line line)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return false;
-    struct stat about
-    {
-    };
-    bool found = false;
-    if (::fstat(fd, &about) == 0 && S_ISREG(about.st_mode)) {
-        std::string text;
-        char buffer[4096];
-        bool more = true;
-        while (!found && more) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            more = n > 0;
-            if (more) text.append(buffer, static_cast<std::size_t>(n));
-            std::size_t start = 0;
-            for (std::size_t end; !found && (end = text.find('\n', start)) != std::string::npos;
-                 start = end + 1)
-                found = line(std::string_view(text).substr(start, end - start));
-            text.erase(0, start);
-            if (!more && !found && !text.empty()) found = line(std::string_view(text)); // no final newline
-        }
+    const FileRead file = ReadRegularFile(path, ConfigBound);
+    if (file.outcome != FileReadOutcome::Read) return false;
+    const std::string_view text = file.bytes;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size()); // the last may lack one
+        if (line(text.substr(start, end - start))) return true;
+        start = end + 1;
     }
-    ::close(fd);
-    return found;
+    return false;
+}
+
+// The user's file of the client library under the configuration folder, empty without a home.
+std::string userFile(const char* name)
+{
+    const auto folder = UserConfigFolder();
+    return folder ? (*folder / "pulse" / name).native() : std::string();
 }
 
 // The names of the additions in a folder of configuration: its entries that end in ".conf".
@@ -76,11 +74,7 @@ bool configuresAServer()
     if (const std::string named = environment("PULSE_CLIENTCONFIG"); !named.empty()) {
         files.push_back(named);
     } else {
-        const std::string config = environment("XDG_CONFIG_HOME");
-        const std::string home = environment("HOME");
-        const std::string user = !config.empty() ? config + "/pulse/client.conf"
-                                 : !home.empty() ? home + "/.config/pulse/client.conf"
-                                                 : "";
+        const std::string user = userFile("client.conf");
         struct stat about
         {
         };
@@ -120,31 +114,15 @@ std::array<std::uint8_t, wire::CookieLength> ReadNativeCookie()
 {
     std::vector<std::string> paths;
     if (const std::string named = environment("PULSE_COOKIE"); !named.empty()) paths.push_back(named);
-    const std::string home = environment("HOME");
-    const std::string config = environment("XDG_CONFIG_HOME");
-    if (!config.empty())
-        paths.push_back(config + "/pulse/cookie");
-    else if (!home.empty())
-        paths.push_back(home + "/.config/pulse/cookie");
-    if (!home.empty()) paths.push_back(home + "/.pulse-cookie");
+    if (const std::string user = userFile("cookie"); !user.empty()) paths.push_back(user);
+    if (const std::string home = environment("HOME"); !home.empty()) paths.push_back(home + "/.pulse-cookie");
     std::array<std::uint8_t, wire::CookieLength> cookie{};
     for (const std::string& path : paths) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-        if (fd < 0) continue;
-        struct stat about
-        {
-        };
-        std::size_t got = 0;
-        if (::fstat(fd, &about) == 0 && S_ISREG(about.st_mode)) {
-            while (got < cookie.size()) {
-                const ssize_t n = ::read(fd, cookie.data() + got, cookie.size() - got);
-                if (n <= 0) break;
-                got += static_cast<std::size_t>(n);
-            }
-        }
-        ::close(fd);
-        if (got == cookie.size()) return cookie;
-        cookie.fill(0);
+        // Only a regular file that holds a whole cookie counts; its first bytes are the cookie.
+        const FileRead file = ReadRegularFile(path, CookieBound);
+        if (file.outcome != FileReadOutcome::Read || file.bytes.size() < cookie.size()) continue;
+        std::copy_n(file.bytes.begin(), cookie.size(), cookie.begin());
+        return cookie;
     }
     return cookie;
 }
