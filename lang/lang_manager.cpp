@@ -22,9 +22,9 @@
 namespace lang {
 namespace {
 
-std::filesystem::path FsPath(const QString& path)
+std::string FsPath(const QString& path)
 {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    return QFile::encodeName(path).toStdString();
 }
 
 qsizetype IndexIgnoringCase(const QStringList& list, const QString& text)

@@ -38,8 +38,9 @@ Found Look(const std::string& path)
     return Look(path, info);
 }
 
-// read_symlink: the link's bytes, or nullopt.
-std::optional<std::string> LinkText(const std::string& link)
+} // namespace
+
+std::optional<std::string> ReadLinkText(const std::string& link)
 {
     struct stat info = {};
     if (::lstat(link.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return std::nullopt;
@@ -55,6 +56,8 @@ std::optional<std::string> LinkText(const std::string& link)
         text.resize(text.size() * 2);
     }
 }
+
+namespace {
 
 // The library's canonical where realpath gives up on a name too long for it: the absolute path's
 // elements one at a time, each link replaced by what it names.
@@ -80,7 +83,7 @@ std::optional<std::string> CanonicalByParts(const std::string& absolute)
             result = JoinPath(result, part);
             if (::lstat(result.c_str(), &info) != 0) return std::nullopt;
             if (!S_ISLNK(info.st_mode)) continue;
-            std::optional<std::string> link = LinkText(result);
+            std::optional<std::string> link = ReadLinkText(result);
             if (!link || --linksLeft == 0) return std::nullopt;
             std::string_view rest = *link;
             // GCC 12 at -O2 takes an assignment of "/" here for an overlapping copy (-Wrestrict).

@@ -19,6 +19,10 @@ std::string AbsolutePath(std::string_view path, bool* failed = nullptr);
 // the library gives an error: a part that cannot be looked at, a link loop, no current folder.
 std::optional<std::string> WeaklyCanonicalPath(std::string_view path);
 
+// std::filesystem::read_symlink(link, error): the bytes of the symbolic link at link; nullopt when
+// there is none or it cannot be read, or when it holds more than 4096 bytes.
+std::optional<std::string> ReadLinkText(const std::string& link);
+
 // std::filesystem::create_directories(path, error), its outcome ignored: makes the folder and every
 // missing folder above it, each with mode 0777 less the umask.
 void CreateFolders(std::string_view path);
