@@ -19,7 +19,6 @@
 namespace platform {
 namespace {
 
-namespace fs = std::filesystem;
 namespace text = profile_text;
 namespace codecs = text_codec;
 
