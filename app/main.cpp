@@ -27,6 +27,7 @@
 #include <cstring>
 #include <malloc.h>
 #include <optional>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -36,7 +37,7 @@ QtMessageHandler g_defaultHandler = nullptr;
 // The socket this calculator listens on while its loop runs. Qt's X11 platform ends the program
 // with exit() when the display goes away, past every destructor: the socket file goes then too, so
 // that no stale file is left for the next start.
-std::filesystem::path g_listeningSocket;
+std::string g_listeningSocket;
 
 void RemoveSocketAtExit()
 {
@@ -106,7 +107,7 @@ std::string EnvironmentValue(const char* name)
 // A calculator that uses the same settings file runs already: it comes to the front for this
 // launch, and this process ends. A calculator that has ended meanwhile leaves the file to this one.
 // A calculator that is still starting answers once it listens, hence the patience.
-std::optional<int> HandOverToRunning(platform::InstanceClaim& claim, const std::filesystem::path& settings)
+std::optional<int> HandOverToRunning(platform::InstanceClaim& claim, const std::string& settings)
 {
     if (claim.outcome() != platform::InstanceClaim::Outcome::AnotherRuns) return std::nullopt;
     // The running calculator would drop an unfit startup id; one too long would not even fit in the
@@ -122,7 +123,7 @@ std::optional<int> HandOverToRunning(platform::InstanceClaim& claim, const std::
     case platform::InstanceClaim::HandOverResult::NoAnswer:
         break;
     }
-    Print(stderr, "orrery: the calculator that keeps its settings in " + settings.native() +
+    Print(stderr, "orrery: the calculator that keeps its settings in " + settings +
                       " runs already (process " + std::to_string(claim.Holder()) +
                       ") but does not answer.\n");
     return EXIT_FAILURE;
@@ -169,11 +170,11 @@ int main(int argc, char** argv)
 
     // The command line and the settings file's home are known before Qt starts, so that --help and
     // --version need no display, and a second start needs nothing of Qt at all.
-    const std::filesystem::path executable = platform::ExecutablePath();
+    const std::string executable = platform::ExecutablePath();
     const app::CommandLine command = app::ParseCommandLine(Arguments(argc, argv));
     switch (command.action) {
     case app::CommandAction::ShowHelp:
-        return PrintAnswer(app::HelpText(settings::LocateSettings(executable).file.native()));
+        return PrintAnswer(app::HelpText(settings::LocateSettings(executable).file));
     case app::CommandAction::ShowVersion:
         return PrintAnswer(app::VersionText());
     case app::CommandAction::Refuse:
@@ -190,7 +191,7 @@ int main(int argc, char** argv)
                      "set.\norrery: start the calculator from a desktop session, or set one of them.\n");
         return EXIT_FAILURE;
     }
-    const std::filesystem::path settingsPath = settings::SettingsPathFor(executable);
+    const std::string settingsPath = settings::SettingsPathFor(executable);
     platform::InstanceClaim claim = platform::InstanceClaim::Claim(settingsPath);
     if (const auto status = HandOverToRunning(claim, settingsPath)) return *status;
     // From here on an end signal stores the state once the window is there, instead of killing the

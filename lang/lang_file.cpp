@@ -8,21 +8,21 @@
 
 namespace lang {
 
-LangFile LangFile::Open(const std::filesystem::path& file)
+LangFile LangFile::Open(const std::string& file)
 {
     return FromRead(platform::ReadRegularFile(file, MaxLanguageFileBytes), file);
 }
 
 // The copy keeps the name as folder and name give it, also a refused one, so that messages show it.
-LangFile LangFile::OpenIn(const std::filesystem::path& folder, const std::filesystem::path& name)
+LangFile LangFile::OpenIn(const std::string& folder, const std::string& name)
 {
-    std::filesystem::path file = folder;
-    if (!file.empty() && !file.native().ends_with('/')) file += '/';
-    file += name.native();
+    std::string file = folder;
+    if (!file.empty() && !file.ends_with('/')) file += '/';
+    file += name;
     return FromRead(platform::ReadRegularFileIn(folder, name, MaxLanguageFileBytes), std::move(file));
 }
 
-LangFile LangFile::FromRead(const platform::FileRead& read, std::filesystem::path file)
+LangFile LangFile::FromRead(const platform::FileRead& read, std::string file)
 {
     const bool wasRead = read.outcome == platform::FileReadOutcome::Read;
     LangFile result = wasRead ? FromBytes(read.bytes, std::move(file)) : LangFile(std::move(file));
@@ -31,7 +31,7 @@ LangFile LangFile::FromRead(const platform::FileRead& read, std::filesystem::pat
     return result;
 }
 
-LangFile LangFile::FromBytes(std::string_view bytes, std::filesystem::path file)
+LangFile LangFile::FromBytes(std::string_view bytes, std::string file)
 {
     LangFile result(std::move(file));
     DecodedText decoded = DecodeText(bytes);

@@ -6,7 +6,6 @@
 #include "platform/file_read.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,20 +21,20 @@ class LangFile
 {
   public:
     LangFile() = default;
-    explicit LangFile(std::filesystem::path file) : m_file(std::move(file)) {}
+    explicit LangFile(std::string file) : m_file(std::move(file)) {}
 
     // Reads the whole file; a missing or unreadable file gives an empty copy that keeps the name.
     // Only a regular file of at most MaxLanguageFileBytes is read; anything else in its place (a
     // FIFO, a device, a folder, a larger file) is refused: it gives an empty copy that save never
     // writes back, so the thing that stood there is kept.
-    static LangFile Open(const std::filesystem::path& file);
+    static LangFile Open(const std::string& file);
     // The same for a name that a language file gave, which must lie inside folder (empty: the
     // current folder): a name that is absolute, holds "..", or leads out of the folder through a
     // symbolic link is refused in the same way.
-    static LangFile OpenIn(const std::filesystem::path& folder, const std::filesystem::path& name);
-    static LangFile FromBytes(std::string_view bytes, std::filesystem::path file = {});
+    static LangFile OpenIn(const std::string& folder, const std::string& name);
+    static LangFile FromBytes(std::string_view bytes, std::string file = {});
 
-    const std::filesystem::path& fileName() const { return m_file; }
+    const std::string& fileName() const { return m_file; }
     bool existedOnDisk() const { return m_existed; }
     // The name or what it named was refused when the file was opened; save then writes nothing.
     bool refused() const { return m_refused; }
@@ -76,14 +75,14 @@ class LangFile
         std::unordered_map<std::string, std::size_t> entries; // folded name -> first line of that name
     };
 
-    static LangFile FromRead(const platform::FileRead& read, std::filesystem::path file);
+    static LangFile FromRead(const platform::FileRead& read, std::string file);
     void parse(std::string_view text);
     void addLine(Section& section, std::string_view line);
     const Section* findSection(std::string_view name) const;
     const Line* findLine(std::string_view section, std::string_view name) const;
     Section& sectionFor(std::string_view name);
 
-    std::filesystem::path m_file;
+    std::string m_file;
     std::vector<Section> m_sections;
     std::unordered_map<std::string, std::size_t> m_sectionIndex; // folded name -> index
     TextEncoding m_encoding = TextEncoding::Utf16Le;

@@ -6,6 +6,7 @@
 #include "lang/lang_event.h"
 #include "lang/lang_values.h"
 #include "lang/qt_class_map.h"
+#include "lang/std_text.h"
 #include "platform/file_read.h"
 #include "platform/profile_file.h"
 
@@ -22,9 +23,9 @@
 namespace lang {
 namespace {
 
-std::filesystem::path FsPath(const QString& path)
+std::string FsPath(const QString& path)
 {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    return StdBytes(QFile::encodeName(path));
 }
 
 qsizetype IndexIgnoringCase(const QStringList& list, const QString& text)
@@ -36,7 +37,7 @@ qsizetype IndexIgnoringCase(const QStringList& list, const QString& text)
 
 QString Dequoted(const QString& stored)
 {
-    return QString::fromStdString(Dequote(stored.toStdString()));
+    return QString::fromStdString(Dequote(StdText(stored)));
 }
 
 } // namespace
@@ -85,7 +86,7 @@ void TLangManager::ScanLanguageFolder(const QString& folder)
 {
     m_languageFiles.clear();
     m_languageNames.clear();
-    const std::string title = ApplicationTitle().toStdString();
+    const std::string title = StdText(ApplicationTitle());
     const QFileInfoList entries = QDir(folder).entryInfoList(
         {QLatin1Char('*') + m_langExtension}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
         QDir::Name);
@@ -149,9 +150,9 @@ void TLangManager::LoadAppFile(const QString& fileName, const std::function<Lang
     m_appFileName = fileName;
     if (!m_buildLanguage) {
         m_appFile = std::make_unique<LangFile>(open());
-        const std::string title = ApplicationTitle().toStdString();
+        const std::string title = StdText(ApplicationTitle());
         auto header = [&](const char* key, const QString& current) {
-            return QString::fromStdString(m_appFile->readEntry(title, key, current.toStdString()));
+            return QString::fromStdString(m_appFile->readEntry(title, key, StdText(current)));
         };
         m_language = header("Language", GetLanguage());
         m_created = header("Created", m_created);
@@ -210,8 +211,8 @@ void TLangManager::TranslateString(const QString& section, const QString& key, Q
         if (!m_buildCancelled) RecordString(section, key, text, useCommon);
         return;
     }
-    const std::string sectionName = section.toStdString();
-    const std::string keyName = key.toStdString();
+    const std::string sectionName = StdText(section);
+    const std::string keyName = StdText(key);
     if (!file->hasEntry(sectionName, keyName)) return;
     const std::string stored = file->readEntry(sectionName, keyName, {});
     text = QString::fromStdString(Dequote(ExpandLineBreaks(stored, "\n")));
@@ -222,7 +223,7 @@ void TLangManager::TranslateAnsiString(const QString& section, const QString& ke
 {
     QString wide = QString::fromStdString(text);
     TranslateString(section, key, wide, useCommon);
-    text = wide.toStdString();
+    text = StdText(wide);
 }
 
 LangFile* TLangManager::FileFor(bool useCommon) const

@@ -5,6 +5,7 @@
 #include "lang/lang_manager.h"
 #include "lang/lang_values.h"
 #include "lang/qt_class_map.h"
+#include "lang/std_text.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -20,7 +21,7 @@ class ComponentReader
 {
   public:
     ComponentReader(const LangFile& file, const QString& section, const QString& path)
-        : m_file(file), m_section(section.toStdString()), m_path(path.toStdString())
+        : m_file(file), m_section(StdText(section)), m_path(StdText(path))
     {
     }
 
@@ -28,9 +29,9 @@ class ComponentReader
     {
         QString caption = withCaption ? CaptionOf(obj) : QString();
         const std::string stored = Raw(".Caption");
-        std::string text = stored.empty() ? caption.toStdString() : stored;
+        std::string text = stored.empty() ? StdText(caption) : stored;
         caption = Text(Dequote(text), true);
-        std::string hint = Has(".Hint") ? Raw(".Hint") : HintOf(obj).toStdString();
+        std::string hint = Has(".Hint") ? Raw(".Hint") : StdText(HintOf(obj));
         SetHint(obj, Text(Dequote(hint), true));
         if (withCaption) SetCaption(obj, caption);
     }
@@ -38,7 +39,7 @@ class ComponentReader
     QString Property(const char* suffix, const QString& current) const
     {
         const std::string stored = Raw(suffix);
-        return Text(Dequote(stored.empty() ? current.toStdString() : stored), false);
+        return Text(Dequote(stored.empty() ? StdText(current) : stored), false);
     }
 
     // Narrow lists are replaced by the stored items, up to the first missing or empty one.
@@ -191,7 +192,7 @@ void TLangManager::ReadComponent(const QString& formName, const QString& section
     Q_UNUSED(formName); // a form's path is its own name, which ComponentPath gives
     const LangFile* file = FileFor(useCommon);
     if (!file || !component || component->objectName().isEmpty()) return;
-    const ReadRow* row = FindReadRow(ClassNameOf(component).toStdString());
+    const ReadRow* row = FindReadRow(StdText(ClassNameOf(component)));
     if (!row) return;
     ApplyRow(row->step, ComponentReader(*file, sectionName, ComponentPath(component, sectionName)),
              component);

@@ -2,6 +2,7 @@
 #include "lang/qt_class_map.h"
 
 #include "lang/class_tables.h"
+#include "lang/std_text.h"
 
 #include <QAction>
 #include <QMetaObject>
@@ -76,7 +77,7 @@ QString ClassNameOf(const QObject* obj)
 
 bool IsForm(const QObject* obj)
 {
-    return obj && DescendsFrom(ClassNameOf(obj).toStdString(), "TForm");
+    return obj && DescendsFrom(StdText(ClassNameOf(obj)), "TForm");
 }
 
 QString ShortClassName(const QObject* obj)

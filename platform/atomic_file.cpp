@@ -1,6 +1,8 @@
 #include "platform/atomic_file.h"
 
 #include "platform/file_operations.h"
+#include "platform/path_resolve.h"
+#include "platform/path_text.h"
 #include "platform/save_record.h"
 
 #include <algorithm>
@@ -17,8 +19,6 @@
 
 namespace platform {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::size_t Piece = 1 << 16; // what a copy of a kept rest holds at a time
 
@@ -74,24 +74,24 @@ bool CopyRest(int fd, const RestSource& rest, std::uint64_t at)
 }
 
 // True when the link at path may be followed by the rule of protected_symlinks.
-bool MayFollow(const fs::path& link)
+bool MayFollow(const std::string& link)
 {
     struct stat self = {};
     struct stat folder = {};
     if (::lstat(link.c_str(), &self) != 0) return true; // gone meanwhile: nothing is followed
-    const fs::path parent = link.has_parent_path() ? link.parent_path() : fs::path(".");
-    if (::stat(parent.c_str(), &folder) != 0) return false;
+    const std::string_view parent = ParentOf(link);
+    if (::stat(parent.empty() ? "." : std::string(parent).c_str(), &folder) != 0) return false;
     const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
     return !shared || self.st_uid == ::geteuid() || self.st_uid == folder.st_uid;
 }
 
 // ".<name>.save-": the start of the name of every temporary file of a replace of target.
-std::string TemporaryPrefix(const fs::path& target)
+std::string TemporaryPrefix(const std::string& target)
 {
     // Appended piece by piece: GCC 12 at -O3 mistakes "literal" + std::string&& for an overlapping
     // copy (-Wrestrict).
     std::string prefix = ".";
-    prefix += target.filename().string();
+    prefix += FileNameOf(target);
     prefix += ".save-";
     return prefix;
 }
@@ -123,7 +123,7 @@ pid_t SaverOf(std::string_view entry, const std::string& prefix)
 
 // A replace killed half-way leaves its temporary file behind. After one has succeeded, those of
 // target whose process has ended are removed; a running process's may be a replace in progress.
-void RemoveLeftovers(const fs::path& folder, const fs::path& target)
+void RemoveLeftovers(const std::string& folder, const std::string& target)
 {
     const std::string prefix = TemporaryPrefix(target);
     DIR* dir = ::opendir(folder.c_str());
@@ -131,7 +131,7 @@ void RemoveLeftovers(const fs::path& folder, const fs::path& target)
     while (const dirent* entry = ::readdir(dir)) {
         const pid_t saver = SaverOf(entry->d_name, prefix);
         if (saver <= 0) continue;
-        const fs::path leftover = folder / entry->d_name;
+        const std::string leftover = JoinPath(folder, entry->d_name);
         struct stat info = {};
         if (::lstat(leftover.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         // Asked right before the removal, so that a process id taken again meanwhile is seen.
@@ -141,7 +141,7 @@ void RemoveLeftovers(const fs::path& folder, const fs::path& target)
 }
 
 // Why the existing file at target must not be replaced, if it must not.
-std::optional<ReplaceResult> RefusalOf(const fs::path& target, const struct stat& old)
+std::optional<ReplaceResult> RefusalOf(const std::string& target, const struct stat& old)
 {
     if (!S_ISREG(old.st_mode)) return ReplaceResult{ReplaceStatus::NotARegularFile, 0};
     // Root may write any file; the permission bits still say whether the user wants it kept.
@@ -153,12 +153,12 @@ std::optional<ReplaceResult> RefusalOf(const fs::path& target, const struct stat
 
 struct Temporary
 {
-    fs::path path; // empty while the file has no name
-    int fd = -1;   // -1: none could be created
-    int error = 0; // errno of the last attempt when none could be created
+    std::string path; // empty while the file has no name
+    int fd = -1;      // -1: none could be created
+    int error = 0;    // errno of the last attempt when none could be created
 };
 
-std::string TemporaryName(const fs::path& target)
+std::string TemporaryName(const std::string& target)
 {
     static std::atomic<unsigned> counter{0};
     std::string name = TemporaryPrefix(target);
@@ -175,7 +175,7 @@ mode_t CreationMode(const struct stat* old)
     return old ? (old->st_mode & 0600) : 0666;
 }
 
-Temporary CreateTemporary(const fs::path& folder, const fs::path& target, const struct stat* old)
+Temporary CreateTemporary(const std::string& folder, const std::string& target, const struct stat* old)
 {
     Temporary temporary;
     // An unnamed file, named only once it is whole: a save killed before that leaves nothing. It
@@ -191,7 +191,7 @@ Temporary CreateTemporary(const fs::path& folder, const fs::path& target, const 
     // A replace killed half-way leaves its temporary file behind, and a later process may get the
     // same process id: a name that is taken moves on to the next one instead of failing.
     for (int attempt = 0; attempt < 1000 && temporary.fd < 0; ++attempt) {
-        temporary.path = folder / TemporaryName(target);
+        temporary.path = JoinPath(folder, TemporaryName(target));
         temporary.fd =
             ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, CreationMode(old));
         temporary.error = temporary.fd < 0 ? errno : 0;
@@ -201,12 +201,12 @@ Temporary CreateTemporary(const fs::path& folder, const fs::path& target, const 
 }
 
 // Gives the unnamed temporary file its name beside the target; the last step before the rename.
-bool NameTemporary(const fs::path& folder, const fs::path& target, Temporary& temporary)
+bool NameTemporary(const std::string& folder, const std::string& target, Temporary& temporary)
 {
     if (!temporary.path.empty()) return true;
     const std::string open = "/proc/self/fd/" + std::to_string(temporary.fd);
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const fs::path name = folder / TemporaryName(target);
+        const std::string name = JoinPath(folder, TemporaryName(target));
         if (::linkat(AT_FDCWD, open.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             temporary.path = name;
             return true;
@@ -217,7 +217,7 @@ bool NameTemporary(const fs::path& folder, const fs::path& target, Temporary& te
 }
 
 // The identity of the file at path now, or nullopt when there is none.
-std::optional<FileIdentity> IdentityNow(const fs::path& path)
+std::optional<FileIdentity> IdentityNow(const std::string& path)
 {
     struct stat info = {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
@@ -226,14 +226,14 @@ std::optional<FileIdentity> IdentityNow(const fs::path& path)
 
 // True when the file at target (open at fd, if given) is still the version that was read, and the
 // file whose rest is kept still the one that was read.
-bool StillAsRead(const fs::path& target, const ReplaceOptions& options, int fd = -1)
+bool StillAsRead(const std::string& target, const ReplaceOptions& options, int fd = -1)
 {
     if (options.readVersion) {
         const std::optional<FileIdentity> now = fd >= 0 ? IdentityOfOpenFile(fd) : IdentityNow(target);
         if (now != options.readVersion->identity) return false;
     }
     if (options.keepRest) {
-        const std::optional<FileIdentity> now = fd >= 0 && options.keepRest->file == target
+        const std::optional<FileIdentity> now = fd >= 0 && SamePath(options.keepRest->file, target)
                                                     ? IdentityOfOpenFile(fd)
                                                     : IdentityNow(options.keepRest->file);
         if (now != options.keepRest->identity) return false;
@@ -254,7 +254,7 @@ bool SetPermissions(int fd, const struct stat* old, const ReplaceOptions& option
     return ::fchmod(fd, static_cast<mode_t>(*options.newFilePermissions) & 07777) == 0;
 }
 
-void SyncFolder(const fs::path& folder)
+void SyncFolder(const std::string& folder)
 {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -376,7 +376,7 @@ int WriteRecorded(int fd, std::uint64_t oldSize, std::string_view bytes, const R
 // Writes bytes (and the rest) over the file itself, which keeps its inode, owner and permissions,
 // under a lock and only while the file is still the version that was read. A save that another
 // copy left unfinished is completed first. Whatever fails puts back the old bytes and the old length.
-std::optional<ReplaceResult> WriteInPlace(const fs::path& target, const struct stat& old,
+std::optional<ReplaceResult> WriteInPlace(const std::string& target, const struct stat& old,
                                           std::string_view bytes, const RestSource* rest,
                                           const ReplaceOptions& options)
 {
@@ -472,7 +472,7 @@ std::optional<ReplaceResult> WriteInPlace(const fs::path& target, const struct s
 
 } // namespace
 
-bool CanRewriteFile(const fs::path& file)
+bool CanRewriteFile(const std::string& file)
 {
     struct stat status = {};
     return ::stat(file.c_str(), &status) == 0 && !RefusalOf(file, status);
@@ -497,25 +497,25 @@ FileIdentity IdentityOf(const struct stat& info)
     return identity;
 }
 
-std::optional<fs::path> FollowTrustedLinks(const fs::path& file)
+std::optional<std::string> FollowTrustedLinks(const std::string& file)
 {
-    std::error_code error;
-    fs::path target = file;
-    for (int depth = 0; depth < 40 && fs::is_symlink(target, error); ++depth) {
+    std::string target = file;
+    struct stat info = {};
+    for (int depth = 0; depth < 40 && ::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode); ++depth) {
         if (!MayFollow(target)) return std::nullopt;
-        const fs::path link = fs::read_symlink(target, error);
-        if (error) break;
-        target = link.is_absolute() ? link : target.parent_path() / link;
+        std::optional<std::string> link = ReadLinkText(target);
+        if (!link) break;
+        target = IsAbsolutePath(*link) ? std::move(*link) : JoinPath(ParentOf(target), *link);
     }
     return target;
 }
 
-ReplaceResult ReplaceFileAtomically(const fs::path& file, std::string_view bytes,
+ReplaceResult ReplaceFileAtomically(const std::string& file, std::string_view bytes,
                                     const ReplaceOptions& options)
 {
-    const std::optional<fs::path> resolved = FollowTrustedLinks(file);
+    const std::optional<std::string> resolved = FollowTrustedLinks(file);
     if (!resolved) return {ReplaceStatus::UntrustedLink, EACCES};
-    const fs::path& target = *resolved;
+    const std::string& target = *resolved;
     struct stat old = {};
     const bool exists = ::lstat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) return {ReplaceStatus::Unreachable, errno};
@@ -529,7 +529,8 @@ ReplaceResult ReplaceFileAtomically(const fs::path& file, std::string_view bytes
         if (const auto changed = OpenRest(*options.keepRest, rest)) return *changed;
     const RestSource* kept = options.keepRest ? &rest : nullptr;
 
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string_view parent = ParentOf(target);
+    const std::string folder = parent.empty() ? std::string(".") : std::string(parent);
     // What killed saves left must not fill the disk for this one.
     RemoveLeftovers(folder, target);
     Temporary temporary = CreateTemporary(folder, target, exists ? &old : nullptr);

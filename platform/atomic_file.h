@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -53,7 +54,7 @@ FileIdentity IdentityOf(const struct stat& info);
 // pieces, so that a file of any size is kept without being held.
 struct KeptRest
 {
-    std::filesystem::path file; // most often the file being replaced
+    std::string file; // most often the file being replaced
     std::uint64_t offset = 0;
     FileIdentity identity; // as it was when it was read; any other version is not copied
 };
@@ -95,20 +96,20 @@ struct ReplaceOptions
 // Whatever fails, the old file is kept as it was and the temporary file is removed. Before a
 // replace and after it, the temporary files of this file that killed saves left are removed.
 // With keepRest, the file named there must still have the identity given, or nothing is written.
-ReplaceResult ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+ReplaceResult ReplaceFileAtomically(const std::string& file, std::string_view bytes,
                                     const ReplaceOptions& options = {});
 
 // True when the file exists as a regular file (through a link) that a save can still change: its
 // permission bits allow writing and the OS lets this process write it (root included; a read-only
 // file system refuses). A file that fails this is one that no save can update, in place or not:
 // ReplaceFileAtomically refuses it by the same rule.
-bool CanRewriteFile(const std::filesystem::path& file);
+bool CanRewriteFile(const std::string& file);
 
 // The file that file names, its symbolic links followed, or nullopt when one of them may not be
 // followed: a link in a folder that everyone may write and whose sticky bit is set, owned neither
 // by this process's user nor by the folder's owner. That is the rule of the kernel's
 // protected_symlinks, kept whether or not the system has it on, so that a link someone else put
 // there can make the program neither read nor write the user's own files.
-std::optional<std::filesystem::path> FollowTrustedLinks(const std::filesystem::path& file);
+std::optional<std::string> FollowTrustedLinks(const std::string& file);
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/file_read.h"
 
+#include "platform/path_text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -12,8 +14,6 @@
 
 namespace platform {
 namespace {
-
-namespace fs = std::filesystem;
 
 // O_NOCTTY: a terminal device named as a file must not become the process's terminal on the way to
 // being refused.
@@ -88,18 +88,18 @@ FileRead ReadFrom(Opened opened, std::uintmax_t maxBytes)
 // Where the kernel cannot resolve beneath a folder (before Linux 5.6, or a sandbox that forbids the
 // call): the fully resolved path must still lie in the fully resolved folder, and is opened without
 // following a link again.
-Opened OpenResolvedInside(const fs::path& folder, const fs::path& name)
+Opened OpenResolvedInside(const std::string& folder, const std::string& name)
 {
     char realFolder[PATH_MAX];
     char realFile[PATH_MAX];
-    if (!::realpath(folder.c_str(), realFolder) || !::realpath((folder / name).c_str(), realFile))
+    if (!::realpath(folder.c_str(), realFolder) || !::realpath(JoinPath(folder, name).c_str(), realFile))
         return {-1, errno};
     const std::string inside = std::string(realFolder) == "/" ? "/" : std::string(realFolder) + "/";
     if (std::string_view(realFile).substr(0, inside.size()) != inside) return {-1, EXDEV};
     return OpenResult(::open(realFile, ReadFlags | O_NOFOLLOW));
 }
 
-Opened OpenInside(const fs::path& folder, const fs::path& name)
+Opened OpenInside(const std::string& folder, const std::string& name)
 {
     const Opened dir = OpenResult(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd < 0) return dir;
@@ -114,21 +114,22 @@ Opened OpenInside(const fs::path& folder, const fs::path& name)
 
 } // namespace
 
-bool IsNameInsideFolder(const fs::path& name)
+bool IsNameInsideFolder(const std::string& name)
 {
-    if (name.empty() || name.is_absolute()) return false;
-    return std::none_of(name.begin(), name.end(), [](const fs::path& part) { return part == ".."; });
+    if (name.empty() || IsAbsolutePath(name)) return false;
+    const std::vector<std::string_view> parts = PathParts(name);
+    return std::none_of(parts.begin(), parts.end(), [](std::string_view part) { return part == ".."; });
 }
 
-FileRead ReadRegularFile(const fs::path& file, std::uintmax_t maxBytes)
+FileRead ReadRegularFile(const std::string& file, std::uintmax_t maxBytes)
 {
     return ReadFrom(OpenResult(::open(file.c_str(), ReadFlags)), maxBytes);
 }
 
-FileRead ReadRegularFileIn(const fs::path& folder, const fs::path& name, std::uintmax_t maxBytes)
+FileRead ReadRegularFileIn(const std::string& folder, const std::string& name, std::uintmax_t maxBytes)
 {
     if (!IsNameInsideFolder(name)) return {FileReadOutcome::Refused, {}};
-    return ReadFrom(OpenInside(folder.empty() ? fs::path(".") : folder, name), maxBytes);
+    return ReadFrom(OpenInside(folder.empty() ? std::string(".") : folder, name), maxBytes);
 }
 
 } // namespace platform

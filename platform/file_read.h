@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 namespace platform {
@@ -21,18 +20,17 @@ struct FileRead
 };
 
 // True when name can only point into a folder: not empty, not absolute, and no ".." among its parts.
-bool IsNameInsideFolder(const std::filesystem::path& name);
+bool IsNameInsideFolder(const std::string& name);
 
 // Reads file when it is a regular file of at most maxBytes bytes. The file is opened non-blocking,
 // so that a FIFO cannot hang the open, and checked on the open descriptor, so that what is checked
 // is what is read. Refused: a FIFO, device, socket or folder, a larger file (also one that grows past
 // the bound while it is read), no permission, a read error.
-FileRead ReadRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
+FileRead ReadRegularFile(const std::string& file, std::uintmax_t maxBytes);
 
 // The same for name inside folder (empty: the current folder). Refused as well when name fails
 // IsNameInsideFolder or a symbolic link on its way leads out of the folder; links that stay inside
 // are followed.
-FileRead ReadRegularFileIn(const std::filesystem::path& folder, const std::filesystem::path& name,
-                           std::uintmax_t maxBytes);
+FileRead ReadRegularFileIn(const std::string& folder, const std::string& name, std::uintmax_t maxBytes);
 
 } // namespace platform

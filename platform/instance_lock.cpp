@@ -1,5 +1,8 @@
 #include "platform/instance_lock.h"
 
+#include "platform/path_resolve.h"
+#include "platform/path_text.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -16,8 +19,6 @@
 
 namespace platform {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::string_view RequestHead = "activate";
 constexpr std::string_view AnswerText = "ok\n";
@@ -38,7 +39,7 @@ std::string PathDigest(const std::string& bytes)
 
 // $XDG_RUNTIME_DIR when only this user can make files in it; another user who could would be able
 // to keep the calculator from starting.
-std::optional<fs::path> PrivateRuntimeFolder()
+std::optional<std::string> PrivateRuntimeFolder()
 {
     const char* folder = std::getenv("XDG_RUNTIME_DIR");
     if (folder == nullptr || folder[0] != '/') return std::nullopt;
@@ -46,14 +47,14 @@ std::optional<fs::path> PrivateRuntimeFolder()
     if (::stat(folder, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
         (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return std::nullopt;
-    return fs::path(folder);
+    return std::string(folder);
 }
 
-bool FillAddress(const fs::path& socket, sockaddr_un& address)
+bool FillAddress(const std::string& socket, sockaddr_un& address)
 {
     address = {};
     address.sun_family = AF_UNIX;
-    const std::string& bytes = socket.native();
+    const std::string& bytes = socket;
     if (bytes.size() >= sizeof address.sun_path) return false;
     std::memcpy(address.sun_path, bytes.c_str(), bytes.size() + 1);
     return true;
@@ -151,18 +152,17 @@ void InstanceConnection::Answer()
     (void)!::send(m_fd, AnswerText.data(), AnswerText.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
-InstanceClaim InstanceClaim::Claim(const fs::path& settingsFile)
+InstanceClaim InstanceClaim::Claim(const std::string& settingsFile)
 {
     InstanceClaim claim;
     const auto runtime = PrivateRuntimeFolder();
     if (!runtime) return claim;
-    std::error_code error;
-    // Two spellings of one file (a link, "..") must meet; the file itself may not exist yet.
-    fs::path canonical = fs::weakly_canonical(fs::absolute(settingsFile, error), error);
-    if (error) canonical = settingsFile;
-    const std::string name = "orrery-" + PathDigest(canonical.native());
-    const fs::path lockPath = *runtime / (name + ".lock");
-    claim.m_socket = *runtime / (name + ".socket");
+    // Two spellings of one file (a link, "..") must meet; the file itself may not exist yet. A path
+    // that cannot be resolved is named as it was given.
+    const std::optional<std::string> canonical = WeaklyCanonicalPath(AbsolutePath(settingsFile));
+    const std::string name = "orrery-" + PathDigest(canonical ? *canonical : settingsFile);
+    const std::string lockPath = JoinPath(*runtime, name + ".lock");
+    claim.m_socket = JoinPath(*runtime, name + ".socket");
     sockaddr_un address;
     if (!FillAddress(claim.m_socket, address)) return claim;
     claim.m_lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

@@ -6,7 +6,6 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,14 +68,14 @@ class InstanceClaim
 
     // Takes the lock for the settings file without waiting. The runtime folder is $XDG_RUNTIME_DIR,
     // used only when it is a folder of this user that nobody else may write to.
-    static InstanceClaim Claim(const std::filesystem::path& settingsFile);
+    static InstanceClaim Claim(const std::string& settingsFile);
     InstanceClaim(InstanceClaim&& other) noexcept;
     InstanceClaim& operator=(InstanceClaim&&) = delete;
     InstanceClaim(const InstanceClaim&) = delete;
     ~InstanceClaim();
 
     Outcome outcome() const { return m_outcome; }
-    const std::filesystem::path& SocketPath() const { return m_socket; }
+    const std::string& SocketPath() const { return m_socket; }
     // The process id that the holder wrote into the lock; 0 when unknown.
     pid_t Holder() const;
 
@@ -99,7 +98,7 @@ class InstanceClaim
     Outcome m_outcome = Outcome::Unguarded;
     int m_lock = -1;
     int m_listener = -1;
-    std::filesystem::path m_socket;
+    std::string m_socket;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/atomic_file.h"
 #include "platform/file_operations.h"
 #include "platform/file_read.h"
+#include "platform/path_text.h"
 #include "platform/profile_text.h"
 #include "platform/save_record.h"
 #include "platform/text_codec.h"
@@ -18,7 +19,6 @@
 namespace platform {
 namespace {
 
-namespace fs = std::filesystem;
 namespace text = profile_text;
 namespace codecs = text_codec;
 
@@ -91,11 +91,11 @@ std::size_t WholeLinesLength(std::string_view bytes, std::size_t limit, bool utf
     return mark;
 }
 
-ReadResult ReadFileStartOnce(const fs::path& file, FileStart& start)
+ReadResult ReadFileStartOnce(const std::string& file, FileStart& start)
 {
     start = FileStart();
     // Another user's link in a shared sticky folder is not followed (FollowTrustedLinks).
-    const std::optional<fs::path> target = FollowTrustedLinks(file);
+    const std::optional<std::string> target = FollowTrustedLinks(file);
     if (!target) {
         start.error = EACCES;
         return ReadResult::Unreadable;
@@ -133,7 +133,7 @@ ReadResult ReadFileStartOnce(const fs::path& file, FileStart& start)
 // A read error may pass (a disk that answers EIO once, a network folder that recovers): a file that
 // exists is read again a few times before it counts as unreadable. Refusals that do not pass (no
 // permission, something other than a file, a link not followed) are not retried.
-ReadResult ReadFileStart(const fs::path& file, FileStart& start)
+ReadResult ReadFileStart(const std::string& file, FileStart& start)
 {
     constexpr int Attempts = 4;
     ReadResult result = ReadResult::Missing;
@@ -175,7 +175,7 @@ std::string WideReaderText(std::string_view bytes)
 // A file that cannot be read reads as an empty one, as for the Windows reader. A file of any size is
 // read: the bound is one less than the largest, as the reader reads one byte past its bound to see a
 // file that grew beyond it.
-std::string BytesOrNothing(const fs::path& file)
+std::string BytesOrNothing(const std::string& file)
 {
     constexpr std::uintmax_t AnySize = std::numeric_limits<std::uintmax_t>::max() - 1;
     return ReadRegularFile(file, AnySize).bytes;
@@ -183,7 +183,7 @@ std::string BytesOrNothing(const fs::path& file)
 
 } // namespace
 
-bool ProfileDocument::load(const fs::path& file)
+bool ProfileDocument::load(const std::string& file)
 {
     FileStart start;
     const ReadResult result = ReadFileStart(file, start);
@@ -351,14 +351,14 @@ std::string ProfileDocument::fileBytes() const
     return Encoded(m_text) + m_oddTail;
 }
 
-bool ProfileDocument::save(const fs::path& file) const
+bool ProfileDocument::save(const std::string& file) const
 {
     return saveFile(file).replaced();
 }
 
-ReplaceResult ProfileDocument::saveFile(const fs::path& file, bool checkVersion) const
+ReplaceResult ProfileDocument::saveFile(const std::string& file, bool checkVersion) const
 {
-    const bool sameFile = !m_loadedFrom.empty() && m_loadedFrom == file;
+    const bool sameFile = !m_loadedFrom.empty() && SamePath(m_loadedFrom, file);
     // Replacing a file we could not read would lose what it holds.
     if (sameFile && m_unreadable) return {ReplaceStatus::Unreachable, m_readError};
     if (sameFile && !m_modified) return {};
@@ -372,7 +372,7 @@ ReplaceResult ProfileDocument::saveFile(const fs::path& file, bool checkVersion)
                                  options);
 }
 
-std::string GetProfileString(const fs::path& file, std::string_view section, std::string_view key,
+std::string GetProfileString(const std::string& file, std::string_view section, std::string_view key,
                              std::string_view defaultValue, std::size_t bufferSize)
 {
     ProfileDocument document;
@@ -380,7 +380,7 @@ std::string GetProfileString(const fs::path& file, std::string_view section, std
     return document.get(section, key, defaultValue, bufferSize);
 }
 
-bool WriteProfileString(const fs::path& file, std::string_view section, std::string_view key,
+bool WriteProfileString(const std::string& file, std::string_view section, std::string_view key,
                         std::string_view value)
 {
     ProfileDocument document;
@@ -389,13 +389,13 @@ bool WriteProfileString(const fs::path& file, std::string_view section, std::str
     return document.save(file);
 }
 
-std::string GetProfileStringW(const fs::path& file, std::string_view section, std::string_view key,
+std::string GetProfileStringW(const std::string& file, std::string_view section, std::string_view key,
                               std::string_view defaultValue)
 {
     return GetProfileStringWFromBytes(BytesOrNothing(file), section, key, defaultValue);
 }
 
-std::vector<std::string> GetProfileSectionKeysW(const fs::path& file, std::string_view section)
+std::vector<std::string> GetProfileSectionKeysW(const std::string& file, std::string_view section)
 {
     return GetProfileSectionKeysWFromBytes(BytesOrNothing(file), section);
 }

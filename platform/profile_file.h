@@ -5,8 +5,6 @@
 #include "platform/profile_text.h"
 
 #include <cstddef>
-#include <filesystem>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,14 +16,13 @@ namespace platform {
 // case, blanks around names and values are dropped, one pair of enclosing quotes is removed. The
 // bytes come back as stored. A value longer than bufferSize - 1 bytes is cut to that length. The
 // default (trailing spaces removed) is returned when the file, section or key is missing.
-std::string GetProfileString(const std::filesystem::path& file, std::string_view section,
-                             std::string_view key, std::string_view defaultValue,
-                             std::size_t bufferSize = 2048);
+std::string GetProfileString(const std::string& file, std::string_view section, std::string_view key,
+                             std::string_view defaultValue, std::size_t bufferSize = 2048);
 
 // Writes one key like WritePrivateProfileStringA: the key's own line is edited in place, a new key
 // goes after the last line of its section, a missing section or file is created; every other line
 // keeps its bytes. False when the file could not be written; the old file is then kept.
-bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+bool WriteProfileString(const std::string& file, std::string_view section, std::string_view key,
                         std::string_view value);
 
 // The most of a settings file that is read: a larger file is read only as far as the last line end
@@ -45,7 +42,7 @@ class ProfileDocument
     // user's link in a shared sticky folder is not followed: it reads as a file that cannot be read.
     // A save in place that was killed half-way is completed (or undone) first, where this process
     // may write the file.
-    bool load(const std::filesystem::path& file);
+    bool load(const std::string& file);
     // Takes the bytes as if they had been loaded from a file, all of them.
     void setFileBytes(std::string_view bytes);
 
@@ -90,10 +87,10 @@ class ProfileDocument
     // changed since.
     // The version of the file that was loaded is checked again just before it is replaced: a file
     // changed since (by hand, by another copy) is left as it is, with ChangedSinceRead.
-    bool save(const std::filesystem::path& file) const;
+    bool save(const std::string& file) const;
     // The same, with what happened. Without checkVersion a file changed since the load is replaced
     // all the same (the rest of a file read only in part is still copied only from the version read).
-    ReplaceResult saveFile(const std::filesystem::path& file, bool checkVersion = true) const;
+    ReplaceResult saveFile(const std::string& file, bool checkVersion = true) const;
 
     // The bytes that save writes (before the unread rest of a file read only in part).
     std::string fileBytes() const;
@@ -121,7 +118,7 @@ class ProfileDocument
     bool m_unreadable = false; // the file exists but could not be read
     int m_readError = 0;
     std::optional<ReadVersion> m_loadedVersion; // the version of m_loadedFrom that was read
-    std::filesystem::path m_loadedFrom;
+    std::string m_loadedFrom;
     std::optional<KeptRest> m_rest; // the unread part of a file read only in part
 };
 
@@ -129,12 +126,12 @@ class ProfileDocument
 // UTF-16LE byte order mark is read as UTF-16LE; every other file is read as ANSI text, which is taken
 // as UTF-8 when its bytes are valid UTF-8 and as Windows-1252 otherwise (so a UTF-8 byte order mark
 // joins the first line, as it does for the Windows reader). Names and results are UTF-8.
-std::string GetProfileStringW(const std::filesystem::path& file, std::string_view section,
-                              std::string_view key, std::string_view defaultValue);
+std::string GetProfileStringW(const std::string& file, std::string_view section, std::string_view key,
+                              std::string_view defaultValue);
 
 // The key names of the first section of that name in file order, read as GetProfileStringW reads the
 // file; empty when the section or the file is missing or the section holds no entry.
-std::vector<std::string> GetProfileSectionKeysW(const std::filesystem::path& file, std::string_view section);
+std::vector<std::string> GetProfileSectionKeysW(const std::string& file, std::string_view section);
 
 // The same two reads on the bytes of a file that the caller has read itself.
 std::string GetProfileStringWFromBytes(std::string_view fileBytes, std::string_view section,

@@ -1,13 +1,14 @@
 #include "platform/profile_location.h"
 
+#include "platform/path_text.h"
+
 #include <cstdlib>
 #include <pwd.h>
-#include <string>
 #include <unistd.h>
 
 namespace platform {
 
-std::filesystem::path ExecutablePath()
+std::string ExecutablePath()
 {
     // The link's bytes, never decoded: a path that is not valid UTF-8 must reach open() unchanged.
     std::string bytes(256, '\0');
@@ -16,30 +17,29 @@ std::filesystem::path ExecutablePath()
         if (length < 0) return {};
         if (static_cast<std::size_t>(length) < bytes.size()) {
             bytes.resize(static_cast<std::size_t>(length));
-            return std::filesystem::path(bytes);
+            return bytes;
         }
         bytes.resize(bytes.size() * 2);
     }
 }
 
-bool CanCreateFilesIn(const std::filesystem::path& folder)
+bool CanCreateFilesIn(const std::string& folder)
 {
-    const std::filesystem::path target = folder.empty() ? std::filesystem::path(".") : folder;
-    return ::access(target.c_str(), W_OK | X_OK) == 0;
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
 }
 
-std::optional<std::filesystem::path> UserConfigFolder()
+std::optional<std::string> UserConfigFolder()
 {
     // A relative XDG_CONFIG_HOME is invalid and must be ignored.
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/')
-        return std::filesystem::path(config);
+        return std::string(config);
     const char* home = std::getenv("HOME");
     if (home == nullptr || home[0] != '/') {
         const passwd* user = ::getpwuid(::getuid());
         home = user != nullptr ? user->pw_dir : nullptr;
     }
     if (home == nullptr || home[0] != '/') return std::nullopt;
-    return std::filesystem::path(home) / ".config";
+    return JoinPath(home, ".config");
 }
 
 } // namespace platform

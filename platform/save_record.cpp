@@ -313,7 +313,7 @@ UnfinishedSave FinishUnfinishedSave(int fd)
                                                                   : UnfinishedSave::Failed;
 }
 
-void FinishUnfinishedSaveOf(const std::filesystem::path& file)
+void FinishUnfinishedSaveOf(const std::string& file)
 {
     // Opened for writing only when there is a record, so that a load is no write for those who watch.
     const int look = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);

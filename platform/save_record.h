@@ -13,7 +13,7 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -84,7 +84,7 @@ UnfinishedSave FinishUnfinishedSave(int fd);
 // The same for the file at that path (its links already followed), taking its lock, before a load
 // reads it or a save looks at it. A look of one read when the file ends with no record. A file that
 // no save may change (CanRewriteFile) is left as it is.
-void FinishUnfinishedSaveOf(const std::filesystem::path& file);
+void FinishUnfinishedSaveOf(const std::string& file);
 
 // The plain steps of every write in place, through the file-operations table.
 bool WriteAllAt(int fd, std::string_view bytes, std::uint64_t at);

@@ -4,9 +4,9 @@ add_library(orrery_session STATIC
     ${CMAKE_CURRENT_LIST_DIR}/instance_lock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/end_signals.cpp)
 orrery_headers(orrery_session PUBLIC)
-# The end signals' watch runs on a thread of its own.
+# The end signals' watch runs on a thread of its own; the lock's name comes from the path helpers.
 find_package(Threads REQUIRED)
-target_link_libraries(orrery_session PRIVATE Threads::Threads)
+target_link_libraries(orrery_session PRIVATE Threads::Threads orrery_platform)
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)

@@ -6,6 +6,8 @@ set(orrery_profile_sources
     save_record.cpp
     text_codec.cpp
     file_read.cpp
+    path_text.cpp
+    path_resolve.cpp
     profile_file.cpp
     profile_location.cpp
     profile_text.cpp)

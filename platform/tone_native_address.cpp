@@ -3,6 +3,7 @@
 #include "platform/tone_native_address.h"
 
 #include "platform/file_read.h"
+#include "platform/path_text.h"
 #include "platform/profile_location.h"
 
 #include <dirent.h>
@@ -46,7 +47,7 @@ template <typename Line> bool anyLine(const std::string& path, Line line)
 std::string userFile(const char* name)
 {
     const auto folder = UserConfigFolder();
-    return folder ? (*folder / "pulse" / name).native() : std::string();
+    return folder ? JoinPath(JoinPath(*folder, "pulse"), name) : std::string();
 }
 
 // The names of the additions in a folder of configuration: its entries that end in ".conf".

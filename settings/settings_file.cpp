@@ -237,8 +237,7 @@ const std::vector<SettingsKey>& SettingsKeys()
 
 } // namespace
 
-SettingsReadResult ReadSettings(const std::filesystem::path& file, WindowSettings& window,
-                                engine::TOrreryCalc& calc)
+SettingsReadResult ReadSettings(const std::string& file, WindowSettings& window, engine::TOrreryCalc& calc)
 {
     SettingsReadResult result;
     // Reading never reports anything to the user: a fault only ends the reading at its key.
@@ -268,8 +267,8 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, WindowSetting
     return result;
 }
 
-bool WriteSettings(const std::filesystem::path& file, const WindowSettings& window,
-                   const engine::TOrreryCalc& calc, platform::ReplaceResult* outcome)
+bool WriteSettings(const std::string& file, const WindowSettings& window, const engine::TOrreryCalc& calc,
+                   platform::ReplaceResult* outcome)
 {
     platform::ReplaceResult result{platform::ReplaceStatus::WriteFailed, 0};
     // Writing never reports anything to the user; a fault keeps the old file.

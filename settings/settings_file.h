@@ -5,7 +5,6 @@
 #include "settings/design_position.h"
 #include "settings/zoom_sizes.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -47,8 +46,7 @@ struct SettingsReadResult
 // Reads every key in order into window and calc, each with the current value as its default. Never
 // throws and never writes; a missing or broken file leaves the defaults. Of a file larger than a
 // mebibyte only the lines within its first mebibyte are read (platform::ProfileReadLimit).
-SettingsReadResult ReadSettings(const std::filesystem::path& file, WindowSettings& window,
-                                engine::TOrreryCalc& calc);
+SettingsReadResult ReadSettings(const std::string& file, WindowSettings& window, engine::TOrreryCalc& calc);
 
 // Writes every key in order into the file in memory, then replaces the file in one atomic step, or
 // writes it in place where its folder takes no new file. Of a file larger than a mebibyte, the keys
@@ -56,7 +54,7 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, WindowSetting
 // section in front of the first section found there), and every byte beyond is kept as it was.
 // A file that changes while it is saved is read again and merged with. False when the file could
 // not be written; the old file is then kept as it was. outcome, when given, says what happened.
-bool WriteSettings(const std::filesystem::path& file, const WindowSettings& window,
-                   const engine::TOrreryCalc& calc, platform::ReplaceResult* outcome = nullptr);
+bool WriteSettings(const std::string& file, const WindowSettings& window, const engine::TOrreryCalc& calc,
+                   platform::ReplaceResult* outcome = nullptr);
 
 } // namespace settings

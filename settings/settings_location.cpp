@@ -1,81 +1,104 @@
 #include "settings/settings_location.h"
 
 #include "platform/atomic_file.h"
+#include "platform/path_resolve.h"
+#include "platform/path_text.h"
 #include "platform/profile_file.h"
 #include "platform/profile_location.h"
 
+#include <cerrno>
 #include <optional>
-#include <string>
-#include <system_error>
+#include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace settings {
+namespace {
 
-bool IsInstalledProgram(const std::filesystem::path& executable)
+// A regular file at path, its links followed.
+bool IsRegularFile(const std::string& path)
+{
+    struct stat info = {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Something at path, its links followed; a file too large to describe counts as one.
+bool Exists(const std::string& path)
+{
+    struct stat info = {};
+    return ::stat(path.c_str(), &info) == 0 || errno == EOVERFLOW;
+}
+
+// The settings file's name beside the executable: its path with ".ini" in place of its extension.
+std::string BesideExecutable(const std::string& executable)
+{
+    return platform::ReplaceExtension(executable, ".ini");
+}
+
+} // namespace
+
+bool IsInstalledProgram(const std::string& executable)
 {
     // The install rules' folders relative to the prefix (GNUInstallDirs: "bin" and "share"). A build
     // folder, an unpacked archive or a copy on a stick has no menu entry in that place.
-    const std::filesystem::path binFolder = ORRERY_INSTALL_BINDIR;
-    const std::filesystem::path dataFolder = ORRERY_INSTALL_DATADIR;
-    if (binFolder.is_absolute() || dataFolder.is_absolute() || executable.empty()) return false;
-    std::filesystem::path prefix = executable.parent_path();
-    const std::vector<std::filesystem::path> parts(binFolder.begin(), binFolder.end());
+    constexpr std::string_view BinFolder = ORRERY_INSTALL_BINDIR;
+    constexpr std::string_view DataFolder = ORRERY_INSTALL_DATADIR;
+    if (platform::IsAbsolutePath(BinFolder) || platform::IsAbsolutePath(DataFolder) || executable.empty())
+        return false;
+    std::string_view prefix = platform::ParentOf(executable);
+    const std::vector<std::string_view> parts = platform::PathParts(BinFolder);
     for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
-        if (prefix.filename() != *part) return false;
-        prefix = prefix.parent_path();
+        if (!platform::SamePath(platform::FileNameOf(prefix), *part)) return false;
+        prefix = platform::ParentOf(prefix);
     }
-    std::error_code error;
-    return std::filesystem::is_regular_file(
-        prefix / dataFolder / "applications" / (std::string(ORRERY_APP_ID) + ".desktop"), error);
+    const std::string applications =
+        platform::JoinPath(platform::JoinPath(prefix, DataFolder), "applications");
+    return IsRegularFile(platform::JoinPath(applications, std::string(ORRERY_APP_ID) + ".desktop"));
 }
 
-SettingsLocation LocateSettings(const std::filesystem::path& executable)
+SettingsLocation LocateSettings(const std::string& executable)
 {
-    const auto withTheUser = [](const std::filesystem::path& name) -> std::optional<std::filesystem::path> {
+    const auto withTheUser = [](std::string_view name) -> std::optional<std::string> {
         const auto config = platform::UserConfigFolder();
         if (!config) return std::nullopt;
-        return *config / "orrery" / name;
+        return platform::JoinPath(platform::JoinPath(*config, "orrery"), name);
     };
     if (executable.empty()) {
         if (const auto file = withTheUser("orrery.ini")) return {*file, SettingsHome::NoExecutable};
         return {"orrery.ini", SettingsHome::NoExecutable};
     }
-    std::filesystem::path beside = executable;
-    beside.replace_extension(".ini");
+    const std::string beside = BesideExecutable(executable);
     const bool installed = IsInstalledProgram(executable);
     SettingsHome elsewhere = SettingsHome::Installed;
     if (!installed) {
-        std::error_code error;
-        const bool exists = std::filesystem::exists(std::filesystem::symlink_status(beside, error));
+        struct stat link = {};
+        const bool exists = ::lstat(beside.c_str(), &link) == 0;
         // A regular file that no save could change would keep every session from being stored.
-        const bool frozen =
-            exists && std::filesystem::is_regular_file(beside, error) && !platform::CanRewriteFile(beside);
-        if (!frozen && (exists || platform::CanCreateFilesIn(beside.parent_path())))
+        const bool frozen = exists && IsRegularFile(beside) && !platform::CanRewriteFile(beside);
+        if (!frozen && (exists || platform::CanCreateFilesIn(std::string(platform::ParentOf(beside)))))
             return {beside, SettingsHome::BesideExecutable};
         elsewhere = frozen ? SettingsHome::FileNotWritable : SettingsHome::FolderNotWritable;
     }
     // Without a home folder there is nowhere else to go.
-    const auto file = withTheUser(beside.filename());
+    const auto file = withTheUser(platform::FileNameOf(beside));
     if (!file) return {beside, SettingsHome::BesideExecutable};
     return {*file, elsewhere};
 }
 
-std::filesystem::path SettingsPathFor(const std::filesystem::path& executable)
+std::string SettingsPathFor(const std::string& executable)
 {
     const SettingsLocation location = LocateSettings(executable);
-    std::error_code error;
     if (location.home != SettingsHome::BesideExecutable)
-        std::filesystem::create_directories(location.file.parent_path(), error);
+        platform::CreateFolders(platform::ParentOf(location.file));
     const bool carriesOver =
         location.home == SettingsHome::Installed || location.home == SettingsHome::FileNotWritable;
-    if (carriesOver && !std::filesystem::exists(location.file, error)) {
+    if (carriesOver && !Exists(location.file)) {
         // Earlier versions kept an installed program's settings beside it whenever that folder was
         // writable (~/.local/bin), and a copy's unwritable file holds what was stored last: carry
         // either over once, so that nothing stored there is lost.
-        std::filesystem::path beside = executable;
-        beside.replace_extension(".ini");
+        const std::string beside = BesideExecutable(executable);
         platform::ProfileDocument old;
-        if (std::filesystem::is_regular_file(beside, error) && old.load(beside)) old.save(location.file);
+        if (IsRegularFile(beside) && old.load(beside)) old.save(location.file);
     }
     return location.file;
 }

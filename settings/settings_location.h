@@ -2,7 +2,7 @@
 // executable for a copy that is not installed.
 #pragma once
 
-#include <filesystem>
+#include <string>
 
 namespace settings {
 
@@ -17,13 +17,13 @@ enum class SettingsHome {
 
 struct SettingsLocation
 {
-    std::filesystem::path file;
+    std::string file;
     SettingsHome home = SettingsHome::BesideExecutable;
 };
 
 // True when the executable sits where the install rules put it: in PREFIX/bin, with the program's
 // menu entry in PREFIX/share/applications (a system or a ~/.local installation, the Debian package).
-bool IsInstalledProgram(const std::filesystem::path& executable);
+bool IsInstalledProgram(const std::string& executable);
 
 // Where the settings file of this executable lives, without creating or changing anything. An
 // installed program keeps "orrery.ini" in the "orrery" folder of the user's configuration folder
@@ -32,11 +32,11 @@ bool IsInstalledProgram(const std::filesystem::path& executable);
 // there yet, or when the settings file there is one that no save can change (no write permission, a
 // read-only file system), the same file name goes to the configuration folder. The path is kept in
 // bytes.
-SettingsLocation LocateSettings(const std::filesystem::path& executable);
+SettingsLocation LocateSettings(const std::string& executable);
 
 // LocateSettings, then makes the file's folder. A settings file in the configuration folder that does
 // not exist yet starts as a copy of the one beside the executable, if any: the one an earlier version
 // of an installed program left there, or the unwritable one of a copy, so that nothing stored is lost.
-std::filesystem::path SettingsPathFor(const std::filesystem::path& executable);
+std::string SettingsPathFor(const std::string& executable);
 
 } // namespace settings

@@ -74,14 +74,21 @@ void MarkTrusted(const QString& path)
     }
 }
 
+// Bytes as a string made by the program's own string code: Qt's toStdString is compiled against the
+// C++ library's out-of-line copy, which a first start would map for this alone.
+std::string StdBytes(const QByteArray& bytes)
+{
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 // The entry is executable (rwxr-xr-x) from the moment it appears, as desktops want a launcher.
 void WriteEntry(const QString& path, const QString& text)
 {
     using std::filesystem::perms;
     const platform::ReplaceOptions launcher{perms::owner_all | perms::group_read | perms::group_exec |
                                             perms::others_read | perms::others_exec};
-    const std::string bytes = text.toStdString(); // UTF-8
-    if (platform::ReplaceFileAtomically(QFile::encodeName(path).toStdString(), bytes, launcher).replaced())
+    const std::string bytes = StdBytes(text.toUtf8());
+    if (platform::ReplaceFileAtomically(StdBytes(QFile::encodeName(path)), bytes, launcher).replaced())
         MarkTrusted(path);
 }
 

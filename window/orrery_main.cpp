@@ -25,15 +25,14 @@
 
 namespace window {
 
-TOrreryMain::TOrreryMain(platform::ToneOutput& tone, std::filesystem::path settingsPath)
+TOrreryMain::TOrreryMain(platform::ToneOutput& tone, std::string settingsPath)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("OrreryMain"));
     FormCreate(tone, std::move(settingsPath), nullptr);
 }
 
-TOrreryMain::TOrreryMain(platform::ToneOutput& tone, std::filesystem::path settingsPath,
-                         const ShownWhenPlaced& shown)
+TOrreryMain::TOrreryMain(platform::ToneOutput& tone, std::string settingsPath, const ShownWhenPlaced& shown)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("OrreryMain"));

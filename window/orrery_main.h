@@ -15,7 +15,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -58,7 +57,7 @@ class TOrreryMain : public QWidget
   public:
     // Runs the creation sequence (FormCreate); the window stays hidden until shown. It clicks
     // through `tone`, which must outlive the window, and keeps its settings in `settingsPath`.
-    TOrreryMain(platform::ToneOutput& tone, std::filesystem::path settingsPath);
+    TOrreryMain(platform::ToneOutput& tone, std::string settingsPath);
     // The window of a start: titled `title`, it is shown as soon as its size, place and stay-on-top
     // state are known, so that the window system maps it while the rest is built. Nothing of it
     // is painted before the event loop runs, and by then it is whole.
@@ -66,7 +65,7 @@ class TOrreryMain : public QWidget
     {
         QString title;
     };
-    TOrreryMain(platform::ToneOutput& tone, std::filesystem::path settingsPath, const ShownWhenPlaced& shown);
+    TOrreryMain(platform::ToneOutput& tone, std::string settingsPath, const ShownWhenPlaced& shown);
     ~TOrreryMain() override;
 
     // Runs one entry from the event loop; any error it raises goes to the error hook instead of
@@ -138,8 +137,7 @@ class TOrreryMain : public QWidget
   private:
     // The creation sequence (start_up.cpp), step by step; `shown` when the window shows as soon as
     // it is placed.
-    void FormCreate(platform::ToneOutput& tone, std::filesystem::path settingsPath,
-                    const ShownWhenPlaced* shown);
+    void FormCreate(platform::ToneOutput& tone, std::string settingsPath, const ShownWhenPlaced* shown);
     void CreateFrame();
     void CreateEngine();
     int PlaceStoredWindow(const settings::SettingsReadResult& stored);

@@ -17,7 +17,7 @@ std::atomic<TSettings*> g_storedAtExit{nullptr};
 
 } // namespace
 
-TSettings::TSettings(QWidget& window, engine::TOrreryCalc& calc, std::filesystem::path settingsPath)
+TSettings::TSettings(QWidget& window, engine::TOrreryCalc& calc, std::string settingsPath)
     : SettingsPath(std::move(settingsPath)), m_window(window), m_calc(calc),
       m_store(std::make_unique<TSettingsStore>(SettingsPath))
 {

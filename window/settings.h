@@ -8,9 +8,9 @@
 
 #include <QPoint>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -22,7 +22,7 @@ class TSettings
 {
   public:
     // The window's position is read and stored; `window` and `calc` must outlive the settings.
-    TSettings(QWidget& window, engine::TOrreryCalc& calc, std::filesystem::path settingsPath);
+    TSettings(QWidget& window, engine::TOrreryCalc& calc, std::string settingsPath);
     // Finishes every save asked for.
     ~TSettings();
 
@@ -51,7 +51,7 @@ class TSettings
     // reading ended before it).
     std::optional<int> StoredZoom;
 
-    const std::filesystem::path SettingsPath;
+    const std::string SettingsPath;
 
   private:
     QPoint SavedPosition() const;

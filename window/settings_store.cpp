@@ -16,10 +16,7 @@ std::string Reason(int error)
 
 } // namespace
 
-TSettingsStore::TSettingsStore(std::filesystem::path file)
-    : m_file(std::move(file)), m_thread([this] { Run(); })
-{
-}
+TSettingsStore::TSettingsStore(std::string file) : m_file(std::move(file)), m_thread([this] { Run(); }) {}
 
 TSettingsStore::~TSettingsStore()
 {
@@ -69,7 +66,7 @@ void TSettingsStore::KeepUntouched(int readError)
         const std::lock_guard lock(m_mutex);
         m_untouched = true;
     }
-    Report("unreadable", "the settings file " + m_file.native() + " cannot be read (" + Reason(readError) +
+    Report("unreadable", "the settings file " + m_file + " cannot be read (" + Reason(readError) +
                              "); the calculator starts from its defaults and leaves that file as it is.");
 }
 
@@ -101,7 +98,7 @@ void TSettingsStore::Write(const State& state)
     if (KeepsUntouched()) return;
     platform::ReplaceResult result;
     settings::WriteSettings(m_file, state.window, state.calc, &result);
-    const std::string file = m_file.native();
+    const std::string& file = m_file;
     if (result.renameRefused != 0) {
         const std::string what =
             "the settings file " + file + " may not be replaced (" + Reason(result.renameRefused) + "); ";

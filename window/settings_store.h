@@ -7,7 +7,6 @@
 #include "settings/settings_file.h"
 
 #include <condition_variable>
-#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -19,7 +18,7 @@ namespace window {
 class TSettingsStore
 {
   public:
-    explicit TSettingsStore(std::filesystem::path file);
+    explicit TSettingsStore(std::string file);
     // Writes what is still waiting, then ends the thread.
     ~TSettingsStore();
     TSettingsStore(const TSettingsStore&) = delete;
@@ -49,7 +48,7 @@ class TSettingsStore
     // Says once on standard error and in the trace what went wrong or was done instead.
     void Report(const std::string& kind, const std::string& message);
 
-    const std::filesystem::path m_file;
+    const std::string m_file;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::optional<State> m_waiting;

@@ -31,7 +31,7 @@ namespace window {
 // first: when the window shows as soon as it is placed, the rest is built while the window system
 // maps it and the skin is painted on its own thread. No event is handled before the building ends,
 // so the first frame shows the whole window.
-void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::filesystem::path settingsPath,
+void TOrreryMain::FormCreate(platform::ToneOutput& tone, std::string settingsPath,
                              const ShownWhenPlaced* shown)
 {
     // The window's frame at the design size and position, and the engine with its defaults.

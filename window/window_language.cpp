@@ -3,6 +3,7 @@
 #include "about/about_texts.h"
 #include "about/frm_about.h"
 #include "lang/lang_manager.h"
+#include "platform/path_text.h"
 #include "window/display_label.h"
 #include "window/display_panel.h"
 #include "window/hot_spot.h"
@@ -111,12 +112,13 @@ void TOrreryMain::UseLanguages(lang::TLangManager& manager, const QString& folde
     m_language->Start(folder);
 }
 
-QString LanguageFolderFor(const std::filesystem::path& executable)
+QString LanguageFolderFor(const std::string& executable)
 {
-    const std::filesystem::path folder = executable.parent_path();
-    for (const std::filesystem::path& candidate :
-         {folder / "languages", (folder / ORRERY_LANGUAGES_FROM_BIN).lexically_normal()}) {
-        const QString path = QString::fromStdString(candidate.string());
+    const std::string_view folder = platform::ParentOf(executable);
+    for (const std::string& candidate :
+         {platform::JoinPath(folder, "languages"),
+          platform::LexicallyNormal(platform::JoinPath(folder, ORRERY_LANGUAGES_FROM_BIN))}) {
+        const QString path = QString::fromStdString(candidate);
         if (QFileInfo(path).isDir()) return path;
     }
     return {};

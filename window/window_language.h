@@ -9,9 +9,9 @@
 #include <QStringList>
 #include <QTranslator>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QActionGroup;
@@ -31,7 +31,7 @@ inline constexpr char BuiltInLanguage[] = "en";
 // The language files of this program: beside the executable in "languages" (a build, an unpacked
 // copy), else in the data folder of an installed program (PREFIX/share/orrery/languages). The first
 // that exists; empty when neither does.
-QString LanguageFolderFor(const std::filesystem::path& executable);
+QString LanguageFolderFor(const std::string& executable);
 
 // The desktop's language among `available` (names of language files without their extension):
 // the first of LANGUAGE, LC_ALL, LC_MESSAGES and LANG that is set decides (LANGUAGE is a list

@@ -5,6 +5,6 @@
 
 int main()
 {
-    const std::string bytes = platform::ExecutablePath().native();
+    const std::string bytes = platform::ExecutablePath();
     return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() ? 0 : 1;
 }

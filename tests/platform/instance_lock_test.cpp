@@ -68,7 +68,7 @@ TEST_F(SingleInstance, OneSettingsFileHasOneHolderAndOthersRunBesideIt)
     EXPECT_EQ(second.Holder(), ::getpid());
     EXPECT_EQ(other.outcome(), Claim::Outcome::Own);
     EXPECT_NE(first.SocketPath(), other.SocketPath());
-    EXPECT_EQ(first.SocketPath().parent_path(), m_runtime);
+    EXPECT_EQ(fs::path(first.SocketPath()).parent_path(), m_runtime);
 }
 
 TEST_F(SingleInstance, TwoSpellingsOfOneFileMeet)

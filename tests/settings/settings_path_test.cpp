@@ -76,7 +76,7 @@ TEST_P(SettingsPathFallback, ChoosesTheFolder)
             ::setenv("XDG_CONFIG_HOME", "relative/config", 1);
         else
             ::setenv("XDG_CONFIG_HOME", (folder / configHome).c_str(), 1);
-        const std::string chosen = settings::SettingsPathFor(bin / "orrery").string();
+        const std::string chosen = settings::SettingsPathFor(bin / "orrery");
         const bool created = fs::is_directory(fs::path(chosen).parent_path());
         const std::string answer = chosen + (created ? "\n1" : "\n0");
         return ::write(pipeEnds[1], answer.data(), answer.size()) == ssize_t(answer.size()) ? 0 : 3;
