@@ -17,10 +17,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QMenu>
 #include <QRegularExpression>
 
 #include <array>
+#include <utility>
 
 #ifndef ORRERY_LANGUAGES_FROM_BIN
 #error "ORRERY_LANGUAGES_FROM_BIN must be set by the build"
@@ -137,9 +137,8 @@ QString DesktopLanguage(const QStringList& available, const std::function<QStrin
 }
 
 TWindowLanguage::TWindowLanguage(TOrreryMain& window, lang::TLangManager& manager)
-    : m_window(window), m_languageMenu(window.Menu().mnLanguage), m_manager(&manager)
+    : m_window(window), m_items(window.Menu().LanguageItems()), m_manager(&manager)
 {
-    m_items = new QActionGroup(m_languageMenu);
     connect(m_items, &QActionGroup::triggered, this, [this](QAction* item) {
         m_window.Guarded([&] {
             Show(item->data().toString());
@@ -177,15 +176,12 @@ void TWindowLanguage::CollectTexts()
         Add(WindowSection, QStringLiteral("PopupMenu1.%1.Caption").arg(item->objectName()), item->text(),
             [item](const QString& text) { item->setText(text); });
     // A submenu is named as its title reads.
-    for (QMenu* submenu : {menu.mnSize, m_languageMenu})
-        Add(WindowSection, QStringLiteral("PopupMenu1.%1.Caption").arg(submenu->objectName()),
-            submenu->title(), [submenu](const QString& text) {
-                submenu->setTitle(text);
-                submenu->setAccessibleName(text);
-            });
-    QMenu* popup = menu.PopupMenu1;
-    Add(WindowSection, QStringLiteral("PopupMenu1.AccessibleName"), popup->accessibleName(),
-        [popup](const QString& text) { popup->setAccessibleName(text); });
+    for (const auto& [submenu, name] : {std::pair{TPopupMenu::Submenu::Size, "mnSize"},
+                                        std::pair{TPopupMenu::Submenu::Language, "mnLanguage"}})
+        Add(WindowSection, QStringLiteral("PopupMenu1.%1.Caption").arg(QLatin1String(name)),
+            menu.Caption(submenu), [&menu, submenu](const QString& text) { menu.SetCaption(submenu, text); });
+    Add(WindowSection, QStringLiteral("PopupMenu1.AccessibleName"), menu.AccessibleName(),
+        [&menu](const QString& text) { menu.SetAccessibleName(text); });
     QAction* stayOnTop = menu.mnStayOnTop;
     Add(WindowSection, QStringLiteral("PopupMenu1.mnStayOnTop.Hint"), StayOnTopUnavailableHint(),
         [stayOnTop](const QString& text) {
@@ -305,12 +301,13 @@ void TWindowLanguage::FillMenu()
     const QStringList languages = Languages();
     const QStringList names = m_manager->LanguageNames();
     for (qsizetype i = 0; i < languages.size(); ++i) {
-        QAction* item = m_languageMenu->addAction(i == 0 ? QStringLiteral("English") : names[i - 1]);
+        auto* item = new QAction(i == 0 ? QStringLiteral("English") : names[i - 1], m_items);
         item->setData(languages[i]);
         item->setCheckable(true);
         item->setChecked(languages[i] == m_current);
         m_items->addAction(item);
     }
+    m_window.Menu().ShowLanguageItems();
 }
 
 // Qt's own texts (the shortcut keys' names in the menu, "Ctrl+Ins") from the system's translations
