@@ -87,20 +87,8 @@ int main(int argc, char** argv)
     std::vector<double> making;
     std::vector<double> first;
     std::vector<double> later;
-    // Making alone, in windows of their own (the first is the process's first menu): the first
-    // request for the widget makes it.
-    for (int run = 0; run < runs; ++run) {
-        std::filesystem::remove(folder / "orrery.ini");
-        lang::TLumoBase lumo(&application);
-        window::TOrreryMain window(tone, folder / "orrery.ini");
-        window.UseLanguages(*lumo.LanMan, QStringLiteral(ORRERY_LANGUAGE_DIR));
-        window.show();
-        application.processEvents();
-        const Clock::time_point start = Clock::now();
-        window.Menu().PopupMenu1();
-        making.push_back(MsSince(start));
-    }
-    for (int run = 0; run < runs; ++run) {
+    // Each step in a window of its own, started as a first start in the shipped languages.
+    const auto inFreshWindow = [&](const auto& step) {
         std::filesystem::remove(folder / "orrery.ini");
         lang::TLumoBase lumo(&application);
         window::TOrreryMain window(tone, folder / "orrery.ini");
@@ -108,12 +96,24 @@ int main(int argc, char** argv)
         window.show();
         application.processEvents();
         if (window.Menu().Made()) {
-            std::fprintf(stderr, "the menu was made before its first opening\n");
-            return 1;
+            std::fprintf(stderr, "the menu was made before it was first asked for\n");
+            std::exit(1);
         }
-        first.push_back(OpenMs(application, window));
-        later.push_back(OpenMs(application, window));
-    }
+        step(window);
+    };
+    // Making alone first, so that the first of these makes the process's first menu: the first
+    // request for the widget makes it.
+    for (int run = 0; run < runs; ++run)
+        inFreshWindow([&](window::TOrreryMain& window) {
+            const Clock::time_point start = Clock::now();
+            window.Menu().PopupMenu1();
+            making.push_back(MsSince(start));
+        });
+    for (int run = 0; run < runs; ++run)
+        inFreshWindow([&](window::TOrreryMain& window) {
+            first.push_back(OpenMs(application, window));
+            later.push_back(OpenMs(application, window));
+        });
     std::filesystem::remove_all(folder);
 
     const double firstMs = Median(first);

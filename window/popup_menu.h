@@ -98,7 +98,9 @@ class TPopupMenu
     QMenu* m_language = nullptr;
     QActionGroup* m_languageItems = nullptr;
     QString m_accessibleName;
-    std::array<SubmenuTexts, 2> m_submenus; // in the order of Submenu
+    // In the order of Submenu. At the start the Size submenu is named as its title reads and the
+    // Language submenu has no name until a language gives it its caption.
+    std::array<SubmenuTexts, 2> m_submenus;
     std::function<void()> m_sizesShow;
 };
 
