@@ -31,8 +31,6 @@ TPopupMenu::TPopupMenu(QWidget& window)
         sizes->addAction(mnSizes[i]);
     }
     mnSizes[0]->setChecked(true);
-    // Filled with the languages found once the window knows its language folder.
-    m_languageItems = new QActionGroup(&window);
     Copy1 = item("Copy1", QStringLiteral("Copy"));
     Paste1 = item("Paste1", QStringLiteral("Paste"));
     About1 = item("About1", QStringLiteral("About"));
@@ -91,7 +89,11 @@ void TPopupMenu::MakeMenu()
         m_size->addAction(size);
     if (m_sizesShow) QObject::connect(m_size, &QMenu::aboutToShow, &m_window, m_sizesShow);
     m_language = submenu(Submenu::Language, "mnLanguage");
-    ShowLanguageItems();
+    m_languageItems = new QActionGroup(m_language);
+    QObject::connect(m_languageItems, &QActionGroup::triggered, &m_window, [this](QAction* item) {
+        if (m_languageChosen) m_languageChosen(item->data().toString());
+    });
+    MakeLanguageItems();
     separator("N1");
     m_popup->addActions({Copy1, Paste1});
     separator("N3");
@@ -147,13 +149,29 @@ void TPopupMenu::SetCaption(Submenu submenu, const QString& caption)
     if (QMenu* shown = SubmenuWidget(submenu)) ShowTexts(*shown, texts);
 }
 
-void TPopupMenu::ShowLanguageItems()
+void TPopupMenu::OfferLanguages(std::vector<LanguageItem> items, const QString& current)
 {
-    if (!m_language) return;
-    // An item taken away has left the submenu with its deletion; the new ones follow in order.
-    const QList<QAction*> shown = m_language->actions();
+    m_languages = std::move(items);
+    m_currentLanguage = current;
+    if (m_language) MakeLanguageItems();
+}
+
+void TPopupMenu::MakeLanguageItems()
+{
     for (QAction* item : m_languageItems->actions())
-        if (!shown.contains(item)) m_language->addAction(item);
+        delete item;
+    for (const LanguageItem& offered : m_languages) {
+        QAction* item = m_language->addAction(offered.caption);
+        item->setData(offered.language);
+        item->setCheckable(true);
+        item->setChecked(offered.language == m_currentLanguage);
+        m_languageItems->addAction(item);
+    }
+}
+
+void TPopupMenu::WhenLanguageChosen(std::function<void(const QString&)> chosen)
+{
+    m_languageChosen = std::move(chosen);
 }
 
 void TPopupMenu::WhenSizesShow(std::function<void()> show)

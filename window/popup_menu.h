@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include <QString>
 
@@ -63,10 +64,16 @@ class TPopupMenu
     QString Caption(Submenu submenu) const;
     void SetCaption(Submenu submenu, const QString& caption);
 
-    // The items of the Language submenu: the caller fills the group, in the order shown, then
-    // shows them; each item belongs to the group.
-    QActionGroup* LanguageItems() const { return m_languageItems; }
-    void ShowLanguageItems();
+    // The Language submenu's items in the order shown, each with its caption and its language,
+    // and the one of `current` checked; kept until the menu is made, which makes them.
+    struct LanguageItem
+    {
+        QString caption;
+        QString language;
+    };
+    void OfferLanguages(std::vector<LanguageItem> items, const QString& current);
+    // Runs with an item's language when the user chooses it.
+    void WhenLanguageChosen(std::function<void(const QString&)> chosen);
 
     // Items, named as the design names them.
     QAction* mnSound = nullptr;
@@ -89,6 +96,8 @@ class TPopupMenu
     // The items with the window's shortcuts.
     std::array<QAction*, 5> Shortcuts() const;
     void MakeMenu();
+    // The Language submenu's items anew, as offered.
+    void MakeLanguageItems();
     QMenu* SubmenuWidget(Submenu submenu) const;
     static void ShowTexts(QMenu& submenu, const SubmenuTexts& texts);
 
@@ -96,7 +105,10 @@ class TPopupMenu
     QMenu* m_popup = nullptr;
     QMenu* m_size = nullptr;
     QMenu* m_language = nullptr;
-    QActionGroup* m_languageItems = nullptr;
+    QActionGroup* m_languageItems = nullptr; // the Language submenu's, made with it
+    std::vector<LanguageItem> m_languages;
+    QString m_currentLanguage;
+    std::function<void(const QString&)> m_languageChosen;
     QString m_accessibleName;
     // In the order of Submenu. At the start the Size submenu is named as its title reads and the
     // Language submenu has no name until a language gives it its caption.

@@ -13,7 +13,6 @@
 #include "window/skin_image.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -137,11 +136,11 @@ QString DesktopLanguage(const QStringList& available, const std::function<QStrin
 }
 
 TWindowLanguage::TWindowLanguage(TOrreryMain& window, lang::TLangManager& manager)
-    : m_window(window), m_items(window.Menu().LanguageItems()), m_manager(&manager)
+    : m_window(window), m_manager(&manager)
 {
-    connect(m_items, &QActionGroup::triggered, this, [this](QAction* item) {
+    m_window.Menu().WhenLanguageChosen([this](const QString& language) {
         m_window.Guarded([&] {
-            Show(item->data().toString());
+            Show(language);
             m_window.Settings().Options().language = m_current.toStdString();
         });
     });
@@ -156,6 +155,7 @@ TWindowLanguage::TWindowLanguage(TOrreryMain& window, lang::TLangManager& manage
 
 TWindowLanguage::~TWindowLanguage()
 {
+    m_window.Menu().WhenLanguageChosen(nullptr);
     m_window.Display().MessageText = nullptr;
     if (m_qtTextsInstalled) QCoreApplication::removeTranslator(&m_qtTexts);
 }
@@ -296,18 +296,12 @@ void TWindowLanguage::ShowTexts()
 // The built-in language first, then the files' languages by their own names, the one in use checked.
 void TWindowLanguage::FillMenu()
 {
-    for (QAction* item : m_items->actions())
-        delete item;
     const QStringList languages = Languages();
     const QStringList names = m_manager->LanguageNames();
-    for (qsizetype i = 0; i < languages.size(); ++i) {
-        auto* item = new QAction(i == 0 ? QStringLiteral("English") : names[i - 1], m_items);
-        item->setData(languages[i]);
-        item->setCheckable(true);
-        item->setChecked(languages[i] == m_current);
-        m_items->addAction(item);
-    }
-    m_window.Menu().ShowLanguageItems();
+    std::vector<TPopupMenu::LanguageItem> items;
+    for (qsizetype i = 0; i < languages.size(); ++i)
+        items.push_back({i == 0 ? QStringLiteral("English") : names[i - 1], languages[i]});
+    m_window.Menu().OfferLanguages(std::move(items), m_current);
 }
 
 // Qt's own texts (the shortcut keys' names in the menu, "Ctrl+Ins") from the system's translations

@@ -14,8 +14,6 @@
 #include <memory>
 #include <vector>
 
-class QActionGroup;
-
 namespace lang {
 class TLangManager;
 }
@@ -76,7 +74,6 @@ class TWindowLanguage : public QObject
     QString MessageText(const QString& shown) const;
 
     TOrreryMain& m_window;
-    QActionGroup* m_items;                  // the Language submenu's items, filled here
     QPointer<lang::TLangManager> m_manager; // the window keeps its texts once the manager is gone
     std::vector<Text> m_texts;
     std::vector<std::pair<QString, QString>> m_messages; // built-in text, text in the language

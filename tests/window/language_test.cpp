@@ -14,7 +14,6 @@
 #include "window/window_language.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -373,12 +372,7 @@ TEST_F(LanguageTest, AMenuMadeAtItsFirstOpeningShowsTheChangesMadeBeforeIt)
         menu.mnStayOnTop->trigger();
         startZoom = m_window->WindowZoom().Zoom();
         QTest::keyClick(m_window.get(), Qt::Key_Plus, Qt::ControlModifier);
-        const QList<QAction*> languages = menu.LanguageItems()->actions();
-        const auto chosen = std::find_if(languages.begin(), languages.end(), [&code](const QAction* item) {
-            return item->data().toString() == code;
-        });
-        EXPECT_NE(chosen, languages.end());
-        if (chosen != languages.end()) (*chosen)->trigger(); // which makes the items anew
+        language().Show(code); // as a start or the Language submenu shows it
         EXPECT_EQ(menu.Made() != nullptr, madeFirst);
         return MenuContents(*menu.PopupMenu1());
     };
