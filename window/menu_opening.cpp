@@ -14,7 +14,7 @@ TMenuOpening::TMenuOpening(QWidget& window, TPopupMenu& menu) : m_window(window)
 {
     window.installEventFilter(this);
     for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (child != menu.PopupMenu1) child->installEventFilter(this);
+        if (child != menu.Made()) child->installEventFilter(this);
 }
 
 bool TMenuOpening::eventFilter(QObject* watched, QEvent* event)

@@ -11,44 +11,29 @@
 namespace window {
 
 TPopupMenu::TPopupMenu(QWidget& window)
+    : m_window(window), m_accessibleName(QStringLiteral("Orrery menu")),
+      m_submenus{SubmenuTexts{QStringLiteral("Size"), QStringLiteral("Size")},
+                 SubmenuTexts{QStringLiteral("Language"), QString()}}
 {
-    PopupMenu1 = new QMenu(&window);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->setAccessibleName(QStringLiteral("Orrery menu"));
-    auto item = [this](const char* name, const QString& caption) {
-        QAction* action = PopupMenu1->addAction(caption);
+    auto item = [&window](const char* name, const QString& caption) {
+        auto* action = new QAction(caption, &window);
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    auto separator = [this](const char* name) {
-        PopupMenu1->addSeparator()->setObjectName(QString::fromLatin1(name));
-    };
-
     mnSound = item("mnSound", QStringLiteral("Sound"));
     mnShowOnDesktop = item("mnShowOnDesktop", QStringLiteral("Show On Desktop"));
     mnStayOnTop = item("mnStayOnTop", QStringLiteral("Stay On Top"));
-    mnSize = PopupMenu1->addMenu(QStringLiteral("Size"));
-    mnSize->setObjectName(QStringLiteral("mnSize"));
-    mnSize->setAccessibleName(mnSize->title());
-    mnSize->menuAction()->setObjectName(QStringLiteral("mnSizeMenu"));
-    auto* sizes = new QActionGroup(mnSize);
+    auto* sizes = new QActionGroup(&window);
     for (std::size_t i = 0; i < settings::ZoomSizes.size(); ++i) {
-        mnSizes[i] = mnSize->addAction(QStringLiteral("%1 %").arg(settings::ZoomSizes[i]));
+        mnSizes[i] = new QAction(QStringLiteral("%1 %").arg(settings::ZoomSizes[i]), &window);
         mnSizes[i]->setObjectName(QStringLiteral("mnSize%1").arg(settings::ZoomSizes[i]));
         mnSizes[i]->setCheckable(true);
         sizes->addAction(mnSizes[i]);
     }
     mnSizes[0]->setChecked(true);
-    // Filled with the languages found once the window knows its language folder.
-    mnLanguage = PopupMenu1->addMenu(QStringLiteral("Language"));
-    mnLanguage->setObjectName(QStringLiteral("mnLanguage"));
-    mnLanguage->menuAction()->setObjectName(QStringLiteral("mnLanguageMenu"));
-    separator("N1");
     Copy1 = item("Copy1", QStringLiteral("Copy"));
     Paste1 = item("Paste1", QStringLiteral("Paste"));
-    separator("N3");
     About1 = item("About1", QStringLiteral("About"));
-    separator("N2");
     Close1 = item("Close1", QStringLiteral("Close"));
 
     for (QAction* checkable : {mnSound, mnShowOnDesktop, mnStayOnTop})
@@ -60,11 +45,9 @@ TPopupMenu::TPopupMenu(QWidget& window)
     // Ctrl+plus, Ctrl+minus and Ctrl+0 as in the desktop's other programs; Ctrl+= is Ctrl+plus
     // without the Shift key that plus needs on many keyboards.
     mnSizes[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    mnZoomIn = new QAction(QStringLiteral("Larger"), PopupMenu1);
-    mnZoomIn->setObjectName(QStringLiteral("mnZoomIn"));
+    mnZoomIn = item("mnZoomIn", QStringLiteral("Larger"));
     mnZoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    mnZoomOut = new QAction(QStringLiteral("Smaller"), PopupMenu1);
-    mnZoomOut->setObjectName(QStringLiteral("mnZoomOut"));
+    mnZoomOut = item("mnZoomOut", QStringLiteral("Smaller"));
     mnZoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
     for (QAction* shortcut : Shortcuts()) {
         shortcut->setShortcutContext(Qt::WindowShortcut);
@@ -82,6 +65,121 @@ QString StayOnTopUnavailableHint()
     return QStringLiteral("Not available on Wayland");
 }
 
+// The menu and its submenus around the items, in the order they are shown.
+void TPopupMenu::MakeMenu()
+{
+    if (m_popup) return;
+    m_popup = new QMenu(&m_window);
+    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    m_popup->setAccessibleName(m_accessibleName);
+    auto separator = [this](const char* name) {
+        m_popup->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
+    auto submenu = [this](Submenu which, const char* name) {
+        QMenu* menu = m_popup->addMenu(Caption(which));
+        menu->setObjectName(QString::fromLatin1(name));
+        ShowTexts(*menu, m_submenus[static_cast<std::size_t>(which)]);
+        menu->menuAction()->setObjectName(QString::fromLatin1(name) + QStringLiteral("Menu"));
+        return menu;
+    };
+
+    m_popup->addActions({mnSound, mnShowOnDesktop, mnStayOnTop});
+    m_size = submenu(Submenu::Size, "mnSize");
+    for (QAction* size : mnSizes)
+        m_size->addAction(size);
+    if (m_sizesShow) QObject::connect(m_size, &QMenu::aboutToShow, &m_window, m_sizesShow);
+    m_language = submenu(Submenu::Language, "mnLanguage");
+    m_languageItems = new QActionGroup(m_language);
+    QObject::connect(m_languageItems, &QActionGroup::triggered, &m_window, [this](QAction* item) {
+        if (m_languageChosen) m_languageChosen(item->data().toString());
+    });
+    MakeLanguageItems();
+    separator("N1");
+    m_popup->addActions({Copy1, Paste1});
+    separator("N3");
+    m_popup->addAction(About1);
+    separator("N2");
+    m_popup->addAction(Close1);
+}
+
+QMenu* TPopupMenu::PopupMenu1()
+{
+    MakeMenu();
+    return m_popup;
+}
+
+QMenu* TPopupMenu::mnSize()
+{
+    MakeMenu();
+    return m_size;
+}
+
+QMenu* TPopupMenu::mnLanguage()
+{
+    MakeMenu();
+    return m_language;
+}
+
+QMenu* TPopupMenu::SubmenuWidget(Submenu submenu) const
+{
+    return submenu == Submenu::Size ? m_size : m_language;
+}
+
+void TPopupMenu::ShowTexts(QMenu& submenu, const SubmenuTexts& texts)
+{
+    submenu.setTitle(texts.title);
+    if (!texts.accessibleName.isNull()) submenu.setAccessibleName(texts.accessibleName);
+}
+
+void TPopupMenu::SetAccessibleName(const QString& name)
+{
+    m_accessibleName = name;
+    if (m_popup) m_popup->setAccessibleName(name);
+}
+
+QString TPopupMenu::Caption(Submenu submenu) const
+{
+    return m_submenus[static_cast<std::size_t>(submenu)].title;
+}
+
+void TPopupMenu::SetCaption(Submenu submenu, const QString& caption)
+{
+    SubmenuTexts& texts = m_submenus[static_cast<std::size_t>(submenu)];
+    texts = {caption, caption};
+    if (QMenu* shown = SubmenuWidget(submenu)) ShowTexts(*shown, texts);
+}
+
+void TPopupMenu::OfferLanguages(std::vector<LanguageItem> items, const QString& current)
+{
+    m_languages = std::move(items);
+    m_currentLanguage = current;
+    if (m_language) MakeLanguageItems();
+}
+
+void TPopupMenu::MakeLanguageItems()
+{
+    for (QAction* item : m_languageItems->actions())
+        delete item;
+    for (const LanguageItem& offered : m_languages) {
+        QAction* item = m_language->addAction(offered.caption);
+        item->setData(offered.language);
+        item->setCheckable(true);
+        item->setChecked(offered.language == m_currentLanguage);
+        m_languageItems->addAction(item);
+    }
+}
+
+void TPopupMenu::WhenLanguageChosen(std::function<void(const QString&)> chosen)
+{
+    m_languageChosen = std::move(chosen);
+}
+
+void TPopupMenu::WhenSizesShow(std::function<void()> show)
+{
+    m_sizesShow = std::move(show);
+    if (m_size) QObject::connect(m_size, &QMenu::aboutToShow, &m_window, m_sizesShow);
+}
+
 std::array<QAction*, 5> TPopupMenu::Shortcuts() const
 {
     return {Copy1, Paste1, mnSizes[0], mnZoomIn, mnZoomOut};
@@ -89,7 +187,7 @@ std::array<QAction*, 5> TPopupMenu::Shortcuts() const
 
 void TPopupMenu::PopupAt(QPoint global)
 {
-    PopupMenu1->popup(global);
+    PopupMenu1()->popup(global);
 }
 
 bool TPopupMenu::ShortcutKey(const QKeyEvent& event)

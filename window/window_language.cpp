@@ -14,14 +14,13 @@
 #include "window/skin_image.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QMenu>
 #include <QRegularExpression>
 
 #include <array>
+#include <utility>
 
 #ifndef ORRERY_LANGUAGES_FROM_BIN
 #error "ORRERY_LANGUAGES_FROM_BIN must be set by the build"
@@ -139,12 +138,11 @@ QString DesktopLanguage(const QStringList& available, const std::function<QStrin
 }
 
 TWindowLanguage::TWindowLanguage(TOrreryMain& window, lang::TLangManager& manager)
-    : m_window(window), m_languageMenu(window.Menu().mnLanguage), m_manager(&manager)
+    : m_window(window), m_manager(&manager)
 {
-    m_items = new QActionGroup(m_languageMenu);
-    connect(m_items, &QActionGroup::triggered, this, [this](QAction* item) {
+    m_window.Menu().WhenLanguageChosen([this](const QString& language) {
         m_window.Guarded([&] {
-            Show(item->data().toString());
+            Show(language);
             m_window.Settings().Options().language = m_current.toStdString();
         });
     });
@@ -159,6 +157,7 @@ TWindowLanguage::TWindowLanguage(TOrreryMain& window, lang::TLangManager& manage
 
 TWindowLanguage::~TWindowLanguage()
 {
+    m_window.Menu().WhenLanguageChosen(nullptr);
     m_window.Display().MessageText = nullptr;
     if (m_qtTextsInstalled) QCoreApplication::removeTranslator(&m_qtTexts);
 }
@@ -179,15 +178,12 @@ void TWindowLanguage::CollectTexts()
         Add(WindowSection, QStringLiteral("PopupMenu1.%1.Caption").arg(item->objectName()), item->text(),
             [item](const QString& text) { item->setText(text); });
     // A submenu is named as its title reads.
-    for (QMenu* submenu : {menu.mnSize, m_languageMenu})
-        Add(WindowSection, QStringLiteral("PopupMenu1.%1.Caption").arg(submenu->objectName()),
-            submenu->title(), [submenu](const QString& text) {
-                submenu->setTitle(text);
-                submenu->setAccessibleName(text);
-            });
-    QMenu* popup = menu.PopupMenu1;
-    Add(WindowSection, QStringLiteral("PopupMenu1.AccessibleName"), popup->accessibleName(),
-        [popup](const QString& text) { popup->setAccessibleName(text); });
+    for (const auto& [submenu, name] : {std::pair{TPopupMenu::Submenu::Size, "mnSize"},
+                                        std::pair{TPopupMenu::Submenu::Language, "mnLanguage"}})
+        Add(WindowSection, QStringLiteral("PopupMenu1.%1.Caption").arg(QLatin1String(name)),
+            menu.Caption(submenu), [&menu, submenu](const QString& text) { menu.SetCaption(submenu, text); });
+    Add(WindowSection, QStringLiteral("PopupMenu1.AccessibleName"), menu.AccessibleName(),
+        [&menu](const QString& text) { menu.SetAccessibleName(text); });
     QAction* stayOnTop = menu.mnStayOnTop;
     Add(WindowSection, QStringLiteral("PopupMenu1.mnStayOnTop.Hint"), StayOnTopUnavailableHint(),
         [stayOnTop](const QString& text) {
@@ -302,17 +298,12 @@ void TWindowLanguage::ShowTexts()
 // The built-in language first, then the files' languages by their own names, the one in use checked.
 void TWindowLanguage::FillMenu()
 {
-    for (QAction* item : m_items->actions())
-        delete item;
     const QStringList languages = Languages();
     const QStringList names = m_manager->LanguageNames();
-    for (qsizetype i = 0; i < languages.size(); ++i) {
-        QAction* item = m_languageMenu->addAction(i == 0 ? QStringLiteral("English") : names[i - 1]);
-        item->setData(languages[i]);
-        item->setCheckable(true);
-        item->setChecked(languages[i] == m_current);
-        m_items->addAction(item);
-    }
+    std::vector<TPopupMenu::LanguageItem> items;
+    for (qsizetype i = 0; i < languages.size(); ++i)
+        items.push_back({i == 0 ? QStringLiteral("English") : names[i - 1], languages[i]});
+    m_window.Menu().OfferLanguages(std::move(items), m_current);
 }
 
 // Qt's own texts (the shortcut keys' names in the menu, "Ctrl+Ins") from the system's translations

@@ -14,9 +14,6 @@
 #include <string>
 #include <vector>
 
-class QActionGroup;
-class QMenu;
-
 namespace lang {
 class TLangManager;
 }
@@ -77,9 +74,7 @@ class TWindowLanguage : public QObject
     QString MessageText(const QString& shown) const;
 
     TOrreryMain& m_window;
-    QMenu* m_languageMenu;                  // the pop-up menu's, filled here
     QPointer<lang::TLangManager> m_manager; // the window keeps its texts once the manager is gone
-    QActionGroup* m_items = nullptr;
     std::vector<Text> m_texts;
     std::vector<std::pair<QString, QString>> m_messages; // built-in text, text in the language
     std::vector<std::pair<QString, QString>> m_phrases;  // a tool tip phrase in English, as it is shown

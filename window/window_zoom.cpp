@@ -11,7 +11,6 @@
 #include "window/zoom.h"
 #include "window/zoom_fit.h"
 
-#include <QMenu>
 #include <QScreen>
 #include <QWidget>
 
@@ -48,7 +47,7 @@ TWindowZoom::TWindowZoom(QWidget& window, TSettings& settings, TSkinImage& skin,
     : m_window(window), m_settings(settings), m_skin(skin), m_display(display), m_menu(menu),
       m_corners(corners)
 {
-    QObject::connect(m_menu.mnSize, &QMenu::aboutToShow, &m_window, [this] { OfferSizes(); });
+    m_menu.WhenSizesShow([this] { OfferSizes(); });
 }
 
 int TWindowZoom::Zoom() const

@@ -171,9 +171,9 @@ TEST_F(WindowTest, ThePopUpMenuIsListedByTheApplicationWhileItShows)
     };
     EXPECT_EQ(menus(), 0);
     m_window->Menu().PopupAt(m_window->mapToGlobal(QPoint(20, 20)));
-    QTRY_VERIFY(m_window->Menu().PopupMenu1->isVisible());
+    QTRY_VERIFY(m_window->Menu().PopupMenu1()->isVisible());
     EXPECT_EQ(menus(), 1);
-    m_window->Menu().PopupMenu1->hide();
+    m_window->Menu().PopupMenu1()->hide();
     EXPECT_EQ(menus(), 0);
 }
 

@@ -77,8 +77,8 @@ TEST_F(WindowTest, RightButtonOnlyOpensThePopUp)
             EXPECT_FALSE(key->IsPressed()) << name;
         }
         QTest::mouseRelease(control, Qt::RightButton, {}, control->rect().center());
-        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(m_window->Menu().PopupMenu1));
-        m_window->Menu().PopupMenu1->close();
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(m_window->Menu().PopupMenu1()));
+        m_window->Menu().PopupMenu1()->close();
         EXPECT_EQ(xLine(), "3_") << name;
         EXPECT_FALSE(m_window->IsShifted()) << name;
     };

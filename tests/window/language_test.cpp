@@ -99,6 +99,25 @@ class DesktopLocale
     std::vector<std::tuple<const char*, QByteArray, bool>> m_saved;
 };
 
+// What a menu shows, item by item, each submenu under its item.
+QStringList MenuContents(const QMenu& menu)
+{
+    QStringList lines{
+        QStringLiteral("%1 title=%2 name=%3").arg(menu.objectName(), menu.title(), menu.accessibleName())};
+    for (const QAction* item : menu.actions()) {
+        lines << QStringLiteral(
+                     "  %1 text=%2 separator=%3 checkable=%4 checked=%5 enabled=%6 tip=%7 keys=%8 data=%9")
+                     .arg(item->objectName(), item->text())
+                     .arg(item->isSeparator())
+                     .arg(item->isCheckable())
+                     .arg(item->isChecked())
+                     .arg(item->isEnabled())
+                     .arg(item->toolTip(), item->shortcut().toString(), item->data().toString());
+        if (const QMenu* submenu = item->menu()) lines << MenuContents(*submenu);
+    }
+    return lines;
+}
+
 class LanguageTest : public WindowTest
 {
   protected:
@@ -136,7 +155,7 @@ class LanguageTest : public WindowTest
     window::TWindowLanguage& language() { return *m_window->Language(); }
     QAction* languageItem(const QString& code)
     {
-        for (QAction* item : m_window->Menu().mnLanguage->actions())
+        for (QAction* item : m_window->Menu().mnLanguage()->actions())
             if (item->data().toString() == code) return item;
         ADD_FAILURE() << "no menu item for " << code.toStdString();
         return nullptr;
@@ -256,8 +275,8 @@ TEST_F(LanguageTest, AFirstStartShowsTheDesktopsLanguageEverywhere)
                               menu.About1, menu.Close1})
             EXPECT_EQ(item->text(),
                       Shipped(lan, "OrreryMain", "PopupMenu1." + item->objectName() + ".Caption"));
-        EXPECT_EQ(menu.mnSize->title(), Shipped(lan, "OrreryMain", "PopupMenu1.mnSize.Caption"));
-        EXPECT_EQ(m_window->Menu().mnLanguage->title(),
+        EXPECT_EQ(menu.mnSize()->title(), Shipped(lan, "OrreryMain", "PopupMenu1.mnSize.Caption"));
+        EXPECT_EQ(m_window->Menu().mnLanguage()->title(),
                   Shipped(lan, "OrreryMain", "PopupMenu1.mnLanguage.Caption"));
         EXPECT_TRUE(languageItem(code)->isChecked());
         window::TDisplayPanel& display = m_window->Display();
@@ -268,9 +287,9 @@ TEST_F(LanguageTest, AFirstStartShowsTheDesktopsLanguageEverywhere)
                   Shipped(lan, "OrreryMain", "lbDisplay.AccessibleDescription"));
         EXPECT_EQ(spot("imG")->accessibleDescription(),
                   Shipped(lan, "OrreryMain", "imG.AccessibleDescription"));
-        EXPECT_EQ(m_window->Menu().PopupMenu1->accessibleName(),
+        EXPECT_EQ(m_window->Menu().PopupMenu1()->accessibleName(),
                   Shipped(lan, "OrreryMain", "PopupMenu1.AccessibleName"));
-        EXPECT_EQ(m_window->Menu().mnSize->accessibleName(), m_window->Menu().mnSize->title());
+        EXPECT_EQ(m_window->Menu().mnSize()->accessibleName(), m_window->Menu().mnSize()->title());
         // The keys' tool tips are made of the language's phrases around the legends and PC keys.
         const QString exitTip = spot("imClose")->toolTip();
         EXPECT_TRUE(exitTip.endsWith("\n" + Shipped(lan, "KeyTips", "SOff"))) << exitTip.toStdString();
@@ -332,6 +351,60 @@ TEST_F(LanguageTest, TheChoiceIsStoredOnceMadeAndSurvivesARestart)
     restart();
     EXPECT_EQ(language().Current(), QStringLiteral("en"));
     EXPECT_EQ(m_window->Menu().mnSound->text(), QStringLiteral("Sound"));
+}
+
+// A menu made as it first opens shows what a menu made at the start shows after the same changes:
+// the options' and the size's check marks, and the texts and language list of the language chosen.
+TEST_F(LanguageTest, AMenuMadeAtItsFirstOpeningShowsTheChangesMadeBeforeIt)
+{
+    const DesktopLocale locale{{"LANG", "C"}};
+    int startZoom = 0;
+    const auto contents = [this, &startZoom](bool madeFirst, const QString& code) {
+        m_window.reset();
+        m_lumo.reset();
+        std::filesystem::remove(settingsFile());
+        WindowTest::SetUp();
+        makeManager();
+        start();
+        window::TPopupMenu& menu = m_window->Menu();
+        if (madeFirst) menu.PopupMenu1();
+        menu.mnSound->trigger();
+        menu.mnStayOnTop->trigger();
+        startZoom = m_window->WindowZoom().Zoom();
+        QTest::keyClick(m_window.get(), Qt::Key_Plus, Qt::ControlModifier);
+        language().Show(code); // as a start or the Language submenu shows it
+        EXPECT_EQ(menu.Made() != nullptr, madeFirst);
+        return MenuContents(*menu.PopupMenu1());
+    };
+    for (const QString& code : {QStringLiteral("en"), QStringLiteral("it")}) {
+        SCOPED_TRACE(code.toStdString());
+        const QStringList early = contents(true, code);
+        const QStringList late = contents(false, code);
+        EXPECT_EQ(late, early);
+
+        window::TPopupMenu& menu = m_window->Menu();
+        EXPECT_EQ(language().Current(), code);
+        EXPECT_TRUE(languageItem(code)->isChecked());
+        EXPECT_FALSE(menu.mnSound->isChecked());
+        EXPECT_FALSE(menu.mnStayOnTop->isChecked());
+        const int zoom = m_window->WindowZoom().Zoom();
+        EXPECT_GT(zoom, startZoom);
+        for (const QAction* size : menu.mnSize()->actions())
+            EXPECT_EQ(size->isChecked(), size->objectName() == QStringLiteral("mnSize%1").arg(zoom))
+                << size->objectName().toStdString();
+        if (code == QStringLiteral("it")) {
+            const QString lan = code + ".lan";
+            EXPECT_EQ(menu.mnSound->text(), Shipped(lan, "OrreryMain", "PopupMenu1.mnSound.Caption"));
+            EXPECT_EQ(menu.mnLanguage()->title(),
+                      Shipped(lan, "OrreryMain", "PopupMenu1.mnLanguage.Caption"));
+            EXPECT_EQ(menu.mnLanguage()->accessibleName(), menu.mnLanguage()->title());
+            EXPECT_EQ(menu.PopupMenu1()->accessibleName(),
+                      Shipped(lan, "OrreryMain", "PopupMenu1.AccessibleName"));
+        } else {
+            EXPECT_EQ(menu.mnSize()->title(), QStringLiteral("Size"));
+            EXPECT_EQ(menu.PopupMenu1()->accessibleName(), QStringLiteral("Orrery menu"));
+        }
+    }
 }
 
 // A change reaches the open About box and a message on the display at once; back in English every

@@ -7,6 +7,8 @@
 #include "about/frm_about.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
@@ -49,7 +51,7 @@ TEST_F(WindowTest, PopUpMenuHoldsItsItemsInOrder)
 {
     QStringList names;
     QStringList captions;
-    for (const QAction* action : m_window->Menu().PopupMenu1->actions()) {
+    for (const QAction* action : m_window->Menu().PopupMenu1()->actions()) {
         names << action->objectName();
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
@@ -295,6 +297,41 @@ TEST_F(WindowTest, AboutBoxIsMadeHiddenWhenFirstAskedFor)
     EXPECT_EQ(box.objectName(), QStringLiteral("FrmAbout"));
     EXPECT_EQ(&m_window->AboutBox(), &box);
     EXPECT_EQ(m_window->FrmAbout, &box);
+}
+
+// Start-up leaves the pop-up menu unmade too, the first frame included, and the window's shortcuts
+// need none; the first right click makes the menu and opens it.
+TEST_F(DesignSizeWindowTest, PopUpMenuIsMadeWhenItFirstOpensAndTheShortcutsNeedNone)
+{
+    m_window.reset();
+    m_window = std::make_unique<window::TOrreryMain>(
+        m_tone, settingsFile(), window::TOrreryMain::ShownWhenPlaced{QStringLiteral("Orrery")});
+    QSignalSpy firstFrame(m_window.get(), &window::TOrreryMain::FirstFrameShown);
+    ASSERT_TRUE(firstFrame.wait());
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(m_window.get());
+    EXPECT_TRUE(m_window->findChildren<QMenu*>().isEmpty());
+    EXPECT_EQ(m_window->Menu().Made(), nullptr);
+
+    clicks({"im8", "imEnter"});
+    QTest::keyClick(m_window.get(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("8.000000000"));
+    QTest::keyClick(m_window.get(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(m_window->WindowZoom().Zoom(), 125);
+    QTest::keyClick(m_window.get(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(m_window->WindowZoom().Zoom(), 100);
+    EXPECT_TRUE(m_window->findChildren<QMenu*>().isEmpty());
+
+    window::THotSpot* five = spot("im5");
+    QTest::mouseClick(five, Qt::RightButton, {}, five->rect().center());
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QMenu* menu = m_window->Menu().Made();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), menu);
+    EXPECT_EQ(menu->parent(), m_window.get());
+    EXPECT_EQ(m_window->findChildren<QMenu*>().size(), 3); // with the Size and Language submenus
+    EXPECT_EQ(m_window->Menu().PopupMenu1(), menu);
+    menu->close();
 }
 
 } // namespace

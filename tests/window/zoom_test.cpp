@@ -114,7 +114,7 @@ TEST_F(DesignSizeWindowTest, KeysWorkAtTheLargestSize)
 TEST_F(DesignSizeWindowTest, SizeSubmenuChecksTheCurrentSizeAndChoosesOne)
 {
     QStringList captions;
-    for (const QAction* item : m_window->Menu().mnSize->actions())
+    for (const QAction* item : m_window->Menu().mnSize()->actions())
         captions << item->text();
     EXPECT_EQ(captions, (QStringList{"100 %", "125 %", "150 %", "200 %", "250 %", "300 %"}));
     EXPECT_TRUE(m_window->Menu().mnSizes[0]->isChecked());
@@ -376,7 +376,7 @@ TEST_F(DesignSizeWindowTest, SizeSubmenuOffersOnlyTheSizesTheScreenHolds)
 {
     const auto offered = [this](QPoint at) {
         m_window->move(at);
-        QMenu* sizes = m_window->Menu().mnSize;
+        QMenu* sizes = m_window->Menu().mnSize();
         sizes->popup(at);
         std::vector<bool> enabled;
         for (const QAction* item : m_window->Menu().mnSizes)
