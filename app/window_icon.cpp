@@ -22,26 +22,29 @@ struct IconFile
     QSize size;
 };
 
-// A picture of the window icon: "<n>.rgba" holds n x n pixels of four bytes, red, green, blue and
-// alpha, premultiplied, row after row. Raw pixels need no image decoder, and so no image format
-// plugins, which a decoder's reader would look up and keep loaded. Null for a file of the wrong
-// length.
+// A picture of the window icon: "<n>.argb" holds n x n pixels, row after row, each a 32-bit word
+// 0xAARRGGBB of straight alpha in this machine's byte order (QImage::Format_ARGB32). That is what
+// Qt's X11 platform sends the window system, so a picture read here reaches it without a
+// conversion, and a start never sets up the thread pool that Qt's conversions ask for. Raw pixels
+// need no image decoder, and so no image format plugins, which a decoder's reader would look up
+// and keep loaded. Null for a file of the wrong length.
 QImage ReadPicture(const IconFile& file)
 {
     QFile in(file.path);
     if (!in.open(QIODevice::ReadOnly)) return {};
-    const QByteArray pixels = in.readAll();
     const int side = file.size.width();
-    if (pixels.size() != qsizetype(side) * side * 4) return {};
-    return QImage(reinterpret_cast<const uchar*>(pixels.constData()), side, side, side * 4,
-                  QImage::Format_RGBA8888_Premultiplied)
-        .copy();
+    QImage image(side, side, QImage::Format_ARGB32);
+    if (image.isNull()) return {};
+    // The rows of a 32-bit picture follow one another without padding.
+    const qint64 length = qint64(side) * side * 4;
+    if (in.read(reinterpret_cast<char*>(image.bits()), length) != length || !in.atEnd()) return {};
+    return image;
 }
 
-// The side of the square picture a file name promises ("48.rgba"), or 0.
+// The side of the square picture a file name promises ("48.argb"), or 0.
 int SideOf(const QString& name)
 {
-    if (!name.endsWith(QLatin1String(".rgba"))) return 0;
+    if (!name.endsWith(QLatin1String(".argb"))) return 0;
     bool isNumber = false;
     const int side = name.chopped(5).toInt(&isNumber);
     return isNumber && side >= 1 && side <= 1024 ? side : 0;
@@ -77,9 +80,19 @@ class TResourceIconEngine final : public QIconEngine
         QImage image = ReadPicture(*file);
         if (image.isNull()) return {};
         const QSize actual = actualSize(size, mode, state);
-        if (image.size() != actual)
-            image = image.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        QPixmap picture = QPixmap::fromImage(std::move(image));
+        QPixmap picture;
+        if (image.size() == actual) {
+            // Kept in its format: a pixmap would otherwise premultiply it, and the window
+            // system's path would convert it back.
+            picture = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
+        } else {
+            // A size in between (a scaled screen asks for them) is scaled from the premultiplied
+            // bytes the picture was rendered as, which it gives back exactly, so that it looks as
+            // it always has.
+            picture =
+                QPixmap::fromImage(image.convertToFormat(QImage::Format_RGBA8888_Premultiplied)
+                                       .scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        }
         // Disabled and selected take the style's look, as an icon built from pixmaps would; but
         // that icon also keeps every pixmap it hands out in the pixmap cache.
         if (mode == QIcon::Disabled || mode == QIcon::Selected) {

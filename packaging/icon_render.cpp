@@ -2,8 +2,10 @@
 // raw pixels for the window icon that the program carries.
 // Usage: orrery_icon_render [--raw] <source.svg> <output folder> <icon name> <size>...
 // Writes <output folder>/<size>x<size>/apps/<icon name>.png for every size; with --raw,
-// <output folder>/<size>.rgba instead: size x size pixels of four bytes, red, green, blue and
-// alpha, premultiplied, row after row.
+// <output folder>/<size>.argb instead: size x size pixels, row after row, each a 32-bit word
+// 0xAARRGGBB of straight (not premultiplied) alpha in the byte order of the machine that builds it:
+// QImage::Format_ARGB32, the pixels that Qt's X11 platform hands the window system as the window's
+// icon, so that the program converts nothing on their way there.
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +35,13 @@ bool writeOne(const QImage& image, bool raw, const QString& path)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
     if (!raw) return image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG");
-    const QImage pixels = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    // Qt's own conversions, in the steps the program's pictures took when they were stored
+    // premultiplied (bytes red, green, blue, alpha), were made a pixmap (premultiplied 0xAARRGGBB)
+    // and were handed to the window system (straight 0xAARRGGBB): the same bytes, converted here
+    // once rather than at every start.
+    const QImage pixels = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied)
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                              .convertToFormat(QImage::Format_ARGB32);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     for (int y = 0; y < pixels.height(); ++y) {
@@ -72,7 +80,7 @@ int main(int argc, char* argv[])
             return 2;
         }
         const QString path =
-            raw ? outDir.filePath(QStringLiteral("%1.rgba").arg(size))
+            raw ? outDir.filePath(QStringLiteral("%1.argb").arg(size))
                 : outDir.filePath(QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(args.at(3)));
         if (!writeOne(renderOne(renderer, size), raw, path)) {
             std::fprintf(stderr, "orrery_icon_render: cannot write %s\n", qPrintable(path));

@@ -21,28 +21,25 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-// side x side pixels of one colour, as red, green, blue, alpha bytes, premultiplied.
+// side x side pixels of one colour, as 32-bit words 0xAARRGGBB of straight alpha in this machine's
+// byte order.
 QByteArray Raw(int side, QColor colour)
 {
-    const QRgb premultiplied = qPremultiply(colour.rgba());
+    const QRgb pixel = colour.rgba();
     QByteArray bytes;
-    for (int i = 0; i < side * side; ++i) {
-        bytes.append(char(qRed(premultiplied)));
-        bytes.append(char(qGreen(premultiplied)));
-        bytes.append(char(qBlue(premultiplied)));
-        bytes.append(char(qAlpha(premultiplied)));
-    }
+    for (int i = 0; i < side * side; ++i)
+        bytes.append(reinterpret_cast<const char*>(&pixel), sizeof pixel);
     return bytes;
 }
 
 TEST(WindowIcon, TakesEverySizeThatItsFileNamePromisesAndReadsItsPixels)
 {
     QtTempFolder dir;
-    WriteFile(dir.filePath("2.rgba"), Raw(2, QColor(200, 40, 10)));
-    WriteFile(dir.filePath("4.rgba"), Raw(4, QColor(0, 0, 255, 128)));
-    WriteFile(dir.filePath("8.rgba"), Raw(3, Qt::red)); // shorter than its name promises
+    WriteFile(dir.filePath("2.argb"), Raw(2, QColor(200, 40, 10)));
+    WriteFile(dir.filePath("4.argb"), Raw(4, QColor(0, 0, 255, 128)));
+    WriteFile(dir.filePath("8.argb"), Raw(3, Qt::red)); // shorter than its name promises
     WriteFile(dir.filePath("notes.txt"), "not a picture");
-    WriteFile(dir.filePath("x.rgba"), Raw(2, Qt::red));
+    WriteFile(dir.filePath("x.argb"), Raw(2, Qt::red));
 
     const QIcon icon = app::ResourceIcon(dir.path());
     ASSERT_FALSE(icon.isNull());
@@ -64,6 +61,32 @@ TEST(WindowIcon, IsNullForAFolderWithoutPictures)
     WriteFile(dir.filePath("16.png"), "not raw pixels");
     EXPECT_TRUE(app::ResourceIcon(dir.path()).isNull());
     EXPECT_TRUE(app::ResourceIcon(dir.filePath("missing")).isNull());
+}
+
+TEST(WindowIcon, GivesNoPictureForAFileLongerOrShorterThanItsNamePromises)
+{
+    QtTempFolder dir;
+    WriteFile(dir.filePath("2.argb"), Raw(2, Qt::red) + "x");
+    WriteFile(dir.filePath("3.argb"), Raw(3, Qt::red).chopped(1));
+    WriteFile(dir.filePath("4.argb"), QByteArray());
+    const QIcon icon = app::ResourceIcon(dir.path());
+    for (const int side : {2, 3, 4})
+        EXPECT_TRUE(icon.pixmap(QSize(side, side)).isNull()) << side;
+}
+
+// The disabled and selected looks come from the style, from the same picture.
+TEST(WindowIcon, GivesTheDisabledAndSelectedLooksAtTheSizeAskedFor)
+{
+    QtTempFolder dir;
+    WriteFile(dir.filePath("4.argb"), Raw(4, QColor(30, 160, 90)));
+    const QIcon icon = app::ResourceIcon(dir.path());
+    const QImage normal = icon.pixmap(QSize(4, 4)).toImage();
+    ASSERT_EQ(normal.pixelColor(2, 2), QColor(30, 160, 90));
+    for (const QIcon::Mode mode : {QIcon::Disabled, QIcon::Selected}) {
+        const QImage look = icon.pixmap(QSize(4, 4), mode).toImage();
+        ASSERT_EQ(look.size(), QSize(4, 4)) << mode;
+        EXPECT_NE(look.convertToFormat(QImage::Format_ARGB32), normal) << mode;
+    }
 }
 
 class BuiltIconTest : public ::testing::TestWithParam<int>
@@ -92,6 +115,20 @@ TEST_P(BuiltIconTest, ShowsThePixelsOfTheInstalledThemeIcon)
                 ++differing;
         }
     EXPECT_EQ(differing, 0);
+}
+
+// Qt's X11 platform sends each picture as straight 0xAARRGGBB words: one handed over in that
+// format is sent as it is, with no conversion at start, and its pixels are those of the theme.
+TEST_P(BuiltIconTest, IsHandedOverInTheFormatTheWindowSystemTakes)
+{
+    const int side = GetParam();
+    const QIcon icon = app::ResourceIcon(QStringLiteral(ORRERY_WINDOW_ICON_DIR));
+    const QImage window = icon.pixmap(QSize(side, side)).toImage();
+    EXPECT_EQ(window.format(), QImage::Format_ARGB32);
+    const QImage theme =
+        QImage(QStringLiteral(ORRERY_THEME_ICON_DIR "/%1x%1/apps/org.example.Orrery.png").arg(side));
+    ASSERT_EQ(theme.format(), QImage::Format_ARGB32);
+    EXPECT_TRUE(window == theme);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowIcon, BuiltIconTest, ::testing::Values(16, 48, 256),
