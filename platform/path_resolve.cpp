@@ -40,6 +40,17 @@ Found Look(const std::string& path)
 
 } // namespace
 
+bool PathExists(const std::string& path)
+{
+    return Look(path) == Found::Yes;
+}
+
+bool IsRegularFilePath(const std::string& path)
+{
+    struct stat info = {};
+    return Look(path, info) == Found::Yes && S_ISREG(info.st_mode);
+}
+
 std::optional<std::string> ReadLinkText(const std::string& link)
 {
     struct stat info = {};

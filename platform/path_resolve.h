@@ -19,6 +19,13 @@ std::string AbsolutePath(std::string_view path, bool* failed = nullptr);
 // the library gives an error: a part that cannot be looked at, a link loop, no current folder.
 std::optional<std::string> WeaklyCanonicalPath(std::string_view path);
 
+// std::filesystem::exists(path, error): something is there, its links followed; a file too large
+// to describe counts as one.
+bool PathExists(const std::string& path);
+
+// std::filesystem::is_regular_file(path, error): a regular file is there, its links followed.
+bool IsRegularFilePath(const std::string& path);
+
 // std::filesystem::read_symlink(link, error): the bytes of the symbolic link at link; nullopt when
 // there is none or it cannot be read, or when it holds more than 4096 bytes.
 std::optional<std::string> ReadLinkText(const std::string& link);

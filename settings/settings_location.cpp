@@ -6,7 +6,6 @@
 #include "platform/profile_file.h"
 #include "platform/profile_location.h"
 
-#include <cerrno>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
@@ -14,20 +13,6 @@
 
 namespace settings {
 namespace {
-
-// A regular file at path, its links followed.
-bool IsRegularFile(const std::string& path)
-{
-    struct stat info = {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// Something at path, its links followed; a file too large to describe counts as one.
-bool Exists(const std::string& path)
-{
-    struct stat info = {};
-    return ::stat(path.c_str(), &info) == 0 || errno == EOVERFLOW;
-}
 
 // The settings file's name beside the executable: its path with ".ini" in place of its extension.
 std::string BesideExecutable(const std::string& executable)
@@ -53,7 +38,8 @@ bool IsInstalledProgram(const std::string& executable)
     }
     const std::string applications =
         platform::JoinPath(platform::JoinPath(prefix, DataFolder), "applications");
-    return IsRegularFile(platform::JoinPath(applications, std::string(ORRERY_APP_ID) + ".desktop"));
+    return platform::IsRegularFilePath(
+        platform::JoinPath(applications, std::string(ORRERY_APP_ID) + ".desktop"));
 }
 
 SettingsLocation LocateSettings(const std::string& executable)
@@ -74,7 +60,8 @@ SettingsLocation LocateSettings(const std::string& executable)
         struct stat link = {};
         const bool exists = ::lstat(beside.c_str(), &link) == 0;
         // A regular file that no save could change would keep every session from being stored.
-        const bool frozen = exists && IsRegularFile(beside) && !platform::CanRewriteFile(beside);
+        const bool frozen =
+            exists && platform::IsRegularFilePath(beside) && !platform::CanRewriteFile(beside);
         if (!frozen && (exists || platform::CanCreateFilesIn(std::string(platform::ParentOf(beside)))))
             return {beside, SettingsHome::BesideExecutable};
         elsewhere = frozen ? SettingsHome::FileNotWritable : SettingsHome::FolderNotWritable;
@@ -92,13 +79,13 @@ std::string SettingsPathFor(const std::string& executable)
         platform::CreateFolders(platform::ParentOf(location.file));
     const bool carriesOver =
         location.home == SettingsHome::Installed || location.home == SettingsHome::FileNotWritable;
-    if (carriesOver && !Exists(location.file)) {
+    if (carriesOver && !platform::PathExists(location.file)) {
         // Earlier versions kept an installed program's settings beside it whenever that folder was
         // writable (~/.local/bin), and a copy's unwritable file holds what was stored last: carry
         // either over once, so that nothing stored there is lost.
         const std::string beside = BesideExecutable(executable);
         platform::ProfileDocument old;
-        if (IsRegularFile(beside) && old.load(beside)) old.save(location.file);
+        if (platform::IsRegularFilePath(beside) && old.load(beside)) old.save(location.file);
     }
     return location.file;
 }

@@ -73,6 +73,10 @@ TEST_F(PathResolve, WeaklyCanonicalAsTheLibrary)
         const std::string path = m_folder.path().native() + "/" + tail;
         ASSERT_EQ(platform::WeaklyCanonicalPath(path), LibraryWeaklyCanonical(path))
             << "path \"" << path << "\"";
+        std::error_code error;
+        ASSERT_EQ(platform::PathExists(path), fs::exists(path, error)) << "path \"" << path << "\"";
+        ASSERT_EQ(platform::IsRegularFilePath(path), fs::is_regular_file(path, error))
+            << "path \"" << path << "\"";
     }
     // Relative paths, from the folder.
     const fs::path before = fs::current_path();
