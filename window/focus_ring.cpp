@@ -81,8 +81,7 @@ TFShiftKeyPicture::Letter TFShiftKeyPicture::Draw(QSize size, qreal ratio, bool 
     Letter letter{size, ratio, {}, {}};
     // The cap alone and the cap with its letter, in the area's device pixels.
     const QRectF cap = CapOf(QRect(QPoint(0, 0), size), pressed);
-    const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio)),
-                       static_cast<int>(std::ceil(size.height() * ratio)));
+    const QSize pixels = DevicePixels(size, ratio);
     QImage bare(pixels, QImage::Format_ARGB32_Premultiplied);
     bare.fill(Qt::transparent);
     bare.setDevicePixelRatio(ratio);

@@ -9,7 +9,6 @@
 #include <QPainterPath>
 
 #include <algorithm>
-#include <cmath>
 
 namespace window {
 
@@ -66,8 +65,7 @@ void TSkinImage::paintEvent(QPaintEvent* event)
         needed |= caps.back().source;
     }
     const QSize logical = ScaleSize(SkinSize, zoom);
-    const QRect whole(0, 0, static_cast<int>(std::ceil(logical.width() * dpr)),
-                      static_cast<int>(std::ceil(logical.height() * dpr)));
+    const QRect whole(QPoint(0, 0), DevicePixels(logical, dpr));
     const QRect device =
         QRectF(needed.x() * dpr, needed.y() * dpr, needed.width() * dpr, needed.height() * dpr)
             .toAlignedRect()

@@ -8,7 +8,6 @@
 #include <QPainterPath>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace window {
@@ -160,9 +159,7 @@ void PaintSkinText(QPainter& p, const SkinText& text)
 QImage PaintSkin(qreal devicePixelRatio, int zoom)
 {
     const QSize logical = ScaleSize(SkinSize, zoom);
-    const QSize device(static_cast<int>(std::ceil(logical.width() * devicePixelRatio)),
-                       static_cast<int>(std::ceil(logical.height() * devicePixelRatio)));
-    QImage image(device, QImage::Format_ARGB32_Premultiplied);
+    QImage image(DevicePixels(logical, devicePixelRatio), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(devicePixelRatio);
     QPainter p(&image);

@@ -36,4 +36,11 @@ inline QSize ScaleSize(const QSize& design, int percent)
     return ScaleRect(QRect(QPoint(0, 0), design), percent).size();
 }
 
+// The whole device pixels a picture of that logical size covers at the screen's pixel ratio.
+inline QSize DevicePixels(const QSize& logical, qreal ratio)
+{
+    return QSize(static_cast<int>(std::ceil(logical.width() * ratio)),
+                 static_cast<int>(std::ceil(logical.height() * ratio)));
+}
+
 } // namespace window
