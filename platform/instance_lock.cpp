@@ -2,12 +2,12 @@
 
 #include "platform/path_resolve.h"
 #include "platform/path_text.h"
+#include "platform/unix_address.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -48,16 +48,6 @@ std::optional<std::string> PrivateRuntimeFolder()
         (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return std::nullopt;
     return std::string(folder);
-}
-
-bool FillAddress(const std::string& socket, sockaddr_un& address)
-{
-    address = {};
-    address.sun_family = AF_UNIX;
-    const std::string& bytes = socket;
-    if (bytes.size() >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path, bytes.c_str(), bytes.size() + 1);
-    return true;
 }
 
 std::string WithoutLineBreaks(std::string_view value)
@@ -164,7 +154,7 @@ InstanceClaim InstanceClaim::Claim(const std::string& settingsFile)
     const std::string lockPath = JoinPath(*runtime, name + ".lock");
     claim.m_socket = JoinPath(*runtime, name + ".socket");
     sockaddr_un address;
-    if (!FillAddress(claim.m_socket, address)) return claim;
+    if (!UnixSocketAddress(claim.m_socket, address)) return claim;
     claim.m_lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (claim.m_lock < 0) return claim;
     claim.m_outcome = claim.TryLock() ? Outcome::Own : Outcome::AnotherRuns;
@@ -211,7 +201,7 @@ int InstanceClaim::Listen()
     if (m_outcome != Outcome::Own) return -1;
     if (m_listener >= 0) return m_listener;
     sockaddr_un address;
-    FillAddress(m_socket, address);
+    UnixSocketAddress(m_socket, address);
     // Whoever made a socket file here has ended, or the lock would still be taken.
     ::unlink(m_socket.c_str());
     m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -249,7 +239,7 @@ InstanceClaim::HandOverResult InstanceClaim::HandOver(const InstanceRequest& req
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + patience;
     sockaddr_un address;
-    FillAddress(m_socket, address);
+    UnixSocketAddress(m_socket, address);
     const std::string text = RequestText(request);
     for (;;) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -3,6 +3,7 @@
 #include "platform/tone_native_session.h"
 
 #include "platform/tone_native_address.h"
+#include "platform/unix_address.h"
 
 #ifndef ORRERY_APP_ID
 #error "ORRERY_APP_ID must be set by the build"
@@ -93,13 +94,11 @@ void NativeSession::lose(std::string cause)
 
 NativeSession::Outcome NativeSession::open(const std::string& path)
 {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof(address.sun_path)) {
+    sockaddr_un address;
+    if (path.empty() || !UnixSocketAddress(path, address)) {
         lose("connect (the socket's path is too long)");
         return Outcome::Failed;
     }
-    std::memcpy(address.sun_path, path.c_str(), path.size());
     m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (m_socket < 0 || m_wake < 0) {
